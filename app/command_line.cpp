@@ -1,0 +1,136 @@
+#include "command_line.h"
+
+#include <charconv>
+#include <cmath>
+
+namespace app {
+namespace {
+template <class T>
+bool ParseNumber(const std::string& text, T& out) {
+  if constexpr (std::is_floating_point_v<T>) {
+    try {
+      size_t used = 0;
+      const double v = std::stod(text, &used);
+      if (used != text.size() || !std::isfinite(v)) return false;
+      out = static_cast<T>(v);
+      return true;
+    } catch (...) {
+      return false;
+    }
+  } else {
+    const char* end = text.data() + text.size();
+    auto [ptr, ec] = std::from_chars(text.data(), end, out);
+    return ec == std::errc() && ptr == end;
+  }
+}
+}  // namespace
+
+std::string UsageText() {
+  return
+      "usage: scraprush [options]            play the game in a window\n"
+      "       scraprush check [--assets DIR]  check every designer-data file, exit 1 on errors\n"
+      "\n"
+      "options:\n"
+      "  --help                 show this text\n"
+      "  --version              print the version\n"
+      "  --headless             run without a window, sound or GL (null devices)\n"
+      "  --autoplay             let the built-in player press the buttons and drive\n"
+      "  --trace                print one line per game event to standard output\n"
+      "  --level N              play level N (N >= 1) this run; it is saved first\n"
+      "  --seed N               seed the random generator (reproducible runs)\n"
+      "  --max-seconds S        end the run after S seconds of game time\n"
+      "  --scene NAME           run the scene NAME instead of the main scene\n"
+      "  --frame-seconds S      headless frame time (default 1/60)\n"
+      "  --assets DIR           designer data folder (default: the project's assets/)\n"
+      "  --data-dir DIR         where saves, settings and analytics live\n"
+      "  --gles                 ask for an OpenGL ES 3.0 context\n"
+      "  --screenshot FILE      write the frame as PNG and exit\n"
+      "  --after SECONDS        with --screenshot: wait this long first (default 1)\n"
+      "  --log                  keep the log on, to standard error\n"
+      "\n"
+      "exit status: 0 success, 1 a failure the run reports, 2 a usage error\n";
+}
+
+ParseResult ParseCommandLine(const std::vector<std::string>& args) {
+  ParseResult r;
+  Options& o = r.options;
+  o.assetsDir = SCRAPRUSH_DEFAULT_ASSETS;
+  size_t i = 0;
+  if (!args.empty() && args[0] == "check") {
+    o.command = Options::Command::Check;
+    i = 1;
+  }
+  auto value = [&](const std::string& flag, std::string& out) -> bool {
+    if (i + 1 >= args.size() || args[i + 1].rfind("--", 0) == 0) {
+      r.error = flag + " needs a value";
+      return false;
+    }
+    out = args[++i];
+    return true;
+  };
+  for (; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    std::string v;
+    if (a == "--help" || a == "-h") {
+      o.command = Options::Command::Help;
+    } else if (a == "--version") {
+      o.command = Options::Command::Version;
+    } else if (a == "--headless") {
+      o.headless = true;
+    } else if (a == "--autoplay") {
+      o.autoplay = true;
+    } else if (a == "--trace") {
+      o.trace = true;
+    } else if (a == "--gles") {
+      o.gles = true;
+    } else if (a == "--log") {
+      o.log = true;
+    } else if (a == "--level") {
+      int n = 0;
+      if (!value(a, v)) return r;
+      if (!ParseNumber(v, n) || n < 1) return r.error = "--level needs a whole number of at least 1, got \"" + v + "\"", r;
+      o.level = n;
+    } else if (a == "--seed") {
+      uint64_t n = 0;
+      if (!value(a, v)) return r;
+      if (!ParseNumber(v, n)) return r.error = "--seed needs a whole number, got \"" + v + "\"", r;
+      o.seed = n;
+    } else if (a == "--max-seconds") {
+      double s = 0;
+      if (!value(a, v)) return r;
+      if (!ParseNumber(v, s) || s <= 0) return r.error = "--max-seconds needs a positive number, got \"" + v + "\"", r;
+      o.maxSeconds = s;
+    } else if (a == "--frame-seconds") {
+      float s = 0;
+      if (!value(a, v)) return r;
+      if (!ParseNumber(v, s) || s <= 0 || s > 1) return r.error = "--frame-seconds needs a number in (0, 1], got \"" + v + "\"", r;
+      o.frameSeconds = s;
+    } else if (a == "--after") {
+      double s = 0;
+      if (!value(a, v)) return r;
+      if (!ParseNumber(v, s) || s < 0) return r.error = "--after needs a number of seconds, got \"" + v + "\"", r;
+      o.screenshotAfter = s;
+    } else if (a == "--scene") {
+      if (!value(a, v)) return r;
+      o.scene = v;
+    } else if (a == "--assets") {
+      if (!value(a, v)) return r;
+      o.assetsDir = v;
+    } else if (a == "--data-dir") {
+      if (!value(a, v)) return r;
+      o.dataDir = v;
+    } else if (a == "--screenshot") {
+      if (!value(a, v)) return r;
+      o.screenshot = v;
+    } else {
+      r.error = "unknown option \"" + a + "\"";
+      return r;
+    }
+  }
+  if (o.command == Options::Command::Check && (o.headless || o.autoplay || o.level || o.screenshot)) {
+    r.error = "check takes only --assets DIR";
+  }
+  return r;
+}
+
+}  // namespace app

@@ -1,0 +1,36 @@
+#pragma once
+// The command line of scraprush. Parsing never exits the process: it returns the options or a
+// usage error that main() prints with exit status 2.
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace app {
+
+struct Options {
+  enum class Command { Play, Check, Help, Version } command = Command::Play;
+  bool headless = false;
+  bool autoplay = false;
+  bool trace = false;
+  bool gles = false;
+  bool log = false;  // keep the log on for development, to standard error
+  std::optional<int> level;
+  std::optional<uint64_t> seed;
+  std::optional<double> maxSeconds;
+  std::optional<std::string> scene;  // a scene to run instead of the main scene
+  std::string assetsDir;
+  std::optional<std::string> dataDir;
+  std::optional<std::string> screenshot;
+  double screenshotAfter = 1.0;
+  float frameSeconds = 1.0f / 60.0f;  // headless frame time
+};
+
+struct ParseResult {
+  Options options;
+  std::string error;  // non-empty: a usage error
+};
+
+ParseResult ParseCommandLine(const std::vector<std::string>& args);
+std::string UsageText();
+
+}  // namespace app

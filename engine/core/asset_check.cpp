@@ -1,0 +1,78 @@
+#include "core/asset_check.h"
+
+#include <algorithm>
+#include <set>
+
+#include "core/assets.h"
+#include "core/entity_file.h"
+#include "core/world.h"
+
+namespace engine {
+namespace {
+void CheckFile(World& world, const std::string& path, LoadErrors& errors) {
+  AssetDatabase& db = world.assets();
+  Json j;
+  if (!db.ReadJson(path, j, errors)) return;
+  if (j.is_object() && j.contains("entities")) {
+    if (!j["entities"].is_array()) {
+      LoadError e;
+      e.file = path;
+      e.field = "entities";
+      e.message = "a scene file holds an \"entities\" array";
+      errors.Add(e);
+      return;
+    }
+    const SceneId scene = world.CreateScene(path);  // never loaded: nothing runs
+    EntityFileBuilder builder(world, db, path, errors);
+    for (const Json& e : j["entities"]) builder.Build(e, nullptr, scene);
+    builder.ResolveReferences();
+    world.DestroyScene(scene);
+    return;
+  }
+  if (j.is_object() && j.contains("type")) {
+    const std::string type = j["type"].is_string() ? j["type"].get<std::string>() : std::string();
+    if (auto loader = DataAssetTypes::Global().Find(type)) {
+      loader(db, path, errors);
+    } else {
+      LoadError e;
+      e.file = path;
+      e.field = "type";
+      e.message = "unknown data asset type \"" + type + "\"";
+      errors.Add(e);
+    }
+    return;
+  }
+  db.Load<EntityTemplate>(path, errors);
+}
+}  // namespace
+
+size_t CheckAssets(const std::filesystem::path& root, LoadErrors& errors) {
+  World world;
+  world.assets().SetRoot(root);
+  std::vector<std::string> files;
+  std::error_code ec;
+  for (auto it = std::filesystem::recursive_directory_iterator(root, ec);
+       !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec)) {
+    if (!it->is_regular_file() || it->path().extension() != ".json") continue;
+    const std::string rel = std::filesystem::relative(it->path(), root).generic_string();
+    if (rel == "project.json") continue;
+    files.push_back(rel);
+  }
+  if (ec) {
+    LoadError e;
+    e.file = root.string();
+    e.message = "cannot read the assets folder: " + ec.message();
+    errors.Add(e);
+  }
+  std::sort(files.begin(), files.end());
+  LoadErrors found;
+  for (const std::string& f : files) CheckFile(world, f, found);
+  // A broken template referred to from several files is reported once.
+  std::set<std::string> seen;
+  for (const LoadError& e : found.All()) {
+    if (seen.insert(e.Format()).second) errors.Add(e);
+  }
+  return files.size();
+}
+
+}  // namespace engine

@@ -1,0 +1,15 @@
+#pragma once
+// Checks every designer-data file under an assets folder: scenes (files with "entities"), data
+// assets (files with "type") and templates (any other entity file). Every file is built in a
+// scratch world that is never run, so no component handler executes. Non-JSON files (sprites,
+// sounds) are checked when a JSON file refers to them.
+#include <filesystem>
+
+#include "core/load_errors.h"
+
+namespace engine {
+
+// Returns the number of files checked; every error found goes to `errors`, each once.
+size_t CheckAssets(const std::filesystem::path& root, LoadErrors& errors);
+
+}  // namespace engine

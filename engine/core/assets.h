@@ -1,0 +1,178 @@
+#pragma once
+// The asset database of a world: every asset file under the assets folder is loaded once and
+// shared by every reference (AssetRef<T>), read-only at run time. Kinds of asset:
+//   - templates (EntityTemplate): an entity file, kept dormant until cloned;
+//   - data assets: any record type with DeclareFields, in a file {"type": "Name", ...fields};
+//   - sprites, sounds, materials...: modules specialise AssetTraits<T> for their own types.
+// A reference is a path relative to the assets folder ("templates/piece.json"); paths that
+// leave the folder are refused. ReleaseUnreferenced() drops every asset no reference holds.
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+#include <typeindex>
+#include <vector>
+
+#include "core/component_type.h"
+#include "core/fields.h"
+#include "core/load_errors.h"
+#include "core/object.h"
+
+namespace engine {
+
+class World;
+class Entity;
+class AssetDatabase;
+
+// Loads one asset of type T from `file` (the full path). Specialise for new asset kinds.
+template <class T, class = void>
+struct AssetTraits;
+
+// Data assets: plain records with declared fields.
+template <class T>
+  requires(HasDeclaredFields<T> && !std::is_base_of_v<Object, T>)
+struct AssetTraits<T> {
+  static std::shared_ptr<T> Load(AssetDatabase& db, const std::string& path, LoadErrors& errors);
+};
+
+// A template: an entity (with its subtree) that is cloned at run time.
+class EntityTemplate {
+ public:
+  EntityTemplate(World& world, Entity* root);
+  ~EntityTemplate();
+  Entity* Root() const { return root_.Get(); }
+
+ private:
+  World& world_;
+  Ref<Entity> root_;
+};
+
+template <>
+struct AssetTraits<EntityTemplate> {
+  static std::shared_ptr<EntityTemplate> Load(AssetDatabase& db, const std::string& path,
+                                              LoadErrors& errors);
+};
+
+class AssetDatabase {
+ public:
+  explicit AssetDatabase(World& world);
+  World& world() const { return world_; }
+
+  // The assets folder; also reads the project settings (assets/project.json) found there.
+  void SetRoot(const std::filesystem::path& root);
+  const std::filesystem::path& Root() const { return root_; }
+
+  // The full path of an asset, or empty (with an error added) when the path is unsafe.
+  std::filesystem::path Resolve(const std::string& path, LoadErrors& errors) const;
+  // Reads and parses a JSON file; parse errors name the line and column.
+  bool ReadJson(const std::string& path, Json& out, LoadErrors& errors) const;
+
+  template <class T>
+  std::shared_ptr<const T> Load(const std::string& path, LoadErrors& errors) {
+    if (auto cached = Cached(path)) return std::static_pointer_cast<const T>(cached);
+    if (!BeginLoad(path, errors)) return nullptr;
+    std::shared_ptr<T> asset = AssetTraits<T>::Load(*this, path, errors);
+    EndLoad(path, asset);
+    return asset;
+  }
+  bool IsLoaded(const std::string& path) const { return cache_.count(path) != 0; }
+  size_t LoadedCount() const { return cache_.size(); }
+  // Drops every asset that only the database holds; returns how many went.
+  size_t ReleaseUnreferenced();
+  void Clear() { cache_.clear(); }
+
+ private:
+  std::shared_ptr<void> Cached(const std::string& path) const;
+  bool BeginLoad(const std::string& path, LoadErrors& errors);
+  void EndLoad(const std::string& path, std::shared_ptr<void> asset);
+
+  World& world_;
+  std::filesystem::path root_;
+  std::map<std::string, std::shared_ptr<void>> cache_;
+  std::vector<std::string> loading_;  // the chain of files being loaded, to catch cycles
+};
+
+// Data-asset types by the name their files give in "type", so a checker can load any file.
+class DataAssetTypes {
+ public:
+  using Loader = bool (*)(AssetDatabase&, const std::string& path, LoadErrors&);
+  static DataAssetTypes& Global();
+  template <class T>
+  void Register() {
+    loaders_[TypeNameOf<T>()] = [](AssetDatabase& db, const std::string& path, LoadErrors& e) {
+      return db.Load<T>(path, e) != nullptr;
+    };
+  }
+  Loader Find(const std::string& name) const {
+    auto it = loaders_.find(name);
+    return it == loaders_.end() ? nullptr : it->second;
+  }
+
+ private:
+  std::map<std::string, Loader> loaders_;
+};
+
+// A reference to an asset by its path under the assets folder.
+template <class T>
+class AssetRef {
+ public:
+  AssetRef() = default;
+  AssetRef(std::string path, std::shared_ptr<const T> asset)
+      : path_(std::move(path)), asset_(std::move(asset)) {}
+  const T* Get() const { return asset_.get(); }
+  const T* operator->() const { return asset_.get(); }
+  const T& operator*() const { return *asset_; }
+  explicit operator bool() const { return asset_ != nullptr; }
+  const std::string& Path() const { return path_; }
+  bool operator==(const AssetRef& o) const { return asset_ == o.asset_; }
+
+ private:
+  std::string path_;
+  std::shared_ptr<const T> asset_;
+};
+
+template <class T>
+struct FieldCodec<AssetRef<T>> : PlainCopy<AssetRef<T>> {
+  static std::string Label() { return "an asset path"; }
+  static bool Read(const Json& j, AssetRef<T>& out, FieldReadContext& ctx) {
+    out = {};
+    if (j.is_null() || (j.is_string() && j.get<std::string>().empty())) return true;
+    if (!j.is_string()) return ctx.Fail("expected " + Label() + ", got " + JsonKind(j)), false;
+    if (!ctx.assets) return ctx.Fail("asset references are not allowed here"), false;
+    const std::string path = j.get<std::string>();
+    LoadErrors inner;
+    auto asset = ctx.assets->Load<T>(path, inner);
+    if (ctx.errors) ctx.errors->Append(inner);
+    if (!asset) {
+      if (inner.Empty()) ctx.Fail("cannot load asset \"" + path + "\"");
+      else ctx.Fail("asset \"" + path + "\" has errors (listed above)");
+      return false;
+    }
+    out = AssetRef<T>(path, std::move(asset));
+    return true;
+  }
+  static Json Write(const AssetRef<T>& v) { return v ? Json(v.Path()) : Json(nullptr); }
+};
+
+template <class T>
+  requires(HasDeclaredFields<T> && !std::is_base_of_v<Object, T>)
+std::shared_ptr<T> AssetTraits<T>::Load(AssetDatabase& db, const std::string& path, LoadErrors& errors) {
+  Json j;
+  if (!db.ReadJson(path, j, errors)) return nullptr;
+  const std::string expected = TypeNameOf<T>();
+  FieldReadContext ctx;
+  ctx.errors = &errors;
+  ctx.where.file = path;
+  ctx.assets = &db;
+  if (!j.is_object() || !j.contains("type") || j["type"] != expected) {
+    ctx.fieldPath = "type";
+    ctx.Fail("expected a data asset of type \"" + expected + "\"");
+    return nullptr;
+  }
+  auto asset = std::make_shared<T>();
+  FieldsOf<T>().ApplyDefaults(asset.get());
+  if (!FieldsOf<T>().ReadObject(j, asset.get(), ctx, {"type"})) return nullptr;
+  return asset;
+}
+
+}  // namespace engine

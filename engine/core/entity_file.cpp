@@ -1,0 +1,243 @@
+#include "core/entity_file.h"
+
+#include "core/assets.h"
+#include "core/layers.h"
+#include "core/world.h"
+
+namespace engine {
+namespace {
+constexpr std::string_view kEntityKeys[] = {"name", "tag", "layer", "active", "position",
+                                            "rotation", "scale", "components", "children",
+                                            "template"};
+bool IsEntityKey(std::string_view key) {
+  for (std::string_view k : kEntityKeys) {
+    if (k == key) return true;
+  }
+  return false;
+}
+}  // namespace
+
+EntityFileBuilder::EntityFileBuilder(World& world, AssetDatabase& assets, std::string file,
+                                     LoadErrors& errors)
+    : world_(world), assets_(assets), file_(std::move(file)), errors_(errors) {}
+
+LoadError EntityFileBuilder::At(const std::string& entityPath) const {
+  LoadError e;
+  e.file = file_;
+  e.entity = entityPath;
+  return e;
+}
+
+size_t EntityFileBuilder::CountEntities(const Json& j) {
+  size_t n = 1;
+  if (j.is_object() && j.contains("children") && j["children"].is_array()) {
+    for (const Json& c : j["children"]) n += CountEntities(c);
+  }
+  return n;
+}
+
+Entity* EntityFileBuilder::Build(const Json& j, Entity* parent, SceneId scene) {
+  // Paths in designer data start at the file's own roots, whatever they are placed under.
+  Entity* e = BuildNode(j, parent, scene, std::string());
+  if (e) roots_.push_back(e);
+  return e;
+}
+
+Entity* EntityFileBuilder::BuildNode(const Json& j, Entity* parent, SceneId scene,
+                                     const std::string& parentPath) {
+  if (!j.is_object()) {
+    LoadError err = At(parentPath);
+    err.message = "expected an entity object, got " + JsonKind(j);
+    errors_.Add(err);
+    return nullptr;
+  }
+  std::string name = "Entity";
+  if (j.contains("name")) {
+    if (j["name"].is_string()) name = j["name"].get<std::string>();
+  }
+  const std::string path = parentPath.empty() ? name : parentPath + "/" + name;
+  for (auto it = j.begin(); it != j.end(); ++it) {
+    if (!IsEntityKey(it.key())) {
+      LoadError err = At(path);
+      err.field = it.key();
+      err.message = "unknown entity key";
+      errors_.Add(err);
+    }
+  }
+
+  Entity* e = nullptr;
+  bool placed = false;
+  if (j.contains("template")) {
+    LoadErrors inner;
+    std::shared_ptr<const EntityTemplate> tmpl;
+    if (j["template"].is_string()) {
+      tmpl = assets_.Load<EntityTemplate>(j["template"].get<std::string>(), inner);
+    }
+    errors_.Append(inner);
+    if (!tmpl || !tmpl->Root()) {
+      LoadError err = At(path);
+      err.field = "template";
+      err.message = j["template"].is_string() ? "cannot place template \"" + j["template"].get<std::string>() + "\""
+                                              : "expected a template path, got " + JsonKind(j["template"]);
+      errors_.Add(err);
+    } else {
+      CloneOptions options;
+      options.parent = parent;
+      options.scene = scene;
+      e = world_.Clone(*tmpl->Root(), options);
+      placed = true;
+      if (!j.contains("name")) name = e->Name();
+    }
+  }
+  if (!e) e = parent ? world_.CreateEntity(name, parent) : world_.CreateEntityIn(scene, name);
+  ++built_;
+  ReadHeader(j, *e, path, placed);
+  const std::string finalPath = parentPath.empty() ? e->Name() : parentPath + "/" + e->Name();
+  if (j.contains("components")) ReadComponents(j["components"], *e, finalPath);
+  if (j.contains("children")) {
+    const Json& children = j["children"];
+    if (!children.is_array()) {
+      LoadError err = At(path);
+      err.field = "children";
+      err.message = "expected an array of entities, got " + JsonKind(children);
+      errors_.Add(err);
+    } else {
+      for (const Json& c : children) BuildNode(c, e, scene, finalPath);
+    }
+  }
+  return e;
+}
+
+void EntityFileBuilder::ReadHeader(const Json& j, Entity& e, const std::string& path, bool placed) {
+  FieldReadContext ctx;
+  ctx.errors = &errors_;
+  ctx.where = At(path);
+  auto field = [&](const char* key) -> const Json* {
+    if (!j.contains(key)) return nullptr;
+    ctx.fieldPath = key;
+    return &j[key];
+  };
+  if (const Json* v = field("name")) {
+    std::string s;
+    if (FieldCodec<std::string>::Read(*v, s, ctx)) e.SetName(s);
+  }
+  if (const Json* v = field("tag")) {
+    std::string s;
+    if (FieldCodec<std::string>::Read(*v, s, ctx)) e.SetTag(s);
+  }
+  if (const Json* v = field("layer")) {
+    if (v->is_string()) {
+      if (auto layer = LayerNames::Global().Find(v->get<std::string>())) {
+        e.SetLayer(*layer);
+      } else {
+        ctx.Fail("unknown layer \"" + v->get<std::string>() + "\"");
+      }
+    } else {
+      ctx.Fail("expected a layer name, got " + JsonKind(*v));
+    }
+  }
+  if (const Json* v = field("active")) {
+    bool active = true;
+    if (FieldCodec<bool>::Read(*v, active, ctx)) e.SetActive(active);
+  }
+  if (const Json* v = field("position")) {
+    glm::vec3 p;
+    if (FieldCodec<glm::vec3>::Read(*v, p, ctx)) e.transform().SetLocalPosition(p);
+  }
+  if (const Json* v = field("rotation")) {
+    glm::quat q;
+    if (FieldCodec<glm::quat>::Read(*v, q, ctx)) e.transform().SetLocalRotation(q);
+  }
+  if (const Json* v = field("scale")) {
+    if (v->is_number()) {
+      float s = 1;
+      if (FieldCodec<float>::Read(*v, s, ctx)) e.transform().SetLocalScale(glm::vec3(s));
+    } else {
+      glm::vec3 s;
+      if (FieldCodec<glm::vec3>::Read(*v, s, ctx)) e.transform().SetLocalScale(s);
+    }
+  }
+  (void)placed;
+}
+
+void EntityFileBuilder::ReadComponents(const Json& list, Entity& e, const std::string& path) {
+  if (!list.is_array()) {
+    LoadError err = At(path);
+    err.field = "components";
+    err.message = "expected an array of components, got " + JsonKind(list);
+    errors_.Add(err);
+    return;
+  }
+  for (size_t i = 0; i < list.size(); ++i) {
+    const Json& cj = list[i];
+    LoadError where = At(path);
+    if (!cj.is_object() || !cj.contains("type") || !cj["type"].is_string()) {
+      where.field = "components[" + std::to_string(i) + "]";
+      where.message = "expected a component object with a \"type\" name";
+      errors_.Add(where);
+      continue;
+    }
+    const std::string typeName = cj["type"].get<std::string>();
+    where.component = typeName;
+    const ComponentType* type = TypeRegistry::Global().Find(typeName);
+    if (!type || !type->create) {
+      where.message = type ? "component type cannot be made from data" : "unknown component type";
+      errors_.Add(where);
+      continue;
+    }
+    Component* c = e.AddComponent(*type);
+    FieldReadContext ctx;
+    ctx.errors = &errors_;
+    ctx.where = where;
+    ctx.assets = &assets_;
+    ctx.pending = &pending_;
+    if (cj.contains("enabled")) {
+      ctx.fieldPath = "enabled";
+      bool enabled = true;
+      if (FieldCodec<bool>::Read(cj["enabled"], enabled, ctx)) c->SetEnabled(enabled);
+      ctx.fieldPath.clear();
+    }
+    type->fields->ReadObject(cj, c, ctx, {"type", "enabled"});
+    if (type->validate) {
+      std::vector<FieldIssue> issues;
+      type->validate(*c, issues);
+      for (const FieldIssue& issue : issues) {
+        LoadError err = where;
+        err.field = issue.field;
+        err.message = issue.message;
+        errors_.Add(err);
+      }
+    }
+  }
+}
+
+Entity* EntityFileBuilder::Resolve(const std::string& path) const {
+  const size_t slash = path.find('/');
+  const std::string rootName = path.substr(0, slash);
+  for (Entity* root : roots_) {
+    if (root->Name() != rootName) continue;
+    if (slash == std::string::npos) return root;
+    if (Entity* e = root->FindDescendant(std::string_view(path).substr(slash + 1))) return e;
+  }
+  return nullptr;
+}
+
+void EntityFileBuilder::ResolveReferences() {
+  for (PendingReference& p : pending_) {
+    Entity* target = Resolve(p.path);
+    LoadError err = p.where;
+    if (!target) {
+      err.message = "no entity at path \"" + p.path + "\" in this file";
+      errors_.Add(err);
+      continue;
+    }
+    const std::string why = p.assign(target);
+    if (!why.empty()) {
+      err.message = "\"" + p.path + "\": " + why;
+      errors_.Add(err);
+    }
+  }
+  pending_.clear();
+}
+
+}  // namespace engine

@@ -1,0 +1,56 @@
+#pragma once
+// Builds entities from designer data (the JSON of scenes and templates):
+//
+//   {"name": "Racer", "tag": "Player", "layer": "Default", "active": true,
+//    "position": [0, 0, 0], "rotation": [0, 90, 0], "scale": [1, 1, 1],
+//    "components": [{"type": "Spinner", "enabled": true, "speed": 90}],
+//    "children": [ ...entities... ]}
+//
+// An entity may instead place a template: {"template": "templates/racer.json", "name": ...,
+// "position": ...} clones it, then applies the given name, tag, layer, activity and placement.
+// Entities are built dormant (under an inactive parent or in a scene not yet loaded); references
+// between them are collected while reading and resolved by ResolveReferences once every entity
+// of the file exists. Errors never stop the build: every problem is reported, and what is wrong
+// is left at its default.
+#include <string>
+#include <vector>
+
+#include "core/entity.h"
+#include "core/fields.h"
+#include "core/load_errors.h"
+
+namespace engine {
+
+class AssetDatabase;
+class World;
+
+class EntityFileBuilder {
+ public:
+  EntityFileBuilder(World& world, AssetDatabase& assets, std::string file, LoadErrors& errors);
+
+  // Builds one entity and its subtree, under `parent` or as a root of `scene`.
+  Entity* Build(const Json& j, Entity* parent, SceneId scene);
+  // Resolves the references read so far against the roots built by this builder.
+  void ResolveReferences();
+  const std::vector<Entity*>& Roots() const { return roots_; }
+  size_t BuiltCount() const { return built_; }
+  // Entities in a JSON entity and its children.
+  static size_t CountEntities(const Json& j);
+
+ private:
+  Entity* BuildNode(const Json& j, Entity* parent, SceneId scene, const std::string& parentPath);
+  void ReadHeader(const Json& j, Entity& e, const std::string& path, bool placed);
+  void ReadComponents(const Json& list, Entity& e, const std::string& path);
+  Entity* Resolve(const std::string& path) const;
+  LoadError At(const std::string& entityPath) const;
+
+  World& world_;
+  AssetDatabase& assets_;
+  std::string file_;
+  LoadErrors& errors_;
+  std::vector<Entity*> roots_;
+  std::vector<PendingReference> pending_;
+  size_t built_ = 0;
+};
+
+}  // namespace engine

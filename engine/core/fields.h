@@ -1,0 +1,384 @@
+#pragma once
+// Designer fields: each component type, record and data asset declares its fields once,
+//
+//   static void DeclareFields(FieldList<Spinner>& f) {
+//     f.Add("speed", &Spinner::speed, 90.0f);   // name, member, default
+//     f.Add("target", &Spinner::target);        // default: the member's initialiser
+//   }
+//
+// and that declaration drives loading from JSON (with validation), copying into clones
+// (references inside a cloned subtree are redirected into the clone), writing back to JSON,
+// and the inspector. A base class with fields declares them in a template member,
+// `template <class Self> static void DeclareFields(FieldList<Self>& f)`, so derived types can
+// call it with their own list.
+//
+// Supported value types: bool, int, float, double, std::string, glm::vec2/3/4, glm::quat (Euler
+// degrees in data), Color ("#RRGGBB[AA]" or [r, g, b(, a)]), named enumerations (by member
+// name), records with DeclareFields, std::vector of any of these, Ref<Entity> and Ref<T> to a
+// component (a path "Root/Child" in the same file), and AssetRef<T> (a path under assets/).
+#include <cmath>
+#include <functional>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <type_traits>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
+
+#include "core/color.h"
+#include "core/enum_names.h"
+#include "core/load_errors.h"
+#include "core/object.h"
+
+namespace engine {
+
+using Json = nlohmann::json;
+
+class Entity;
+class Component;
+class AssetDatabase;
+
+// A reference waiting for the rest of its file: resolved once every entity exists.
+struct PendingReference {
+  std::string path;
+  LoadError where;
+  // Assigns the target; returns an error message, or empty on success.
+  std::function<std::string(Entity*)> assign;
+};
+
+struct FieldReadContext {
+  LoadErrors* errors = nullptr;
+  LoadError where;  // file, entity and component of the value being read
+  std::string fieldPath;
+  AssetDatabase* assets = nullptr;
+  std::vector<PendingReference>* pending = nullptr;
+
+  void Fail(const std::string& message) const;
+};
+
+struct FieldCopyContext {
+  // Objects of the copied subtree and their copies; references to anything else stay.
+  const std::unordered_map<const Object*, Object*>* remap = nullptr;
+  Object* Map(Object* original) const;
+};
+
+// Finds the first component on `entity` that passes `isType`.
+Component* FindComponentWhere(Entity& entity, bool (*isType)(const Component*));
+std::string JsonKind(const Json& j);
+
+template <class V, class = void>
+struct FieldCodec;  // specialised per value type below and in assets.h
+
+template <class V>
+concept HasCodec = requires { FieldCodec<V>::Label(); };
+
+// ---- the declaration list -------------------------------------------------------------------
+
+class FieldBase {
+ public:
+  explicit FieldBase(std::string name) : name_(std::move(name)) {}
+  virtual ~FieldBase() = default;
+  const std::string& Name() const { return name_; }
+  virtual bool Read(const Json& j, void* object, FieldReadContext& ctx) const = 0;
+  virtual void Copy(const void* from, void* to, const FieldCopyContext& ctx) const = 0;
+  virtual Json Write(const void* object) const = 0;
+  virtual void ApplyDefault(void* object) const = 0;
+  virtual std::string Label() const = 0;
+
+ private:
+  std::string name_;
+};
+
+class FieldListBase {
+ public:
+  const std::vector<std::unique_ptr<FieldBase>>& Fields() const { return fields_; }
+  const FieldBase* Find(std::string_view name) const;
+  bool Empty() const { return fields_.empty(); }
+
+  // Reads the fields present in a JSON object; keys in `reserved` are skipped, any other key
+  // that is not a field is an error.
+  bool ReadObject(const Json& j, void* object, FieldReadContext& ctx,
+                  std::initializer_list<std::string_view> reserved = {}) const;
+  void CopyAll(const void* from, void* to, const FieldCopyContext& ctx) const;
+  Json WriteAll(const void* object) const;
+  void ApplyDefaults(void* object) const;
+
+ protected:
+  std::vector<std::unique_ptr<FieldBase>> fields_;
+};
+
+template <class T>
+class FieldList : public FieldListBase {
+ public:
+  template <class V, class B>
+    requires std::is_base_of_v<B, T> || std::is_same_v<B, T>
+  FieldList& Add(const char* name, V B::*member) {
+    static_assert(HasCodec<V>, "no designer-data codec for this field type");
+    fields_.push_back(std::make_unique<Field<V>>(name, static_cast<V T::*>(member), false, V{}));
+    return *this;
+  }
+  template <class V, class B, class D>
+    requires(std::is_base_of_v<B, T> || std::is_same_v<B, T>) && std::is_convertible_v<D, V>
+  FieldList& Add(const char* name, V B::*member, D defaultValue) {
+    static_assert(HasCodec<V>, "no designer-data codec for this field type");
+    fields_.push_back(std::make_unique<Field<V>>(name, static_cast<V T::*>(member), true,
+                                                 V(std::move(defaultValue))));
+    return *this;
+  }
+
+ private:
+  template <class V>
+  class Field final : public FieldBase {
+   public:
+    Field(const char* name, V T::*member, bool hasDefault, V defaultValue)
+        : FieldBase(name), member_(member), hasDefault_(hasDefault), default_(std::move(defaultValue)) {}
+    bool Read(const Json& j, void* object, FieldReadContext& ctx) const override {
+      return FieldCodec<V>::Read(j, static_cast<T*>(object)->*member_, ctx);
+    }
+    void Copy(const void* from, void* to, const FieldCopyContext& ctx) const override {
+      FieldCodec<V>::Copy(static_cast<const T*>(from)->*member_, static_cast<T*>(to)->*member_, ctx);
+    }
+    Json Write(const void* object) const override {
+      return FieldCodec<V>::Write(static_cast<const T*>(object)->*member_);
+    }
+    void ApplyDefault(void* object) const override {
+      if (hasDefault_) static_cast<T*>(object)->*member_ = default_;
+    }
+    std::string Label() const override { return FieldCodec<V>::Label(); }
+
+   private:
+    V T::*member_;
+    bool hasDefault_;
+    V default_;
+  };
+};
+
+template <class T>
+concept HasDeclaredFields = requires(FieldList<T>& f) { T::DeclareFields(f); };
+
+// The declared fields of T, built once.
+template <class T>
+const FieldListBase& FieldsOf() {
+  static const FieldList<T> list = [] {
+    FieldList<T> l;
+    if constexpr (HasDeclaredFields<T>) T::DeclareFields(l);
+    return l;
+  }();
+  return list;
+}
+
+// ---- codecs ---------------------------------------------------------------------------------
+
+template <class V>
+struct PlainCopy {
+  static void Copy(const V& from, V& to, const FieldCopyContext&) { to = from; }
+};
+
+template <>
+struct FieldCodec<bool> : PlainCopy<bool> {
+  static std::string Label() { return "true or false"; }
+  static bool Read(const Json& j, bool& out, FieldReadContext& ctx) {
+    if (!j.is_boolean()) return ctx.Fail("expected " + Label() + ", got " + JsonKind(j)), false;
+    out = j.get<bool>();
+    return true;
+  }
+  static Json Write(bool v) { return v; }
+};
+
+template <>
+struct FieldCodec<int> : PlainCopy<int> {
+  static std::string Label() { return "an integer"; }
+  static bool Read(const Json& j, int& out, FieldReadContext& ctx) {
+    if (j.is_number_integer()) {
+      const auto v = j.get<int64_t>();
+      if (v < INT32_MIN || v > INT32_MAX) return ctx.Fail("integer out of range"), false;
+      out = static_cast<int>(v);
+      return true;
+    }
+    if (j.is_number_float()) {
+      const double d = j.get<double>();
+      if (std::floor(d) == d && std::abs(d) < 2147483647.0) {
+        out = static_cast<int>(d);
+        return true;
+      }
+    }
+    return ctx.Fail("expected " + Label() + ", got " + JsonKind(j)), false;
+  }
+  static Json Write(int v) { return v; }
+};
+
+template <class F>
+struct FloatCodec : PlainCopy<F> {
+  static std::string Label() { return "a number"; }
+  static bool Read(const Json& j, F& out, FieldReadContext& ctx) {
+    if (!j.is_number()) return ctx.Fail("expected " + Label() + ", got " + JsonKind(j)), false;
+    const double d = j.get<double>();
+    if (!std::isfinite(d)) return ctx.Fail("expected a finite number"), false;
+    out = static_cast<F>(d);
+    return true;
+  }
+  static Json Write(F v) { return v; }
+};
+template <>
+struct FieldCodec<float> : FloatCodec<float> {};
+template <>
+struct FieldCodec<double> : FloatCodec<double> {};
+
+template <>
+struct FieldCodec<std::string> : PlainCopy<std::string> {
+  static std::string Label() { return "a string"; }
+  static bool Read(const Json& j, std::string& out, FieldReadContext& ctx) {
+    if (!j.is_string()) return ctx.Fail("expected " + Label() + ", got " + JsonKind(j)), false;
+    out = j.get<std::string>();
+    return true;
+  }
+  static Json Write(const std::string& v) { return v; }
+};
+
+bool ReadFloats(const Json& j, float* out, int minCount, int maxCount, FieldReadContext& ctx,
+                const std::string& label);
+
+template <int N>
+struct FieldCodec<glm::vec<N, float, glm::defaultp>> : PlainCopy<glm::vec<N, float, glm::defaultp>> {
+  using V = glm::vec<N, float, glm::defaultp>;
+  static std::string Label() { return "an array of " + std::to_string(N) + " numbers"; }
+  static bool Read(const Json& j, V& out, FieldReadContext& ctx) {
+    float values[4] = {0, 0, 0, 0};
+    if (!ReadFloats(j, values, N, N, ctx, Label())) return false;
+    for (int i = 0; i < N; ++i) out[i] = values[i];
+    return true;
+  }
+  static Json Write(const V& v) {
+    Json a = Json::array();
+    for (int i = 0; i < N; ++i) a.push_back(v[i]);
+    return a;
+  }
+};
+
+template <>
+struct FieldCodec<glm::quat> : PlainCopy<glm::quat> {
+  static std::string Label() { return "Euler angles in degrees [x, y, z]"; }
+  static bool Read(const Json& j, glm::quat& out, FieldReadContext& ctx);
+  static Json Write(const glm::quat& q);
+};
+
+template <>
+struct FieldCodec<Color> : PlainCopy<Color> {
+  static std::string Label() { return "a colour (\"#RRGGBB\", \"#RRGGBBAA\" or [r, g, b, a] in 0..1)"; }
+  static bool Read(const Json& j, Color& out, FieldReadContext& ctx);
+  static Json Write(const Color& c);
+};
+
+template <NamedEnum E>
+struct FieldCodec<E> : PlainCopy<E> {
+  static std::string Label() { return "one of " + EnumChoices<E>(); }
+  static bool Read(const Json& j, E& out, FieldReadContext& ctx) {
+    if (!j.is_string()) return ctx.Fail("expected " + Label() + ", got " + JsonKind(j)), false;
+    auto v = EnumFromString<E>(j.get<std::string>());
+    if (!v) return ctx.Fail("unknown value \"" + j.get<std::string>() + "\", expected " + Label()), false;
+    out = *v;
+    return true;
+  }
+  static Json Write(E v) { return std::string(EnumToString(v)); }
+};
+
+// Records: plain structs with DeclareFields, written as JSON objects.
+template <class R>
+  requires(HasDeclaredFields<R> && !std::is_base_of_v<Object, R>)
+struct FieldCodec<R> {
+  static std::string Label() { return "an object"; }
+  static bool Read(const Json& j, R& out, FieldReadContext& ctx) {
+    if (!j.is_object()) return ctx.Fail("expected " + Label() + ", got " + JsonKind(j)), false;
+    return FieldsOf<R>().ReadObject(j, &out, ctx);
+  }
+  static void Copy(const R& from, R& to, const FieldCopyContext& ctx) {
+    to = from;
+    FieldsOf<R>().CopyAll(&from, &to, ctx);  // redirects references held by the record
+  }
+  static Json Write(const R& v) { return FieldsOf<R>().WriteAll(&v); }
+};
+
+template <class V>
+  requires HasCodec<V>
+struct FieldCodec<std::vector<V>> {
+  static std::string Label() { return "an array of " + FieldCodec<V>::Label(); }
+  static bool Read(const Json& j, std::vector<V>& out, FieldReadContext& ctx) {
+    if (!j.is_array()) return ctx.Fail("expected " + Label() + ", got " + JsonKind(j)), false;
+    out.clear();
+    out.resize(j.size());
+    const std::string base = ctx.fieldPath;
+    bool ok = true;
+    for (size_t i = 0; i < j.size(); ++i) {
+      ctx.fieldPath = base + "[" + std::to_string(i) + "]";
+      ok = FieldCodec<V>::Read(j[i], out[i], ctx) && ok;
+    }
+    ctx.fieldPath = base;
+    return ok;
+  }
+  static void Copy(const std::vector<V>& from, std::vector<V>& to, const FieldCopyContext& ctx) {
+    to.resize(from.size());
+    for (size_t i = 0; i < from.size(); ++i) FieldCodec<V>::Copy(from[i], to[i], ctx);
+  }
+  static Json Write(const std::vector<V>& v) {
+    Json a = Json::array();
+    for (const V& e : v) a.push_back(FieldCodec<V>::Write(e));
+    return a;
+  }
+};
+
+std::string EntityPathOf(const Entity* entity);
+
+// References to entities and components of the same file, by path "Root/Child/Leaf".
+template <class T>
+  requires std::is_base_of_v<Object, T>
+struct FieldCodec<Ref<T>> {
+  static constexpr bool kIsEntity = std::is_same_v<T, Entity>;
+  static std::string Label() { return kIsEntity ? "an entity path" : "the path of an entity with the component"; }
+  static bool Read(const Json& j, Ref<T>& out, FieldReadContext& ctx) {
+    out.Reset();
+    if (j.is_null() || (j.is_string() && j.get<std::string>().empty())) return true;
+    if (!j.is_string()) return ctx.Fail("expected " + Label() + ", got " + JsonKind(j)), false;
+    if (!ctx.pending) return ctx.Fail("references are not allowed here"), false;
+    PendingReference p;
+    p.path = j.get<std::string>();
+    p.where = ctx.where;
+    p.where.field = ctx.fieldPath;
+    Ref<T>* target = &out;
+    p.assign = [target](Entity* e) -> std::string {
+      if constexpr (kIsEntity) {
+        target->Reset(e);
+        return {};
+      } else {
+        Component* c = FindComponentWhere(
+            *e, [](const Component* c) { return dynamic_cast<const T*>(c) != nullptr; });
+        if (!c) return "entity has no component of the referenced type";
+        target->Reset(dynamic_cast<T*>(c));
+        return {};
+      }
+    };
+    ctx.pending->push_back(std::move(p));
+    return true;
+  }
+  static void Copy(const Ref<T>& from, Ref<T>& to, const FieldCopyContext& ctx) {
+    T* original = from.Get();
+    to.Reset(original ? static_cast<T*>(ctx.Map(original)) : nullptr);
+  }
+  static Json Write(const Ref<T>& v);
+};
+
+template <class T>
+  requires std::is_base_of_v<Object, T>
+Json FieldCodec<Ref<T>>::Write(const Ref<T>& v) {
+  if (!v) return nullptr;
+  if constexpr (kIsEntity) {
+    return EntityPathOf(v.Get());
+  } else {
+    return EntityPathOf(&v->entity());
+  }
+}
+
+}  // namespace engine

@@ -1,0 +1,127 @@
+#include "core/scene_manager.h"
+
+#include <filesystem>
+
+#include "core/assets.h"
+#include "core/entity_file.h"
+#include "core/world.h"
+
+namespace engine {
+
+SceneManager::SceneManager(World& world) : world_(world) {
+  hook_ = world_.AddHook(FramePhase::Input, [this] { Step(); });
+}
+
+SceneManager::~SceneManager() {
+  for (auto& op : operations_) {
+    if (op->scene_ != kNoScene && !op->done_) world_.DestroyScene(op->scene_);
+  }
+  world_.RemoveHook(hook_);
+}
+
+bool SceneManager::SceneExists(const std::string& name) const {
+  LoadErrors ignored;
+  const auto path = world_.assets().Resolve(ScenePath(name), ignored);
+  return !path.empty() && std::filesystem::is_regular_file(path);
+}
+
+bool SceneManager::LoadScene(const std::string& name, LoadErrors& errors) {
+  SceneLoadOperation op;
+  op.name_ = name;
+  Advance(op, true);
+  errors.Append(op.errors_);
+  return !op.failed_;
+}
+
+std::shared_ptr<SceneLoadOperation> SceneManager::LoadSceneAsync(const std::string& name) {
+  auto op = std::make_shared<SceneLoadOperation>();
+  op->name_ = name;
+  operations_.push_back(op);
+  return op;
+}
+
+void SceneManager::Step() {
+  // One operation at a time, in request order.
+  while (!operations_.empty() && operations_.front()->done_) operations_.erase(operations_.begin());
+  if (operations_.empty()) return;
+  std::shared_ptr<SceneLoadOperation> op = operations_.front();
+  Advance(*op, false);
+  if (op->done_) operations_.erase(operations_.begin());
+}
+
+void SceneManager::Advance(SceneLoadOperation& op, bool allAtOnce) {
+  auto fail = [&] {
+    if (op.scene_ != kNoScene) world_.DestroyScene(op.scene_);
+    op.scene_ = kNoScene;
+    op.builder_.reset();
+    op.failed_ = true;
+    op.done_ = true;
+    op.progress_ = 1;
+    op.stage_ = SceneLoadOperation::Stage::Done;
+  };
+  do {
+    switch (op.stage_) {
+      case SceneLoadOperation::Stage::Read: {
+        const std::string path = ScenePath(op.name_);
+        if (!world_.assets().ReadJson(path, op.json_, op.errors_)) return fail();
+        if (!op.json_.is_object() || !op.json_.contains("entities") || !op.json_["entities"].is_array()) {
+          LoadError e;
+          e.file = path;
+          e.field = "entities";
+          e.message = "a scene file holds an \"entities\" array";
+          op.errors_.Add(e);
+          return fail();
+        }
+        op.total_ = 0;
+        for (const Json& e : op.json_["entities"]) op.total_ += EntityFileBuilder::CountEntities(e);
+        if (op.total_ == 0) op.total_ = 1;
+        op.scene_ = world_.CreateScene(op.name_);
+        op.builder_ = std::make_unique<EntityFileBuilder>(world_, world_.assets(), path, op.errors_);
+        op.stage_ = SceneLoadOperation::Stage::Build;
+        op.progress_ = 0.05f;
+        break;
+      }
+      case SceneLoadOperation::Stage::Build: {
+        const Json& roots = op.json_["entities"];
+        const size_t start = op.builder_->BuiltCount();
+        while (op.nextRoot_ < roots.size() &&
+               (allAtOnce || op.builder_->BuiltCount() - start < budget_)) {
+          op.builder_->Build(roots[op.nextRoot_++], nullptr, op.scene_);
+        }
+        op.progress_ = 0.05f + 0.85f * static_cast<float>(op.builder_->BuiltCount()) /
+                                   static_cast<float>(op.total_);
+        if (op.nextRoot_ >= roots.size()) {
+          op.builder_->ResolveReferences();
+          if (!op.errors_.Empty()) return fail();
+          op.progress_ = 0.9f;
+          op.stage_ = SceneLoadOperation::Stage::Activate;
+        }
+        break;
+      }
+      case SceneLoadOperation::Stage::Activate:
+        if (!allAtOnce && !op.allowActivation) return;
+        Activate(op);
+        return;
+      case SceneLoadOperation::Stage::Done:
+        return;
+    }
+  } while (allAtOnce);
+}
+
+void SceneManager::Activate(SceneLoadOperation& op) {
+  // Replace every loaded scene except the survivors with the new one. The new scene becomes
+  // the active one first, so whatever destroy handlers create lands in it.
+  world_.SetActiveScene(op.scene_);
+  for (SceneId s : world_.LoadedScenesInOrder()) {
+    if (s != world_.SurvivorScene() && s != op.scene_) world_.DestroyScene(s);
+  }
+  activeName_ = op.name_;
+  op.builder_.reset();
+  op.json_ = Json();
+  world_.ActivateScene(op.scene_);
+  op.progress_ = 1;
+  op.done_ = true;
+  op.stage_ = SceneLoadOperation::Stage::Done;
+}
+
+}  // namespace engine

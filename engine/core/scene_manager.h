@@ -1,0 +1,81 @@
+#pragma once
+// Loading scenes by name. A scene is the file scenes/<name>.json under the assets folder:
+//
+//   {"entities": [ ...entities, as entity_file.h describes... ]}
+//
+// Loading a scene replaces every loaded scene; entities marked to survive scene loads stay.
+// LoadScene does it at once. LoadSceneAsync spreads the work over frames (read and parse, then
+// a budget of entities built per frame into a scene that is not loaded yet, then activation),
+// reporting progress in 0..1: 0.9 means built and about to activate (held there while
+// allowActivation is false), 1 and done once the scene's creation handlers have run. A scene
+// with errors is not activated: the operation ends done and failed, with its errors, and the
+// loaded scenes stay as they were.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/entity.h"
+#include "core/fields.h"
+#include "core/load_errors.h"
+
+namespace engine {
+
+class World;
+class EntityFileBuilder;
+
+class SceneLoadOperation {
+ public:
+  float Progress() const { return progress_; }
+  bool IsDone() const { return done_; }
+  bool Failed() const { return failed_; }
+  const LoadErrors& Errors() const { return errors_; }
+  const std::string& SceneName() const { return name_; }
+  bool allowActivation = true;
+
+ private:
+  friend class SceneManager;
+  enum class Stage { Read, Build, Activate, Done };
+  std::string name_;
+  Stage stage_ = Stage::Read;
+  float progress_ = 0;
+  bool done_ = false;
+  bool failed_ = false;
+  LoadErrors errors_;
+  Json json_;
+  size_t nextRoot_ = 0;
+  size_t total_ = 1;
+  SceneId scene_ = kNoScene;
+  std::unique_ptr<EntityFileBuilder> builder_;
+};
+
+class SceneManager {
+ public:
+  explicit SceneManager(World& world);
+  ~SceneManager();
+
+  static std::string ScenePath(const std::string& name) { return "scenes/" + name + ".json"; }
+  bool SceneExists(const std::string& name) const;
+
+  // Loads at once; false (with the errors, the loaded scenes untouched) on failure.
+  bool LoadScene(const std::string& name, LoadErrors& errors);
+  std::shared_ptr<SceneLoadOperation> LoadSceneAsync(const std::string& name);
+
+  // Name of the scene loaded last, empty before any.
+  const std::string& ActiveSceneName() const { return activeName_; }
+
+  // Entities built per frame by asynchronous loads.
+  void SetBuildBudget(size_t entitiesPerFrame) { budget_ = entitiesPerFrame ? entitiesPerFrame : 1; }
+
+ private:
+  void Step();
+  void Advance(SceneLoadOperation& op, bool allAtOnce);
+  void Activate(SceneLoadOperation& op);
+
+  World& world_;
+  std::vector<std::shared_ptr<SceneLoadOperation>> operations_;
+  std::string activeName_;
+  size_t budget_ = 250;
+  int hook_ = 0;
+};
+
+}  // namespace engine

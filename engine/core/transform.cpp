@@ -1,0 +1,119 @@
+#include "core/transform.h"
+
+#include <cmath>
+
+#include "core/entity.h"
+
+namespace engine {
+namespace {
+const Transform* ParentOf(const Transform& t) {
+  const Entity* parent = t.entity().Parent();
+  return parent ? &parent->transform() : nullptr;
+}
+float Wrap180(float degrees) {
+  float d = std::fmod(degrees, 360.0f);
+  if (d > 180.0f) d -= 360.0f;
+  if (d <= -180.0f) d += 360.0f;
+  return d;
+}
+}  // namespace
+
+glm::mat4 Transform::LocalMatrix() const {
+  glm::mat4 m = glm::mat4_cast(localRotation_);
+  m[0] *= localScale_.x;
+  m[1] *= localScale_.y;
+  m[2] *= localScale_.z;
+  m[3] = glm::vec4(localPosition_, 1.0f);
+  return m;
+}
+
+glm::mat4 Transform::LocalToWorld() const {
+  const Transform* parent = ParentOf(*this);
+  return parent ? parent->LocalToWorld() * LocalMatrix() : LocalMatrix();
+}
+
+glm::vec3 Transform::Position() const {
+  const Transform* parent = ParentOf(*this);
+  return parent ? parent->TransformPoint(localPosition_) : localPosition_;
+}
+
+glm::quat Transform::Rotation() const {
+  const Transform* parent = ParentOf(*this);
+  return parent ? glm::normalize(parent->Rotation() * localRotation_) : localRotation_;
+}
+
+glm::vec3 Transform::LossyScale() const {
+  const Transform* parent = ParentOf(*this);
+  return parent ? parent->LossyScale() * localScale_ : localScale_;
+}
+
+void Transform::SetPosition(const glm::vec3& world) {
+  const Transform* parent = ParentOf(*this);
+  localPosition_ = parent ? parent->InverseTransformPoint(world) : world;
+}
+
+void Transform::SetRotation(const glm::quat& world) {
+  const Transform* parent = ParentOf(*this);
+  localRotation_ = glm::normalize(parent ? glm::inverse(parent->Rotation()) * world : world);
+}
+
+glm::vec3 Transform::TransformPoint(const glm::vec3& local) const {
+  return glm::vec3(LocalToWorld() * glm::vec4(local, 1.0f));
+}
+
+glm::vec3 Transform::InverseTransformPoint(const glm::vec3& world) const {
+  return glm::vec3(glm::inverse(LocalToWorld()) * glm::vec4(world, 1.0f));
+}
+
+void Transform::Translate(const glm::vec3& delta, Space space) {
+  const glm::vec3 worldDelta = space == Space::Self ? Rotation() * delta : delta;
+  SetPosition(Position() + worldDelta);
+}
+
+void Transform::Rotate(const glm::vec3& degrees, Space space) {
+  const glm::quat turn = QuatFromEuler(degrees);
+  if (space == Space::Self) {
+    localRotation_ = glm::normalize(localRotation_ * turn);
+  } else {
+    SetRotation(turn * Rotation());
+  }
+}
+
+void Transform::LookAt(const glm::vec3& target, const glm::vec3& worldUp) {
+  glm::vec3 forward = target - Position();
+  if (glm::length(forward) < 1e-6f) return;
+  forward = glm::normalize(forward);
+  glm::vec3 up = worldUp;
+  if (std::abs(glm::dot(forward, glm::normalize(up))) > 0.9999f) up = glm::vec3(0, 0, 1);
+  const glm::vec3 right = glm::normalize(glm::cross(up, forward));
+  const glm::vec3 trueUp = glm::cross(forward, right);
+  glm::mat3 basis(right, trueUp, forward);  // columns: x, y, z axes
+  SetRotation(glm::quat_cast(basis));
+}
+
+glm::quat Transform::QuatFromEuler(const glm::vec3& degrees) {
+  const glm::vec3 r = glm::radians(degrees);
+  return glm::normalize(glm::angleAxis(r.y, glm::vec3(0, 1, 0)) *
+                        glm::angleAxis(r.x, glm::vec3(1, 0, 0)) *
+                        glm::angleAxis(r.z, glm::vec3(0, 0, 1)));
+}
+
+glm::vec3 Transform::EulerFromQuat(const glm::quat& q) {
+  // R = Ry * Rx * Rz; glm matrices are indexed [column][row].
+  const glm::mat3 m = glm::mat3_cast(glm::normalize(q));
+  const float r12 = m[2][1];
+  float x, y, z;
+  if (std::abs(r12) < 0.999999f) {
+    x = std::asin(-r12);
+    y = std::atan2(m[2][0], m[2][2]);
+    z = std::atan2(m[0][1], m[1][1]);
+  } else {
+    x = r12 < 0 ? glm::half_pi<float>() : -glm::half_pi<float>();
+    y = std::atan2(-m[0][2], m[0][0]);
+    z = 0.0f;
+  }
+  const glm::vec3 d = glm::degrees(glm::vec3(x, y, z));
+  return {Wrap180(d.x), Wrap180(d.y), Wrap180(d.z)};
+}
+
+}  // namespace engine

@@ -1,0 +1,76 @@
+#pragma once
+// The placement of an entity: local position, rotation and scale relative to its parent, and
+// the world pose derived from the parent chain. World values are computed on demand (the
+// hierarchies of this game are shallow); Euler angles are degrees, applied as yaw (Y), then
+// pitch (X), then roll (Z).
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
+
+namespace engine {
+
+class Entity;
+
+enum class Space { Self, World };
+
+class Transform {
+ public:
+  explicit Transform(Entity& owner) : owner_(owner) {}
+
+  Entity& entity() const { return owner_; }
+
+  // Local pose.
+  const glm::vec3& LocalPosition() const { return localPosition_; }
+  const glm::quat& LocalRotation() const { return localRotation_; }
+  const glm::vec3& LocalScale() const { return localScale_; }
+  void SetLocalPosition(const glm::vec3& p) { localPosition_ = p; }
+  void SetLocalRotation(const glm::quat& q) { localRotation_ = glm::normalize(q); }
+  void SetLocalScale(const glm::vec3& s) { localScale_ = s; }
+  glm::vec3 LocalEulerAngles() const { return EulerFromQuat(localRotation_); }
+  void SetLocalEulerAngles(const glm::vec3& degrees) { localRotation_ = QuatFromEuler(degrees); }
+
+  // World pose.
+  glm::vec3 Position() const;
+  glm::quat Rotation() const;
+  glm::vec3 LossyScale() const;
+  void SetPosition(const glm::vec3& world);
+  void SetRotation(const glm::quat& world);
+  glm::vec3 EulerAngles() const { return EulerFromQuat(Rotation()); }
+  void SetEulerAngles(const glm::vec3& degrees) { SetRotation(QuatFromEuler(degrees)); }
+  void SetPositionAndRotation(const glm::vec3& p, const glm::quat& q) {
+    SetPosition(p);
+    SetRotation(q);
+  }
+
+  glm::mat4 LocalMatrix() const;
+  glm::mat4 LocalToWorld() const;
+  glm::mat4 WorldToLocal() const { return glm::inverse(LocalToWorld()); }
+
+  glm::vec3 Forward() const { return Rotation() * glm::vec3(0, 0, 1); }
+  glm::vec3 Right() const { return Rotation() * glm::vec3(1, 0, 0); }
+  glm::vec3 Up() const { return Rotation() * glm::vec3(0, 1, 0); }
+
+  glm::vec3 TransformPoint(const glm::vec3& local) const;
+  glm::vec3 InverseTransformPoint(const glm::vec3& world) const;
+  glm::vec3 TransformDirection(const glm::vec3& local) const { return Rotation() * local; }
+  glm::vec3 InverseTransformDirection(const glm::vec3& world) const {
+    return glm::inverse(Rotation()) * world;
+  }
+
+  // Moves by a vector given in the entity's own axes (Self) or in world axes.
+  void Translate(const glm::vec3& delta, Space space = Space::Self);
+  // Turns by Euler degrees about the entity's own axes (Self) or the world axes.
+  void Rotate(const glm::vec3& degrees, Space space = Space::Self);
+  // Turns the forward axis (+Z) toward a world point, keeping `worldUp` up.
+  void LookAt(const glm::vec3& target, const glm::vec3& worldUp = glm::vec3(0, 1, 0));
+
+  static glm::quat QuatFromEuler(const glm::vec3& degrees);
+  static glm::vec3 EulerFromQuat(const glm::quat& q);
+
+ private:
+  Entity& owner_;
+  glm::vec3 localPosition_{0.0f};
+  glm::quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
+  glm::vec3 localScale_{1.0f};
+};
+
+}  // namespace engine
