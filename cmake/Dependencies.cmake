@@ -20,10 +20,10 @@ foreach(lib Recast Detour DetourCrowd)
   find_library(${lib}_LIBRARY ${lib} REQUIRED)
 endforeach()
 add_library(recast INTERFACE)
-target_include_directories(recast INTERFACE ${RECAST_INCLUDE_DIR})
+target_include_directories(recast SYSTEM INTERFACE ${RECAST_INCLUDE_DIR})
 target_link_libraries(recast INTERFACE ${Recast_LIBRARY} ${Detour_LIBRARY} ${DetourCrowd_LIBRARY})
 
 # stb is header-only; its implementations are compiled once in engine/.
 find_path(STB_INCLUDE_DIR stb_image.h PATH_SUFFIXES stb REQUIRED)
 add_library(stb INTERFACE)
-target_include_directories(stb INTERFACE ${STB_INCLUDE_DIR})
+target_include_directories(stb SYSTEM INTERFACE ${STB_INCLUDE_DIR})

@@ -22,7 +22,7 @@ void CheckFile(World& world, const std::string& path, LoadErrors& errors) {
       errors.Add(e);
       return;
     }
-    const SceneId scene = world.CreateScene(path);  // never loaded: nothing runs
+    const SceneId scene = world.CreateScene(path, false);  // never loaded: nothing runs
     EntityFileBuilder builder(world, db, path, errors);
     for (const Json& e : j["entities"]) builder.Build(e, nullptr, scene);
     builder.ResolveReferences();

@@ -76,6 +76,14 @@ struct FieldCodec;  // specialised per value type below and in assets.h
 template <class V>
 concept HasCodec = requires { FieldCodec<V>::Label(); };
 
+template <class T>
+class FieldList;
+template <class T>
+concept HasDeclaredFields = requires(FieldList<T>& f) { T::DeclareFields(f); };
+class FieldListBase;
+template <class T>
+const FieldListBase& FieldsOf();
+
 // ---- the declaration list -------------------------------------------------------------------
 
 class FieldBase {
@@ -146,7 +154,11 @@ class FieldList : public FieldListBase {
       return FieldCodec<V>::Write(static_cast<const T*>(object)->*member_);
     }
     void ApplyDefault(void* object) const override {
-      if (hasDefault_) static_cast<T*>(object)->*member_ = default_;
+      if (hasDefault_) {
+        static_cast<T*>(object)->*member_ = default_;
+      } else if constexpr (HasDeclaredFields<V> && !std::is_base_of_v<Object, V>) {
+        FieldsOf<V>().ApplyDefaults(&(static_cast<T*>(object)->*member_));  // a record's own defaults
+      }
     }
     std::string Label() const override { return FieldCodec<V>::Label(); }
 
@@ -156,9 +168,6 @@ class FieldList : public FieldListBase {
     V default_;
   };
 };
-
-template <class T>
-concept HasDeclaredFields = requires(FieldList<T>& f) { T::DeclareFields(f); };
 
 // The declared fields of T, built once.
 template <class T>
@@ -293,6 +302,7 @@ struct FieldCodec<R> {
   static std::string Label() { return "an object"; }
   static bool Read(const Json& j, R& out, FieldReadContext& ctx) {
     if (!j.is_object()) return ctx.Fail("expected " + Label() + ", got " + JsonKind(j)), false;
+    FieldsOf<R>().ApplyDefaults(&out);
     return FieldsOf<R>().ReadObject(j, &out, ctx);
   }
   static void Copy(const R& from, R& to, const FieldCopyContext& ctx) {

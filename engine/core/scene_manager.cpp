@@ -75,7 +75,7 @@ void SceneManager::Advance(SceneLoadOperation& op, bool allAtOnce) {
         op.total_ = 0;
         for (const Json& e : op.json_["entities"]) op.total_ += EntityFileBuilder::CountEntities(e);
         if (op.total_ == 0) op.total_ = 1;
-        op.scene_ = world_.CreateScene(op.name_);
+        op.scene_ = world_.CreateScene(op.name_, false);
         op.builder_ = std::make_unique<EntityFileBuilder>(world_, world_.assets(), path, op.errors_);
         op.stage_ = SceneLoadOperation::Stage::Build;
         op.progress_ = 0.05f;

@@ -23,8 +23,7 @@ void World::MarkDestroying(Entity& e) {
 World::World() {
   if (!g_current) g_current = this;
   survivorScene_ = CreateScene("SurvivesSceneLoads");
-  templateScene_ = CreateScene("Templates");
-  FindScene(templateScene_)->loaded = false;
+  templateScene_ = CreateScene("Templates", false);
   activeScene_ = templateScene_;
   templateStorage_ = CreateEntity("Templates");
   templateStorage_->activeSelf_ = false;
@@ -61,10 +60,11 @@ void World::MakeCurrent() { g_current = this; }
 
 // ---- scenes -------------------------------------------------------------------------------------
 
-SceneId World::CreateScene(std::string name) {
+SceneId World::CreateScene(std::string name, bool loaded) {
   SceneRecord r;
   r.id = nextScene_++;
   r.name = std::move(name);
+  r.loaded = loaded;
   sceneRecords_.push_back(std::move(r));
   return sceneRecords_.back().id;
 }
@@ -455,7 +455,7 @@ void World::Frame(float seconds) {
   time_.unscaledTime_ += seconds;
   time_.deltaTime_ = std::min(seconds, time_.maximumDeltaTime_) * time_.timeScale_;
   time_.gameTime_ += time_.deltaTime_;
-  routines_.SetClock(time_.gameTime_, time_.unscaledTime_, time_.frameCount_);
+  routines_.SetClock(time_.gameTime_, time_.unscaledTime_, time_.frameCount_ + 1);
 
   RunHooks(FramePhase::Input);
   RunStarts();
@@ -478,7 +478,7 @@ void World::Frame(float seconds) {
 
   RunStarts();
   RunMoment(0, &Component::OnUpdate);
-  routines_.Step(time_.gameTime_, time_.unscaledTime_, time_.frameCount_);
+  routines_.Step(time_.gameTime_, time_.unscaledTime_, time_.frameCount_ + 1);
   scheduled_.Run(time_.gameTime_);
   RunHooks(FramePhase::Tweens);
   RunMoment(2, &Component::OnAfterUpdate);

@@ -74,7 +74,8 @@ class World {
   }
 
   // --- scenes (bookkeeping; loading is SceneManager's) ---
-  SceneId CreateScene(std::string name);
+  // A scene that is not loaded keeps its entities dormant until ActivateScene.
+  SceneId CreateScene(std::string name, bool loaded = true);
   const std::string& SceneName(SceneId scene) const;
   SceneId ActiveScene() const { return activeScene_; }
   void SetActiveScene(SceneId scene) { activeScene_ = scene; }

@@ -1,0 +1,265 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "core/asset_check.h"
+#include "core/scene_manager.h"
+#include "test_components.h"
+
+using namespace engine;
+using coretest::Everything;
+using coretest::Journal;
+using coretest::Recorder;
+
+namespace {
+
+// A throw-away assets folder.
+class AssetFolder {
+ public:
+  AssetFolder() {
+    static int n = 0;
+    root_ = std::filesystem::temp_directory_path() /
+            ("scraprush-core-" + std::to_string(::getpid()) + "-" + std::to_string(n++));
+    std::filesystem::create_directories(root_);
+  }
+  ~AssetFolder() { std::filesystem::remove_all(root_); }
+  void Write(const std::string& path, const std::string& text) {
+    std::filesystem::create_directories((root_ / path).parent_path());
+    std::ofstream(root_ / path) << text;
+  }
+  const std::filesystem::path& Root() const { return root_; }
+
+ private:
+  std::filesystem::path root_;
+};
+
+class DesignerData : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    coretest::RegisterTestTypes();
+    Journal().clear();
+    w.assets().SetRoot(folder.Root());
+  }
+  AssetFolder folder;
+  World w;
+};
+
+TEST_F(DesignerData, SceneFieldsOfEveryKindLoad) {
+  folder.Write("data/tuning.json", R"({"type": "Tuning", "laps": 5, "speeds": [1, 2.5]})");
+  folder.Write("templates/piece.json", R"({"name": "Piece", "components": [{"type": "Recorder"}]})");
+  folder.Write("scenes/Level.json", R"({"entities": [
+    {"name": "Holder", "position": [1, 2, 3], "rotation": [0, 90, 0], "scale": 2, "tag": "Player",
+     "components": [{"type": "Everything", "flag": true, "count": 4, "speed": 2, "title": "go",
+                     "offset": [1, 0, -1], "turn": [0, 45, 0], "tint": "#FF000080", "mood": "Angry",
+                     "paint": {"colour": [0, 1, 0]}, "layers": [{"weight": 3}, {}],
+                     "numbers": [1, 2, 3], "target": "Holder/Child", "recorder": "Holder/Child",
+                     "tuning": "data/tuning.json", "spawn": "templates/piece.json"}],
+     "children": [{"name": "Child", "components": [{"type": "Recorder", "label": "kid"}]}]}
+  ]})");
+  LoadErrors errors;
+  ASSERT_TRUE(w.scenes().LoadScene("Level", errors)) << errors.Format();
+  Entity* holder = w.FindEntity("Holder");
+  ASSERT_NE(holder, nullptr);
+  EXPECT_EQ(holder->Tag(), "Player");
+  EXPECT_NEAR(holder->transform().LocalEulerAngles().y, 90, 1e-3);
+  EXPECT_EQ(holder->transform().LocalScale(), glm::vec3(2));
+  auto* e = holder->FindComponent<Everything>();
+  ASSERT_NE(e, nullptr);
+  EXPECT_TRUE(e->flag);
+  EXPECT_EQ(e->count, 4);
+  EXPECT_EQ(e->title, "go");
+  EXPECT_EQ(e->offset, glm::vec3(1, 0, -1));
+  EXPECT_NEAR(e->tint.a, 128 / 255.0f, 1e-6);
+  EXPECT_EQ(e->mood, coretest::Mood::Angry);
+  EXPECT_EQ(e->paint.colour, (Color{0, 1, 0, 1}));
+  EXPECT_EQ(e->paint.weight, 2.0f);  // record default
+  ASSERT_EQ(e->layers.size(), 2u);
+  EXPECT_EQ(e->layers[0].weight, 3.0f);
+  EXPECT_EQ(e->target.Get(), w.FindEntity("Holder/Child"));
+  ASSERT_TRUE(e->recorder);
+  EXPECT_EQ(e->recorder->label, "kid");
+  ASSERT_TRUE(e->tuning);
+  EXPECT_EQ(e->tuning->laps, 5);
+  ASSERT_TRUE(e->spawn);
+  EXPECT_EQ(e->spawn->Root()->Name(), "Piece");
+}
+
+TEST_F(DesignerData, DefaultsApplyToLeftOutFields) {
+  folder.Write("scenes/S.json", R"({"entities": [{"name": "A", "components": [{"type": "Everything"}]}]})");
+  LoadErrors errors;
+  ASSERT_TRUE(w.scenes().LoadScene("S", errors)) << errors.Format();
+  auto* e = w.FindEntity("A")->FindComponent<Everything>();
+  EXPECT_EQ(e->count, 7);
+  EXPECT_EQ(e->speed, 1.5f);
+  EXPECT_FALSE(e->target);
+}
+
+TEST_F(DesignerData, ErrorsNameFileEntityComponentAndField) {
+  struct Case {
+    const char* scene;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {R"({"entities": [{"name": "A", "components": [{"type": "Nope"}]}]})",
+       "scenes/S.json: entity 'A', component 'Nope': unknown component type"},
+      {R"({"entities": [{"name": "A", "components": [{"type": "Everything", "speeed": 1}]}]})",
+       "scenes/S.json: entity 'A', component 'Everything', field 'speeed': unknown field"},
+      {R"({"entities": [{"name": "A", "children": [{"name": "B", "components": [{"type": "Everything", "count": "x"}]}]}]})",
+       "scenes/S.json: entity 'A/B', component 'Everything', field 'count': expected an integer, got the string \"x\""},
+      {R"({"entities": [{"name": "A", "components": [{"type": "Everything", "layers": [{}, {"weight": true}]}]}]})",
+       "field 'layers[1].weight': expected a number, got true"},
+      {R"({"entities": [{"name": "A", "components": [{"type": "Everything", "mood": "Happy"}]}]})",
+       "field 'mood': unknown value \"Happy\", expected one of Calm, Angry, Sleepy"},
+      {R"({"entities": [{"name": "A", "components": [{"type": "Everything", "target": "A/Missing"}]}]})",
+       "field 'target': no entity at path \"A/Missing\" in this file"},
+      {R"({"entities": [{"name": "A", "components": [{"type": "Everything", "recorder": "A"}]}]})",
+       "field 'recorder': \"A\": entity has no component of the referenced type"},
+      {R"({"entities": [{"name": "A", "components": [{"type": "Everything", "count": -1}]}]})",
+       "field 'count': must not be negative"},
+      {R"({"entities": [{"name": "A", "components": [{"type": "Everything", "tuning": "../outside.json"}]}]})",
+       "../outside.json: asset paths are relative to the assets folder and stay inside it"},
+      {R"({"entities": [{"name": "A", "layer": "Nowhere"}]})", "field 'layer': unknown layer \"Nowhere\""},
+      {R"({"entities": [{"name": "A",)", "scenes/S.json: malformed JSON at line 1"},
+      {R"({"entities": 3})", "scenes/S.json, field 'entities': a scene file holds an \"entities\" array"},
+  };
+  for (const Case& c : cases) {
+    folder.Write("scenes/S.json", c.scene);
+    LoadErrors errors;
+    EXPECT_FALSE(w.scenes().LoadScene("S", errors)) << c.scene;
+    EXPECT_NE(errors.Format().find(c.expected), std::string::npos)
+        << "scene: " << c.scene << "\nerrors:\n" << errors.Format();
+  }
+}
+
+TEST_F(DesignerData, FailedSceneLeavesTheLoadedOneInPlace) {
+  folder.Write("scenes/Good.json", R"({"entities": [{"name": "G"}]})");
+  folder.Write("scenes/Bad.json", R"({"entities": [{"name": "B", "components": [{"type": "Nope"}]}]})");
+  LoadErrors errors;
+  ASSERT_TRUE(w.scenes().LoadScene("Good", errors));
+  EXPECT_FALSE(w.scenes().LoadScene("Bad", errors));
+  EXPECT_NE(w.FindEntity("G"), nullptr);
+  EXPECT_EQ(w.FindEntity("B"), nullptr);
+}
+
+TEST_F(DesignerData, CycleOfTemplateReferencesIsAnError) {
+  folder.Write("templates/a.json", R"({"name": "A", "components": [{"type": "Everything", "spawn": "templates/b.json"}]})");
+  folder.Write("templates/b.json", R"({"name": "B", "components": [{"type": "Everything", "spawn": "templates/a.json"}]})");
+  LoadErrors errors;
+  EXPECT_EQ(w.assets().Load<EntityTemplate>("templates/a.json", errors), nullptr);
+  EXPECT_NE(errors.Format().find("cycle of template references: templates/a.json -> templates/b.json -> templates/a.json"),
+            std::string::npos)
+      << errors.Format();
+}
+
+TEST_F(DesignerData, DataAssetsLoadOnceAndAreShared) {
+  folder.Write("data/t.json", R"({"type": "Tuning", "laps": 2})");
+  LoadErrors errors;
+  auto a = w.assets().Load<coretest::Tuning>("data/t.json", errors);
+  auto b = w.assets().Load<coretest::Tuning>("data/t.json", errors);
+  ASSERT_TRUE(a);
+  EXPECT_EQ(a.get(), b.get());
+  a.reset();
+  b.reset();
+  EXPECT_EQ(w.assets().ReleaseUnreferenced(), 1u);
+  EXPECT_FALSE(w.assets().IsLoaded("data/t.json"));
+  folder.Write("data/wrong.json", R"({"type": "Other"})");
+  EXPECT_EQ(w.assets().Load<coretest::Tuning>("data/wrong.json", errors), nullptr);
+  EXPECT_NE(errors.Format().find("expected a data asset of type \"Tuning\""), std::string::npos);
+}
+
+TEST_F(DesignerData, CloneCopiesDesignerFieldsAndRedirectsInnerReferences) {
+  folder.Write("templates/racer.json", R"({"name": "Racer", "active": true, "position": [3, 0, 0],
+    "components": [{"type": "Everything", "count": 9, "target": "Racer/Body", "recorder": "Racer/Body"}],
+    "children": [{"name": "Body", "components": [{"type": "Recorder", "label": "body"}]}]})");
+  LoadErrors errors;
+  auto tmpl = w.assets().Load<EntityTemplate>("templates/racer.json", errors);
+  ASSERT_TRUE(tmpl) << errors.Format();
+  EXPECT_TRUE(Journal().empty());  // templates stay dormant
+  Entity* outside = w.CreateEntity("Outside");
+  tmpl->Root()->FindComponent<Everything>()->runtimeOnly = 42;
+
+  Entity* parent = w.CreateEntity("Parent");
+  parent->transform().SetPosition({0, 10, 0});
+  Entity* clone = w.Clone(*tmpl->Root(), {.parent = parent, .keepLocalPlacement = true});
+  EXPECT_EQ(clone->Name(), "Racer");
+  EXPECT_EQ(clone->transform().Position(), glm::vec3(3, 10, 0));
+  auto* e = clone->FindComponent<Everything>();
+  EXPECT_EQ(e->count, 9);
+  EXPECT_EQ(e->runtimeOnly, 0);
+  EXPECT_EQ(e->target.Get(), clone->FindChild("Body"));
+  EXPECT_EQ(e->recorder.Get(), clone->FindChild("Body")->FindComponent<Recorder>());
+  EXPECT_EQ(Journal(), (std::vector<std::string>{"body:create", "body:enable"}));
+
+  // A reference out of the subtree stays pointing where it did.
+  e->target = outside;
+  Entity* second = w.Clone(*clone);
+  EXPECT_EQ(second->FindComponent<Everything>()->target.Get(), outside);
+  EXPECT_EQ(second->Parent(), nullptr);
+  EXPECT_EQ(second->transform().Position(), glm::vec3(3, 10, 0));  // a new root keeps the world pose
+}
+
+TEST_F(DesignerData, SceneLoadReplacesScenesButKeepsSurvivors) {
+  folder.Write("scenes/Main.json", R"({"entities": [{"name": "Manager"}, {"name": "Scenery"}]})");
+  folder.Write("scenes/Level1.json", R"({"entities": [{"name": "Ground"}]})");
+  LoadErrors errors;
+  ASSERT_TRUE(w.scenes().LoadScene("Main", errors));
+  w.FindEntity("Manager")->SurviveSceneLoads();
+  ASSERT_TRUE(w.scenes().LoadScene("Level1", errors));
+  EXPECT_NE(w.FindEntity("Manager"), nullptr);
+  EXPECT_EQ(w.FindEntity("Scenery"), nullptr);
+  EXPECT_NE(w.FindEntity("Ground"), nullptr);
+  EXPECT_EQ(w.scenes().ActiveSceneName(), "Level1");
+}
+
+TEST_F(DesignerData, AsyncLoadSpreadsOverFramesWithProgress) {
+  std::string entities;
+  for (int i = 0; i < 40; ++i) {
+    entities += std::string(i ? "," : "") + R"({"name": "E)" + std::to_string(i) +
+                R"(", "components": [{"type": "Recorder"}]})";
+  }
+  folder.Write("scenes/Big.json", "{\"entities\": [" + entities + "]}");
+  w.scenes().SetBuildBudget(10);
+  auto op = w.scenes().LoadSceneAsync("Big");
+  op->allowActivation = false;
+  std::vector<float> progress;
+  for (int i = 0; i < 10 && !op->IsDone(); ++i) {
+    w.Frame(0.016f);
+    progress.push_back(op->Progress());
+  }
+  EXPECT_FALSE(op->IsDone());
+  EXPECT_FLOAT_EQ(op->Progress(), 0.9f);  // built, held before activation
+  EXPECT_TRUE(std::is_sorted(progress.begin(), progress.end()));
+  EXPECT_GT(progress.size(), 4u);
+  EXPECT_TRUE(Journal().empty());  // nothing of the scene ran yet
+  op->allowActivation = true;
+  w.Frame(0.016f);
+  EXPECT_TRUE(op->IsDone());
+  EXPECT_FALSE(op->Failed());
+  EXPECT_EQ(op->Progress(), 1.0f);
+  EXPECT_NE(w.FindEntity("E39"), nullptr);
+  EXPECT_EQ(std::count(Journal().begin(), Journal().end(), "r:create"), 40);
+}
+
+TEST_F(DesignerData, CheckReportsEveryErrorOfEveryFile) {
+  folder.Write("scenes/A.json", R"({"entities": [{"name": "A", "components": [{"type": "Nope"}, {"type": "Everything", "flag": 1}]}]})");
+  folder.Write("templates/t.json", R"({"name": "T", "components": [{"type": "Everything", "target": "T/None"}]})");
+  folder.Write("data/d.json", R"({"type": "Tuning", "laps": 1.5})");
+  folder.Write("data/x.json", R"({"type": "Unheard"})");
+  folder.Write("broken.json", "{");
+  folder.Write("scenes/Fine.json", R"({"entities": [{"name": "F"}]})");
+  LoadErrors errors;
+  EXPECT_EQ(CheckAssets(folder.Root(), errors), 6u);
+  const std::string text = errors.Format();
+  for (const char* expected :
+       {"scenes/A.json: entity 'A', component 'Nope': unknown component type",
+        "scenes/A.json: entity 'A', component 'Everything', field 'flag': expected true or false",
+        "templates/t.json: entity 'T', component 'Everything', field 'target': no entity at path",
+        "data/d.json, field 'laps': expected an integer, got the number 1.5",
+        "data/x.json, field 'type': unknown data asset type \"Unheard\"", "broken.json: malformed JSON"}) {
+    EXPECT_NE(text.find(expected), std::string::npos) << expected << "\n" << text;
+  }
+  EXPECT_EQ(errors.Count(), 6u) << text;
+}
+
+}  // namespace

@@ -1,0 +1,187 @@
+#include <gtest/gtest.h>
+
+#include "core/event.h"
+#include "core/log.h"
+#include "core/random.h"
+#include "test_components.h"
+
+using namespace engine;
+
+namespace {
+
+struct Stepper : Component {
+  std::vector<std::string> log;
+  RoutineHandle handle;
+
+  Routine Inner() {
+    log.push_back("inner-begin");
+    co_await WaitSeconds{0.5f};
+    log.push_back("inner-end");
+  }
+  Routine Outer() {
+    log.push_back("begin");
+    co_await NextFrame{};
+    log.push_back("frame");
+    co_await WaitSeconds{1.0f};
+    log.push_back("second");
+    co_await Inner();
+    log.push_back("end");
+  }
+  Routine Forever() {
+    for (;;) {
+      log.push_back("tick");
+      co_await WaitSeconds{0.1f};
+    }
+  }
+  void Ping() { log.push_back("ping@" + std::to_string(world().time().GameTime())); }
+  void Pong() { log.push_back("pong"); }
+};
+
+class Timing : public ::testing::Test {
+ protected:
+  Stepper* Make() { return w.CreateEntity("s")->AddComponent<Stepper>(); }
+  void Run(float seconds, float frame = 0.1f) {
+    for (float t = 0; t < seconds - 1e-4f; t += frame) w.Frame(frame);
+  }
+  World w;
+};
+
+TEST_F(Timing, TimeScaleAndFixedSteps) {
+  int steps = 0;
+  w.AddHook(FramePhase::PhysicsStep, [&] { ++steps; });
+  w.time().SetTimeScale(0.5f);
+  w.Frame(0.08f);  // 0.04 s of game time: two steps of 0.02
+  EXPECT_EQ(steps, 2);
+  EXPECT_NEAR(w.time().GameTime(), 0.04, 1e-6);
+  EXPECT_NEAR(w.time().UnscaledTime(), 0.08, 1e-6);
+  w.time().SetTimeScale(0);
+  w.Frame(0.1f);
+  EXPECT_EQ(steps, 2);
+  w.time().SetTimeScale(1);
+  w.Frame(5.0f);  // a stall advances the game by the maximum frame time only
+  EXPECT_NEAR(w.time().GameTime(), 0.04 + 0.25, 1e-6);
+  EXPECT_LE(steps, 2 + 14);
+}
+
+TEST_F(Timing, RoutinesWaitFramesSecondsAndChildren) {
+  Stepper* s = Make();
+  s->StartRoutine(s->Outer());
+  EXPECT_EQ(s->log, (std::vector<std::string>{"begin"}));  // runs at once to its first wait
+  w.Frame(0.1f);
+  EXPECT_EQ(s->log.back(), "frame");
+  Run(0.9f);
+  EXPECT_EQ(s->log.back(), "frame");
+  Run(0.2f);
+  EXPECT_EQ(s->log, (std::vector<std::string>{"begin", "frame", "second", "inner-begin"}));
+  Run(0.5f);
+  EXPECT_EQ(s->log.back(), "end");
+  EXPECT_EQ(w.routines().RunningCount(), 0u);
+}
+
+TEST_F(Timing, RoutinesStopByHandleAndWithTheirOwner) {
+  Stepper* s = Make();
+  RoutineHandle h = s->StartRoutine(s->Forever());
+  Run(0.3f);
+  const size_t ticks = s->log.size();
+  EXPECT_GE(ticks, 3u);
+  s->StopRoutine(h);
+  Run(0.5f);
+  EXPECT_EQ(s->log.size(), ticks);
+
+  s->StartRoutine(s->Forever());
+  s->entity().SetActive(false);  // leaving the active hierarchy stops them
+  Run(0.5f);
+  EXPECT_EQ(w.routines().RunningCount(), 0u);
+
+  s->entity().SetActive(true);
+  s->StartRoutine(s->Forever());
+  w.Destroy(&s->entity());
+  w.Frame(0.1f);
+  EXPECT_EQ(w.routines().RunningCount(), 0u);
+}
+
+TEST_F(Timing, ScheduledCallsOnceRepeatingAndCancelled) {
+  // Frames of 1/8 s keep the clock exact.
+  Stepper* s = Make();
+  s->Schedule(&Stepper::Ping, 0.375f);
+  s->ScheduleRepeating(&Stepper::Pong, 0.25f, 0.25f);
+  EXPECT_TRUE(s->IsScheduled(&Stepper::Ping));
+  Run(0.875f, 0.125f);  // pong at 0.25, 0.5, 0.75; ping at 0.375
+  EXPECT_EQ(std::count(s->log.begin(), s->log.end(), "pong"), 3);
+  EXPECT_EQ(std::count(s->log.begin(), s->log.end(), "ping@" + std::to_string(0.375)), 1);
+  EXPECT_FALSE(s->IsScheduled(&Stepper::Ping));
+  s->CancelScheduled(&Stepper::Pong);
+  Run(0.5f, 0.125f);
+  EXPECT_EQ(std::count(s->log.begin(), s->log.end(), "pong"), 3);
+
+  s->Schedule(&Stepper::Ping, 0.125f);
+  s->Schedule(&Stepper::Pong, 0.125f);
+  s->CancelAllScheduled();
+  Run(0.375f, 0.125f);
+  EXPECT_EQ(s->log.size(), 4u);
+}
+
+struct Listener {
+  std::vector<std::string>* out;
+  std::string name;
+  void Heard(int v) { out->push_back(name + std::to_string(v)); }
+};
+
+TEST(Events, OrderSnapshotAndSameSubscriber) {
+  Event<int> event;
+  std::vector<std::string> out;
+  Listener a{&out, "a"}, b{&out, "b"};
+  auto da = Delegate<void(int)>::Bind<&Listener::Heard>(&a);
+  auto db = Delegate<void(int)>::Bind<&Listener::Heard>(&b);
+  event.Raise(0);  // no subscribers: nothing
+  event.Subscribe(da);
+  event.Subscribe(db);
+  // During a raise, b unsubscribes a: the raise in progress still reaches a... b was first here.
+  auto late = Delegate<void(int)>::From([&](int) {
+    event.Unsubscribe(Delegate<void(int)>::Bind<&Listener::Heard>(&a));  // same object and method
+    out.push_back("late");
+  });
+  event.Subscribe(late);
+  event.Raise(1);
+  event.Raise(2);
+  EXPECT_EQ(out, (std::vector<std::string>{"a1", "b1", "late", "b2", "late"}));
+  event.Unsubscribe(late);
+  event.Unsubscribe(db);
+  EXPECT_EQ(event.SubscriberCount(), 0u);
+}
+
+TEST(RandomDraws, BoundsFollowTheConventions) {
+  Random::Seed(7);
+  bool sawLow = false;
+  for (int i = 0; i < 2000; ++i) {
+    const int v = Random::Range(3, 6);
+    ASSERT_GE(v, 3);
+    ASSERT_LT(v, 6);  // upper bound excluded
+    sawLow = sawLow || v == 3;
+    const float f = Random::Range(-1.0f, 1.0f);
+    ASSERT_GE(f, -1.0f);
+    ASSERT_LE(f, 1.0f);
+  }
+  EXPECT_TRUE(sawLow);
+  EXPECT_EQ(Random::Range(5, 5), 5);
+  Random::Seed(42);
+  const int first = Random::Range(0, 1000000);
+  Random::Seed(42);
+  EXPECT_EQ(Random::Range(0, 1000000), first);
+}
+
+TEST(LogSwitch, OffDropsLinesUnlessForcedOn) {
+  std::vector<std::string> lines;
+  auto previous = Log::SetSink([&](LogLevel, std::string_view m) { lines.emplace_back(m); });
+  Log::Error("one");
+  Log::SetEnabled(false);
+  Log::Error("dropped");
+  Log::SetForcedOn(true);
+  Log::Error("two");
+  Log::SetForcedOn(false);
+  Log::SetEnabled(true);
+  Log::SetSink(previous);
+  EXPECT_EQ(lines, (std::vector<std::string>{"one", "two"}));
+}
+
+}  // namespace
