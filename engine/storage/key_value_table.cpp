@@ -1,0 +1,129 @@
+#include "storage/key_value_table.h"
+
+#include <sqlite3.h>
+
+#include <cfloat>
+#include <cmath>
+
+#include "core/log.h"
+
+namespace engine {
+namespace {
+
+// Keys longer than this are shortened in log lines only.
+constexpr size_t kLoggedKeyLength = 80;
+
+std::string QuoteKey(std::string_view key) {
+  if (key.size() <= kLoggedKeyLength) return "\"" + std::string(key) + "\"";
+  return "\"" + std::string(key.substr(0, kLoggedKeyLength)) + "...\"";
+}
+
+// Resets a statement when the scope ends, so no read transaction stays open between calls.
+struct ResetOnExit {
+  sqlite::Statement& statement;
+  ~ResetOnExit() { statement.Reset(); }
+};
+
+}  // namespace
+
+const char* StoredKindName(StoredKind kind) {
+  switch (kind) {
+    case StoredKind::Int: return "int";
+    case StoredKind::Float: return "float";
+    case StoredKind::Bool: return "bool";
+    case StoredKind::List: return "list";
+  }
+  return "?";
+}
+
+KeyValueTable::KeyValueTable(sqlite::Database& db, const char* table, const char* storeName)
+    : db_(db), storeName_(storeName) {
+  const std::string name(table);
+  put_ = db.Prepare("INSERT INTO " + name + " (key, kind, value) VALUES (?1, ?2, ?3) " +
+                    "ON CONFLICT (key) DO UPDATE SET kind = excluded.kind, value = excluded.value");
+  get_ = db.Prepare("SELECT kind, value FROM " + name + " WHERE key = ?1");
+  delete_ = db.Prepare("DELETE FROM " + name + " WHERE key = ?1");
+}
+
+void KeyValueTable::Warn(const char* action, std::string_view key, const std::string& why) const {
+  Log::Warning(std::string("storage: could not ") + action + " " + QuoteKey(key) + " in the " + storeName_ +
+               ": " + why);
+}
+
+void KeyValueTable::Put(std::string_view key, StoredKind kind, int64_t integer, double real,
+                        std::string_view text) {
+  ResetOnExit reset{put_};
+  put_.Bind(1, key).Bind(2, std::string_view(StoredKindName(kind)));
+  switch (kind) {
+    case StoredKind::Int:
+    case StoredKind::Bool: put_.Bind(3, integer); break;
+    case StoredKind::Float: put_.Bind(3, real); break;
+    case StoredKind::List: put_.Bind(3, text); break;
+  }
+  // Autocommit: with synchronous=FULL the value is on disk when Step returns.
+  const int rc = put_.Step();
+  if (rc != SQLITE_DONE) Warn("write", key, rc == SQLITE_MISUSE ? db_.LastError() : sqlite::DescribeResult(rc));
+}
+
+void KeyValueTable::PutInt(std::string_view key, int32_t value) { Put(key, StoredKind::Int, value, 0, {}); }
+void KeyValueTable::PutFloat(std::string_view key, float value) { Put(key, StoredKind::Float, 0, value, {}); }
+void KeyValueTable::PutBool(std::string_view key, bool value) { Put(key, StoredKind::Bool, value ? 1 : 0, 0, {}); }
+void KeyValueTable::PutList(std::string_view key, std::string_view json) { Put(key, StoredKind::List, 0, 0, json); }
+
+bool KeyValueTable::Lookup(std::string_view key, StoredKind kind) const {
+  get_.Bind(1, key);
+  const int rc = get_.Step();
+  if (rc == SQLITE_DONE) return false;
+  if (rc != SQLITE_ROW) {
+    Warn("read", key, sqlite::DescribeResult(rc));
+    return false;
+  }
+  return get_.ColumnText(0) == StoredKindName(kind);
+}
+
+std::optional<int32_t> KeyValueTable::GetInt(std::string_view key) const {
+  ResetOnExit reset{get_};
+  if (!Lookup(key, StoredKind::Int) || get_.ColumnType(1) != SQLITE_INTEGER) return std::nullopt;
+  const int64_t v = get_.ColumnInt(1);
+  if (v < INT32_MIN || v > INT32_MAX) return std::nullopt;
+  return static_cast<int32_t>(v);
+}
+
+std::optional<float> KeyValueTable::GetFloat(std::string_view key) const {
+  ResetOnExit reset{get_};
+  if (!Lookup(key, StoredKind::Float) || get_.ColumnType(1) != SQLITE_FLOAT) return std::nullopt;
+  const double v = get_.ColumnDouble(1);
+  if (std::isfinite(v) && std::fabs(v) > FLT_MAX) return std::nullopt;  // not a float that was written
+  return static_cast<float>(v);
+}
+
+std::optional<bool> KeyValueTable::GetBool(std::string_view key) const {
+  ResetOnExit reset{get_};
+  if (!Lookup(key, StoredKind::Bool) || get_.ColumnType(1) != SQLITE_INTEGER) return std::nullopt;
+  const int64_t v = get_.ColumnInt(1);
+  if (v != 0 && v != 1) return std::nullopt;
+  return v == 1;
+}
+
+std::optional<std::string> KeyValueTable::GetList(std::string_view key) const {
+  ResetOnExit reset{get_};
+  if (!Lookup(key, StoredKind::List) || get_.ColumnType(1) != SQLITE_TEXT) return std::nullopt;
+  return get_.ColumnText(1);
+}
+
+bool KeyValueTable::Has(std::string_view key) const {
+  ResetOnExit reset{get_};
+  get_.Bind(1, key);
+  const int rc = get_.Step();
+  if (rc != SQLITE_ROW && rc != SQLITE_DONE) Warn("read", key, sqlite::DescribeResult(rc));
+  return rc == SQLITE_ROW;
+}
+
+void KeyValueTable::Delete(std::string_view key) {
+  ResetOnExit reset{delete_};
+  delete_.Bind(1, key);
+  const int rc = delete_.Step();
+  if (rc != SQLITE_DONE) Warn("delete", key, sqlite::DescribeResult(rc));
+}
+
+}  // namespace engine

@@ -1,0 +1,53 @@
+#pragma once
+// One table of typed values by string key: the common ground of the preference store and the
+// save-file key store. Each row keeps its kind next to its value, so a read of the wrong kind
+// (an int read as a float, a bool as an int) is told apart from a missing key only by the
+// caller's default, never by a crash or a silent conversion.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "storage/sqlite.h"
+
+namespace engine {
+
+enum class StoredKind { Int, Float, Bool, List };
+
+const char* StoredKindName(StoredKind kind);
+
+class KeyValueTable {
+ public:
+  // `table` and `storeName` are constants of this module, never outside input.
+  KeyValueTable(sqlite::Database& db, const char* table, const char* storeName);
+
+  void PutInt(std::string_view key, int32_t value);
+  void PutFloat(std::string_view key, float value);
+  void PutBool(std::string_view key, bool value);
+  void PutList(std::string_view key, std::string_view json);
+
+  // Empty when the key is missing, holds another kind, or its value does not fit the kind.
+  std::optional<int32_t> GetInt(std::string_view key) const;
+  std::optional<float> GetFloat(std::string_view key) const;
+  std::optional<bool> GetBool(std::string_view key) const;
+  std::optional<std::string> GetList(std::string_view key) const;
+
+  bool Has(std::string_view key) const;
+  void Delete(std::string_view key);
+
+  const char* StoreName() const { return storeName_; }
+
+ private:
+  void Put(std::string_view key, StoredKind kind, int64_t integer, double real, std::string_view text);
+  // Steps the lookup for `key`; true with the row current when the key exists with `kind`.
+  bool Lookup(std::string_view key, StoredKind kind) const;
+  void Warn(const char* action, std::string_view key, const std::string& why) const;
+
+  sqlite::Database& db_;
+  const char* storeName_;
+  sqlite::Statement put_;
+  mutable sqlite::Statement get_;
+  sqlite::Statement delete_;
+};
+
+}  // namespace engine
