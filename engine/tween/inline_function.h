@@ -88,9 +88,10 @@ class InlineFunction<R(Args...), Capacity> {
     other.manage_ = nullptr;
   }
 
-  alignas(std::max_align_t) unsigned char buffer_[Capacity];
+  // The pointers first: testing for a callable touches only the start of the object.
   R (*invoke_)(void*, Args...) = nullptr;
   void (*manage_)(Op, void*, void*) = nullptr;
+  alignas(std::max_align_t) unsigned char buffer_[Capacity];
 };
 
 }  // namespace engine

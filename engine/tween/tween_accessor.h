@@ -70,10 +70,10 @@ class TweenAccessor {
     }
   }
 
-  alignas(std::max_align_t) unsigned char buffer_[kCapacity];
   glm::vec4 (*read_)(const void*) = nullptr;
   void (*write_)(void*, const glm::vec4&) = nullptr;
   void (*destroy_)(void*) = nullptr;
+  alignas(std::max_align_t) unsigned char buffer_[kCapacity];
 };
 
 }  // namespace engine

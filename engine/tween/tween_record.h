@@ -32,6 +32,7 @@ enum class TweenPath : uint8_t {
 
 using TweenCallback = InlineFunction<void(), 48>;
 
+// Fields in the order a step reads them, so that a step touches as few cache lines as it can.
 struct TweenRecord {
   enum class State : uint8_t { Free, Pending, Running, Dead };
 
@@ -44,6 +45,7 @@ struct TweenRecord {
   bool relative = false;
   bool hasFrom = false;
   bool hasTarget = false;
+  bool hasOnStep = false;  // spares the step a look at the callback's cache line
 
   int32_t loops = 1;  // -1: forever
   int32_t loopsDone = 0;
@@ -53,23 +55,15 @@ struct TweenRecord {
   float jumpHeight = 0;
   int32_t jumpCount = 1;
 
-  glm::vec4 origin{0.0f};  // start of the first loop
-  glm::vec4 to{0.0f};      // end of the first loop (before startup: the target as given)
-  glm::vec4 change{0.0f};  // Lerp/Jump: to - origin; Turn: Euler degrees; Slerp: to * origin⁻¹
-
   Ref<Object> target;
+
+  glm::vec4 origin{0.0f};  // start of the first loop
+  glm::vec4 change{0.0f};  // Lerp/Jump: to - origin; Turn: Euler degrees; Slerp: to * origin⁻¹
+  glm::vec4 to{0.0f};      // end of the first loop (before startup: the target as given)
+
   TweenAccessor access;
   TweenCallback onStep;
   TweenCallback onComplete;
 };
-
-namespace tween_detail {
-// Fixes origin, to and change from the current value (or the given start value).
-void Startup(TweenRecord& r);
-// The value at eased fraction `e` of a loop whose origin was shifted `shift` times.
-glm::vec4 Evaluate(const TweenRecord& r, float e, int32_t shift);
-// The vertical offset factor of a jump arc at eased fraction e: 0 at each landing, 1 at apexes.
-float JumpArc(float e, int32_t jumps);
-}  // namespace tween_detail
 
 }  // namespace engine

@@ -60,6 +60,15 @@ auto LocalScale(Transform* t) {
   return std::pair([t] { return t->LocalScale(); },
                    [t](const glm::vec3& s) { t->SetLocalScale(s); });
 }
+// The world rotation whose forward axis (+Z) points along `forward`, as Transform::LookAt turns.
+glm::quat FacingRotation(glm::vec3 forward, glm::vec3 up, const glm::quat& fallback) {
+  if (glm::length(forward) < 1e-6f) return fallback;
+  forward = glm::normalize(forward);
+  if (std::abs(glm::dot(forward, glm::normalize(up))) > 0.9999f) up = glm::vec3(0, 0, 1);
+  const glm::vec3 right = glm::normalize(glm::cross(up, forward));
+  return glm::quat_cast(glm::mat3(right, glm::cross(forward, right), forward));
+}
+
 float Finite(float v) { return std::isfinite(v) ? v : 0.0f; }
 
 template <class T, class Access>
@@ -106,6 +115,11 @@ Tween Tweens::LocalRotate(Transform& t, const glm::quat& local, float duration) 
 }
 Tween Tweens::LocalRotateEuler(Transform& t, const glm::vec3& localDegrees, float duration) {
   return LocalRotate(t, Transform::QuatFromEuler(localDegrees), duration);
+}
+
+Tween Tweens::LookAt(Transform& t, const glm::vec3& worldPoint, float duration,
+                     const glm::vec3& up) {
+  return Rotate(t, FacingRotation(worldPoint - t.Position(), up, t.Rotation()), duration);
 }
 
 Tween Tweens::Turn(Transform& t, const glm::vec3& degrees, float duration) {

@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "core/entity.h"
+#include "tween/tween_path.h"
 
 namespace engine {
 namespace {
@@ -56,6 +57,7 @@ Tween Tweens::Make(TweenValueKind kind, TweenPath path, const glm::vec4& end, fl
   r.relative = false;
   r.hasFrom = false;
   r.hasTarget = false;
+  r.hasOnStep = false;
   r.loops = 1;
   r.loopsDone = 0;
   r.duration = NonNegative(duration);
@@ -178,7 +180,7 @@ void Tweens::StepRecord(TweenRecord& r, float seconds) {
   ApplyLoop(r, loop, progress);
   if (r.state != TweenRecord::State::Running) return;  // the setter killed it
   if (!finished) {
-    if (r.onStep) r.onStep();
+    if (r.hasOnStep) r.onStep();
     return;
   }
   MarkDead(r);
@@ -279,7 +281,10 @@ Tween Tween::SetTarget(const Object* target) const {
 }
 
 Tween Tween::OnStep(TweenCallback callback) const {
-  if (TweenRecord* r = Record()) r->onStep = std::move(callback);
+  if (TweenRecord* r = Record()) {
+    r->hasOnStep = static_cast<bool>(callback);
+    r->onStep = std::move(callback);
+  }
   return *this;
 }
 

@@ -129,6 +129,9 @@ class Tweens {
   Tween RotateEuler(Transform& t, const glm::vec3& worldDegrees, float duration);
   Tween LocalRotate(Transform& t, const glm::quat& local, float duration);
   Tween LocalRotateEuler(Transform& t, const glm::vec3& localDegrees, float duration);
+  // To face a world point from where the transform stands now (forward +Z, `up` kept up).
+  Tween LookAt(Transform& t, const glm::vec3& worldPoint, float duration,
+               const glm::vec3& up = glm::vec3(0, 1, 0));
   // By Euler degrees about the world axes (Turn) or the parent's axes (LocalTurn), any amount:
   // {0, 720, 0} makes two full turns.
   Tween Turn(Transform& t, const glm::vec3& degrees, float duration);

@@ -146,6 +146,15 @@ TEST_F(TweenWorld, RotationsTakeTheShortestArcInWorldOrLocalSpace) {
   ExpectVec(root.Forward(), glm::normalize(glm::vec3(-1, 0, 1)), "270 the short way, via -45");
 }
 
+TEST_F(TweenWorld, LookAtTurnsTowardAPointSeenAtCreation) {
+  Transform& t = w.CreateEntity("looker")->transform();
+  t.SetPosition({1, 0, 1});
+  tweens.LookAt(t, {4, 0, 5}, 0.3f);
+  Frames(4);
+  ExpectVec(t.Forward(), {0.6f, 0, 0.8f}, "faces the point");
+  ExpectVec(t.Up(), {0, 1, 0}, "stays upright");
+}
+
 TEST_F(TweenWorld, ScalesUniformPerAxisAndOneAxis) {
   Transform& t = w.CreateEntity("s")->transform();
   tweens.Scale(t, 0.0f, 1).SetEase(EaseType::Linear);
