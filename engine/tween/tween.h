@@ -1,7 +1,8 @@
 #pragma once
 // A handle to one running tween, for setting it up fluently and for stopping it later. Handles
 // are small values; copy them freely. A handle whose tween completed or was killed reads as
-// inactive and every call on it does nothing, so holding one past its tween's end is safe.
+// inactive and every call on it does nothing, so holding one past its tween's end is safe; a
+// handle must not outlive the manager (the world) that made it.
 #include <cstdint>
 
 #include "tween/ease.h"
@@ -31,7 +32,8 @@ class Tween {
   // further writes or callbacks; KillAll(target) finds the tween by it. Transform tweens set
   // their entity already.
   Tween SetTarget(const Object* target) const;
-  // After every step's write (also the last one).
+  // After every step's write (also the last one). A callback cannot replace itself: setting
+  // the callback that is running right now is ignored.
   Tween OnStep(TweenCallback callback) const;
   // Once, after the last step's write and per-step callback.
   Tween OnComplete(TweenCallback callback) const;

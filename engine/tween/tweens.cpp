@@ -119,6 +119,22 @@ void Tweens::Step(float seconds) {
   if (deadInOrder_ > 0) Recycle();
 }
 
+// Runs a callback, remembering which one runs so that it is not replaced from inside itself.
+void Tweens::Call(TweenCallback& callback) {
+  if (!callback) return;
+  RunningCallback frame{&callback, running_};
+  running_ = &frame;
+  callback();
+  running_ = frame.outer;
+}
+
+bool Tweens::IsRunning(const TweenCallback& callback) const {
+  for (const RunningCallback* f = running_; f; f = f->outer) {
+    if (f->callback == &callback) return true;
+  }
+  return false;
+}
+
 void Tweens::ApplyLoop(TweenRecord& r, int32_t loop, float progress) {
   const bool backward = r.loopType == LoopType::Yoyo && (loop & 1) != 0;
   const float e = Ease(r.ease, backward ? 1 - progress : progress);
@@ -180,12 +196,12 @@ void Tweens::StepRecord(TweenRecord& r, float seconds) {
   ApplyLoop(r, loop, progress);
   if (r.state != TweenRecord::State::Running) return;  // the setter killed it
   if (!finished) {
-    if (r.hasOnStep) r.onStep();
+    if (r.hasOnStep) Call(r.onStep);
     return;
   }
   MarkDead(r);
-  if (r.onStep) r.onStep();
-  if (r.onComplete) r.onComplete();
+  Call(r.onStep);
+  Call(r.onComplete);
 }
 
 void Tweens::Finish(TweenRecord& r, bool complete) {
@@ -206,8 +222,8 @@ void Tweens::Finish(TweenRecord& r, bool complete) {
     ApplyLoop(r, loop, 1);
     if (r.state == TweenRecord::State::Running) {
       MarkDead(r);
-      if (r.onStep) r.onStep();
-      if (r.onComplete) r.onComplete();
+      Call(r.onStep);
+      Call(r.onComplete);
     }
   }
   --busy_;
@@ -281,7 +297,8 @@ Tween Tween::SetTarget(const Object* target) const {
 }
 
 Tween Tween::OnStep(TweenCallback callback) const {
-  if (TweenRecord* r = Record()) {
+  TweenRecord* r = Record();
+  if (r && !owner_->IsRunning(r->onStep)) {
     r->hasOnStep = static_cast<bool>(callback);
     r->onStep = std::move(callback);
   }
@@ -289,7 +306,8 @@ Tween Tween::OnStep(TweenCallback callback) const {
 }
 
 Tween Tween::OnComplete(TweenCallback callback) const {
-  if (TweenRecord* r = Record()) r->onComplete = std::move(callback);
+  TweenRecord* r = Record();
+  if (r && !owner_->IsRunning(r->onComplete)) r->onComplete = std::move(callback);
   return *this;
 }
 

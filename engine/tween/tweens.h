@@ -20,6 +20,8 @@
 // Every maker returns a Tween handle (tween.h) for the fluent settings: ease, loops (restart,
 // yoyo, incremental), relative end value, delay, target, per-step and completion callbacks,
 // kill. A tween without an ease set uses DefaultEase() as it was when the tween was made.
+// Give a tween whose setter or callbacks touch an object that object as its target
+// (SetTarget): the tween then ends quietly when the object is destroyed.
 //
 // How it works: the manager of a world steps in the frame's Tweens phase (frame_loop.h) with
 // the frame's game time. Records live in a pool of fixed-size chunks that only grows when more
@@ -169,6 +171,8 @@ class Tweens {
   void Finish(TweenRecord& r, bool complete);
   void MarkDead(TweenRecord& r);
   void ApplyLoop(TweenRecord& r, int32_t loop, float progress);
+  void Call(TweenCallback& callback);
+  bool IsRunning(const TweenCallback& callback) const;
 
   std::vector<std::unique_ptr<TweenRecord[]>> chunks_;
   std::vector<uint32_t> order_;  // live and dead-but-not-recycled records, in creation order
@@ -176,6 +180,11 @@ class Tweens {
   size_t activeCount_ = 0;
   size_t deadInOrder_ = 0;
   int busy_ = 0;  // > 0 while stepping or inside a callback: no recycling then
+  struct RunningCallback {
+    TweenCallback* callback;
+    RunningCallback* outer;
+  };
+  RunningCallback* running_ = nullptr;  // the callbacks being run, innermost first
 };
 
 }  // namespace engine

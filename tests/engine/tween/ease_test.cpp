@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "core/fields.h"
+
 #include <algorithm>
 #include <cmath>
 #include <string>
@@ -107,6 +109,34 @@ TEST(Ease, NamesForDesignerData) {
   for (const auto& [type, name] : EnumNames<EaseType>::values) {
     EXPECT_EQ(EnumFromString<EaseType>(name), type);
   }
+}
+
+struct EasedScreen {
+  EaseType defaultEase = EaseType::Linear;
+  static void DeclareFields(FieldList<EasedScreen>& f) {
+    f.Add("defaultEase", &EasedScreen::defaultEase, EaseType::OutBack);
+  }
+};
+
+TEST(Ease, DesignerFieldsNameTheCurve) {
+  LoadErrors errors;
+  FieldReadContext ctx;
+  ctx.errors = &errors;
+  ctx.where.file = "screens/menu.json";
+  EasedScreen screen;
+  FieldsOf<EasedScreen>().ApplyDefaults(&screen);
+  EXPECT_EQ(screen.defaultEase, EaseType::OutBack);
+  EXPECT_TRUE(FieldsOf<EasedScreen>().ReadObject(Json{{"defaultEase", "InOutExpo"}}, &screen, ctx));
+  EXPECT_EQ(screen.defaultEase, EaseType::InOutExpo);
+  EXPECT_EQ(FieldsOf<EasedScreen>().WriteAll(&screen)["defaultEase"], "InOutExpo");
+
+  EXPECT_FALSE(FieldsOf<EasedScreen>().ReadObject(Json{{"defaultEase", "Wobbly"}}, &screen, ctx));
+  ASSERT_EQ(errors.Count(), 1u);
+  const std::string message = errors.Format();
+  EXPECT_NE(message.find("Wobbly"), std::string::npos) << message;
+  EXPECT_NE(message.find("OutBack"), std::string::npos) << "lists the choices: " << message;
+  EXPECT_NE(message.find("screens/menu.json"), std::string::npos) << message;
+  EXPECT_EQ(screen.defaultEase, EaseType::InOutExpo) << "a bad value leaves the field as it was";
 }
 
 }  // namespace

@@ -236,6 +236,21 @@ TEST_F(TweensTest, CallbacksMayKillOrCompleteTweensIncludingTheirOwn) {
   EXPECT_FLOAT_EQ(other, 1);
 }
 
+TEST_F(TweensTest, ACallbackCannotReplaceItselfButMayReplaceOthers) {
+  Tween t;
+  int first = 0, second = 0, completions = 0;
+  t = ToEnd(10, 1).OnStep([&] {
+    ++first;
+    t.OnStep([&] { ++second; });  // ignored: would destroy the running callback
+    t.OnComplete([&] { ++completions; });
+  });
+  tweens.Step(0.5f);
+  tweens.Step(0.5f);
+  EXPECT_EQ(first, 2);
+  EXPECT_EQ(second, 0);
+  EXPECT_EQ(completions, 1);
+}
+
 TEST_F(TweensTest, AStaleHandleDoesNotReachTheTweenThatReusedItsRecord) {
   Tween old = ToEnd(1, 0);
   tweens.Step(0.1f);
