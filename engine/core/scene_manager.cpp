@@ -118,6 +118,7 @@ void SceneManager::Activate(SceneLoadOperation& op) {
   activeName_ = op.name_;
   op.builder_.reset();
   op.json_ = Json();
+  OnSceneActivating.Raise(op.name_);
   world_.ActivateScene(op.scene_);
   op.progress_ = 1;
   op.done_ = true;

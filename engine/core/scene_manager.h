@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "core/entity.h"
+#include "core/event.h"
 #include "core/fields.h"
 #include "core/load_errors.h"
 
@@ -59,6 +60,10 @@ class SceneManager {
   // Loads at once; false (with the errors, the loaded scenes untouched) on failure.
   bool LoadScene(const std::string& name, LoadErrors& errors);
   std::shared_ptr<SceneLoadOperation> LoadSceneAsync(const std::string& name);
+
+  // Raised when a loaded scene is about to run: the scenes it replaces are gone, its entities
+  // exist, and their creation handlers run right after.
+  Event<const std::string&> OnSceneActivating;
 
   // Name of the scene loaded last, empty before any.
   const std::string& ActiveSceneName() const { return activeName_; }

@@ -211,22 +211,44 @@ bool World::IsSceneLoaded(SceneId scene) const {
   return r && r->loaded;
 }
 
-void World::Activate(Entity& e, bool parentActive) {
-  const bool active = parentActive && e.activeSelf_ && !e.destroying_;
-  if (active == e.activeInHierarchy_) return;
-  e.activeInHierarchy_ = active;
-  for (size_t i = 0; i < e.components_.size(); ++i) {
-    Component& c = *e.components_[i];
-    if (c.destroying_) continue;
-    if (active) {
-      if (!e.activeInHierarchy_) break;  // a handler switched the entity off again
-      CreateAndEnable(c);
-    } else {
-      if (c.live_) DisableComponent(c);
-      routines_.StopAllOf(&c);
+// Activation changes the flags of the whole subtree first and only then runs the handlers, in
+// hierarchy order: a component being created already sees its active descendants (and an
+// entity being switched off sees its subtree as inactive). A handler may switch entities again;
+// each entity's handlers run only if it still is in the state this pass moved it to.
+void World::Activate(Entity& root, bool parentActive) {
+  const bool active = parentActive && root.activeSelf_ && !root.destroying_;
+  if (active == root.activeInHierarchy_) return;
+  if (activationDepth_ >= activationScratch_.size()) activationScratch_.emplace_back();
+  std::vector<Entity*>& changed = activationScratch_[activationDepth_];
+  changed.clear();
+  CollectActivation(root, active, changed);
+  ++activationDepth_;
+  for (size_t i = 0; i < changed.size(); ++i) {
+    Entity& e = *changed[i];
+    if (e.activeInHierarchy_ != active) continue;  // a handler switched it back meanwhile
+    for (size_t k = 0; k < e.components_.size(); ++k) {
+      Component& c = *e.components_[k];
+      if (c.destroying_) continue;
+      if (active) {
+        if (!e.activeInHierarchy_) break;
+        CreateAndEnable(c);
+      } else {
+        if (c.live_) DisableComponent(c);
+        routines_.StopAllOf(&c);
+      }
     }
   }
-  for (size_t i = 0; i < e.children_.size(); ++i) Activate(*e.children_[i], e.activeInHierarchy_);
+  --activationDepth_;
+}
+
+// Flips `e` and the descendants that follow it, collecting them in hierarchy order.
+void World::CollectActivation(Entity& e, bool active, std::vector<Entity*>& out) {
+  e.activeInHierarchy_ = active;
+  out.push_back(&e);
+  for (Entity* child : e.children_) {
+    const bool childActive = active && child->activeSelf_ && !child->destroying_;
+    if (childActive != child->activeInHierarchy_) CollectActivation(*child, childActive, out);
+  }
 }
 
 void World::CreateAndEnable(Component& c) {

@@ -3,6 +3,7 @@
 // the routines, scheduled calls and clocks, the asset database and the scene manager. One world
 // exists per run of the game; tests make their own. World::Current() is the world whose frame
 // runs (or the last one made), for code that has no entity at hand.
+#include <deque>
 #include <functional>
 #include <memory>
 #include <string>
@@ -123,6 +124,7 @@ class World {
   void RemoveRoot(Entity* e);
   void MoveToScene(Entity* e, SceneId scene);
   void Activate(Entity& e, bool parentActive);
+  void CollectActivation(Entity& e, bool active, std::vector<Entity*>& out);
   void EnableComponent(Component& c);
   void DisableComponent(Component& c);
   void CreateAndEnable(Component& c);
@@ -163,6 +165,10 @@ class World {
   std::vector<Hook> hooks_;
   HookId nextHook_ = 1;
   bool destroying_ = false;
+  // Scratch lists of activation passes, one per nesting level, reused so that pulling pooled
+  // entities in play does not allocate.
+  std::deque<std::vector<Entity*>> activationScratch_;
+  size_t activationDepth_ = 0;
 };
 
 }  // namespace engine

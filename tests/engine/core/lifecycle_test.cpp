@@ -70,6 +70,27 @@ TEST_F(Lifecycle, ActivationRunsEnableAndDisableInHierarchyOrder) {
                                               "sibling:disable"}));
 }
 
+struct FindsChildren : Component {
+  size_t found = 0;
+  void OnCreate() override {
+    std::vector<Recorder*> below;
+    entity().FindComponentsInDescendants(below);
+    found = below.size();
+  }
+};
+
+TEST_F(Lifecycle, CreationSeesTheActiveDescendantsOfTheSameActivation) {
+  Entity* root = w.CreateEntity("root");
+  root->SetActive(false);
+  w.CreateEntity("a", root)->AddComponent<Recorder>();
+  Entity* hidden = w.CreateEntity("b", root);
+  hidden->AddComponent<Recorder>();
+  hidden->SetActive(false);
+  auto* finder = root->AddComponent<FindsChildren>();
+  root->SetActive(true);
+  EXPECT_EQ(finder->found, 1u);  // the active child only, before its own handlers ran
+}
+
 TEST_F(Lifecycle, DormantUntilFirstActiveAndStartBeforeFirstUpdate) {
   Entity* hidden = w.CreateEntity("hidden");
   hidden->SetActive(false);
