@@ -11,7 +11,7 @@
 //   tweens.LocalJump(item, slot.LocalPosition(), 2.0f, 1, 0.4f);   // arc in the parent's space
 //   tweens.Turn(mesh, {0, 360, 0}, 0.8f)                  // +360° about world up, twice
 //       .SetEase(EaseType::Linear).SetLoops(2, LoopType::Incremental);
-//   tweens.Float(1.0f, 0.0f, 1.0f, [this](float w) { SetTrailWidth(w); });
+//   tweens.Float(1.0f, 0.0f, 1.0f, [this](float w) { SetTrailWidth(w); }).SetTarget(this);
 //   tweens.To<glm::vec2>([rt] { return rt->AnchoredPosition(); },      // any getter/setter:
 //                        [rt](glm::vec2 p) { rt->SetAnchoredPosition(p); },  // UI, colours...
 //                        {-30, 0}, 0.5f).SetTarget(rt);
@@ -21,7 +21,9 @@
 // yoyo, incremental), relative end value, delay, target, per-step and completion callbacks,
 // kill. A tween without an ease set uses DefaultEase() as it was when the tween was made.
 // Give a tween whose setter or callbacks touch an object that object as its target
-// (SetTarget): the tween then ends quietly when the object is destroyed.
+// (SetTarget): the tween then ends quietly when the object is destroyed. Callbacks may capture
+// up to 48 bytes, a getter and setter 64 together (a larger capture does not compile: capture
+// a pointer instead).
 //
 // How it works: the manager of a world steps in the frame's Tweens phase (frame_loop.h) with
 // the frame's game time. Records live in a pool of fixed-size chunks that only grows when more

@@ -217,6 +217,13 @@ TEST_F(TweensTest, KillStopsWithoutCallbacksAndKillCompleteJumpsToTheEnd) {
   EXPECT_EQ(completions, 1);
   b.Complete();  // a finished tween's handle does nothing
   EXPECT_EQ(completions, 1);
+
+  value = 0;
+  Tween c = ToEnd(10, 1).SetLoops(-1, LoopType::Yoyo).OnComplete([&] { ++completions; });
+  tweens.Step(1.5f);  // half way back in the second loop
+  c.Complete();       // an endless tween ends where its current loop ends
+  EXPECT_FLOAT_EQ(value, 0);
+  EXPECT_EQ(completions, 2);
 }
 
 TEST_F(TweensTest, CallbacksMayKillOrCompleteTweensIncludingTheirOwn) {
