@@ -1,0 +1,15 @@
+#include "physics/constant_force.h"
+
+#include "core/entity.h"
+#include "physics/rigid_body.h"
+
+namespace engine {
+
+void ConstantForce::OnPhysicsStep() {
+  RigidBody* body = entity().FindComponent<RigidBody>();
+  if (!body || !body->IsActiveAndEnabled()) return;
+  if (force != glm::vec3(0.0f)) body->AddForce(force);
+  if (torque != glm::vec3(0.0f)) body->AddTorque(torque);
+}
+
+}  // namespace engine

@@ -1,0 +1,354 @@
+// Step part two: which colliders overlap or touch after the step, and the callbacks that follow
+// from comparing that with the step before.
+#include <algorithm>
+
+#include "core/entity.h"
+#include "physics/collision.h"
+#include "physics/physics_internal.h"
+
+namespace engine {
+namespace {
+
+constexpr float kTouching = 0.005f;  // contact distance that still counts as touching
+
+const ColliderState* AsCollider(const btCollisionObject* o) {
+  return o->getUserIndex() == kColliderObject ? static_cast<const ColliderState*>(o->getUserPointer()) : nullptr;
+}
+const BodyState* AsBody(const btCollisionObject* o) {
+  return o->getUserIndex() == kBodyObject ? static_cast<const BodyState*>(o->getUserPointer()) : nullptr;
+}
+ColliderState* ChildAt(const BodyState& b, int index) {
+  if (b.children.empty()) return nullptr;
+  if (index < 0 || index >= static_cast<int>(b.children.size())) return b.children.size() == 1 ? b.children[0] : nullptr;
+  return b.children[static_cast<size_t>(index)];
+}
+
+struct OverlapTest final : btCollisionWorld::ContactResultCallback {
+  bool hit = false;
+  btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper*, int, int,
+                           const btCollisionObjectWrapper*, int, int) override {
+    if (cp.getDistance() <= 0) hit = true;
+    return 0;
+  }
+};
+
+// The velocity a collider moved with going into the step (a kinematic body's is its motion).
+glm::vec3 VelocityBefore(const ColliderState& c) {
+  if (!c.body || !c.body->body) return glm::vec3(0.0f);
+  return c.body->kinematic ? ToGlm(c.body->body->getLinearVelocity()) : c.body->velocityBefore;
+}
+
+}  // namespace
+
+// ---- filters ----------------------------------------------------------------------------------
+
+bool ContactDispatcher::needsCollision(const btCollisionObject* a, const btCollisionObject* b) {
+  // Trigger pairs are the world's own business; Bullet only computes solid contacts.
+  if (!a->hasContactResponse() || !b->hasContactResponse()) return false;
+  return btCollisionDispatcher::needsCollision(a, b);
+}
+
+bool PhysicsWorld::Impl::MayPair(const ColliderState& a, const ColliderState& b) const {
+  if (&a == &b) return false;
+  if (a.body && a.body == b.body) return false;
+  if (!a.body && !b.body && &a.collider->entity() == &b.collider->entity()) return false;
+  if (!a.trigger && !b.trigger && !a.body && !b.body) return false;  // static solids never meet
+  return owner.Matrix().Collides(a.layer, b.layer);
+}
+
+bool PairFilter::needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const {
+  const auto* o0 = static_cast<const btCollisionObject*>(p0->m_clientObject);
+  const auto* o1 = static_cast<const btCollisionObject*>(p1->m_clientObject);
+  const ColliderState* c0 = AsCollider(o0);
+  const ColliderState* c1 = AsCollider(o1);
+  if (c0 && c1) return impl_.MayPair(*c0, *c1);
+  const BodyState* b0 = AsBody(o0);
+  const BodyState* b1 = AsBody(o1);
+  if (c1) std::swap(c0, c1), std::swap(b0, b1);
+  if (c0 && b1) {
+    for (const ColliderState* child : b1->children) {
+      if (impl_.MayPair(*c0, *child)) return true;
+    }
+    return false;
+  }
+  if (b0 && b1) {
+    for (const ColliderState* x : b0->children) {
+      for (const ColliderState* y : b1->children) {
+        if (impl_.MayPair(*x, *y)) return true;
+      }
+    }
+  }
+  return false;
+}
+
+// ---- this step's pairs ------------------------------------------------------------------------
+
+void PhysicsWorld::Impl::AddPair(ColliderState& a, ColliderState& b, bool trigger, const btManifoldPoint* contact,
+                                 const btVector3& normalTowardsA) {
+  const bool swap = a.serial > b.serial;
+  PairRecord p;
+  p.a = swap ? &b : &a;
+  p.b = swap ? &a : &b;
+  p.lo = p.a->serial;
+  p.hi = p.b->serial;
+  p.trigger = trigger;
+  if (contact) {
+    p.point = ToGlm((contact->getPositionWorldOnA() + contact->getPositionWorldOnB()) * 0.5f);
+    p.normal = ToGlm(swap ? -normalTowardsA : normalTowardsA);
+    p.impulse = contact->getAppliedImpulse();
+  }
+  next.push_back(p);
+}
+
+bool PhysicsWorld::Impl::WasOverlapping(const ColliderState& a, const ColliderState& b, bool trigger) const {
+  PairRecord key;
+  key.lo = std::min(a.serial, b.serial);
+  key.hi = std::max(a.serial, b.serial);
+  key.trigger = trigger;
+  auto it = std::lower_bound(pairs.begin(), pairs.end(), key);
+  return it != pairs.end() && it->SameKey(key) && !it->dead;
+}
+
+void PhysicsWorld::Impl::TestTriggerPair(ColliderState& a, ColliderState& b) {
+  if (!a.shape || !b.shape || !MayPair(a, b)) return;
+  if (!a.moved && !b.moved && !a.changed && !b.changed) {
+    if (WasOverlapping(a, b, true)) AddPair(a, b, true);
+    return;
+  }
+  OverlapTest test;
+  dynamics->contactPairTest(&a.object, &b.object, test);
+  if (test.hit) AddPair(a, b, true);
+}
+
+namespace {
+// Everything a moving collider passes through between its last pose and this one.
+struct SweepTest final : btCollisionWorld::ConvexResultCallback {
+  PhysicsWorld::Impl& impl;
+  ColliderState& mover;
+  SweepTest(PhysicsWorld::Impl& i, ColliderState& m) : impl(i), mover(m) {}
+
+  bool needsCollision(btBroadphaseProxy* proxy) const override {
+    const auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+    if (const ColliderState* c = AsCollider(o)) {
+      return (mover.trigger || c->trigger) && impl.MayPair(mover, *c);
+    }
+    const BodyState* b = AsBody(o);
+    return mover.trigger && b && b != mover.body && !b->children.empty();
+  }
+  btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool) override {
+    // Touching at the start pose was the last step's business.
+    if (r.m_hitFraction <= 1e-5f) return 1;
+    const btCollisionObject* o = r.m_hitCollisionObject;
+    if (const ColliderState* c = AsCollider(o)) {
+      impl.AddPair(mover, *const_cast<ColliderState*>(c), true);
+    } else if (const BodyState* b = AsBody(o)) {
+      const int index = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
+      ColliderState* child = ChildAt(*b, index);
+      if (child && impl.MayPair(mover, *child)) impl.AddPair(mover, *child, true);
+    }
+    return 1;  // keep every hit, not only the nearest
+  }
+};
+}  // namespace
+
+void PhysicsWorld::Impl::Sweep(ColliderState& mover) {
+  SweepTest test(*this, mover);
+  dynamics->convexSweepTest(static_cast<const btConvexShape*>(mover.shape.get()), mover.worldPrev, mover.worldNow, test);
+}
+
+void PhysicsWorld::Impl::CollectContacts() {
+  const int count = dispatcher.getNumManifolds();
+  for (int i = 0; i < count; ++i) {
+    btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
+    const btCollisionObject* o0 = m->getBody0();
+    const btCollisionObject* o1 = m->getBody1();
+    const ColliderState* last0 = nullptr;
+    const ColliderState* last1 = nullptr;
+    for (int j = 0; j < m->getNumContacts(); ++j) {
+      const btManifoldPoint& pt = m->getContactPoint(j);
+      if (pt.getDistance() > kTouching) continue;
+      const ColliderState* s0 = AsCollider(o0);
+      const ColliderState* s1 = AsCollider(o1);
+      if (!s0) s0 = ChildAt(*AsBody(o0), pt.m_index0);
+      if (!s1) s1 = ChildAt(*AsBody(o1), pt.m_index1);
+      if (!s0 || !s1 || (s0 == last0 && s1 == last1) || !MayPair(*s0, *s1)) continue;
+      last0 = s0;
+      last1 = s1;
+      // Bullet's normal points from body1 towards body0.
+      AddPair(*const_cast<ColliderState*>(s0), *const_cast<ColliderState*>(s1), false, &pt, pt.m_normalWorldOnB);
+    }
+  }
+}
+
+void PhysicsWorld::Impl::FindPairs() {
+  next.clear();
+  btBroadphasePairArray& candidates = dynamics->getPairCache()->getOverlappingPairArray();
+  for (int i = 0; i < candidates.size(); ++i) {
+    const auto* o0 = static_cast<const btCollisionObject*>(candidates[i].m_pProxy0->m_clientObject);
+    const auto* o1 = static_cast<const btCollisionObject*>(candidates[i].m_pProxy1->m_clientObject);
+    auto* c0 = const_cast<ColliderState*>(AsCollider(o0));
+    auto* c1 = const_cast<ColliderState*>(AsCollider(o1));
+    if (c0 && c1) {
+      if (c0->trigger || c1->trigger) TestTriggerPair(*c0, *c1);
+      continue;
+    }
+    if (!c0 && !c1) continue;  // two bodies: solid contacts only
+    ColliderState* standalone = c0 ? c0 : c1;
+    const BodyState* body = AsBody(c0 ? o1 : o0);
+    if (!standalone->trigger || !body) continue;
+    for (ColliderState* child : body->children) TestTriggerPair(*standalone, *child);
+  }
+  for (ColliderState* c : colliders) {
+    if (!c->moved || c->teleported || !c->IsConvex()) continue;
+    const float distance = (c->worldNow.getOrigin() - c->worldPrev.getOrigin()).length();
+    if (distance > 0.5f * c->thickness) Sweep(*c);
+  }
+  CollectContacts();
+  std::sort(next.begin(), next.end());
+  next.erase(std::unique(next.begin(), next.end(), [](const PairRecord& x, const PairRecord& y) { return x.SameKey(y); }),
+             next.end());
+}
+
+// ---- events -------------------------------------------------------------------------------------
+
+void PhysicsWorld::Impl::DiffAndDeliver() {
+  events.clear();
+  size_t i = 0, j = 0;
+  auto exitOf = [&](const PairRecord& old) {
+    if (old.dead || !old.trigger || !(old.enteredA || old.enteredB)) return;
+    PendingEvent e{PairEvent::TriggerExit, old};
+    events.push_back(e);
+  };
+  // A new pair enters, and a trigger pair stays in every step it overlaps, its first included.
+  auto enterOf = [&](size_t index) {
+    const PairRecord& now = next[index];
+    PendingEvent e{now.trigger ? PairEvent::TriggerEnter : PairEvent::CollisionEnter, now};
+    e.pairIndex = static_cast<int>(index);
+    events.push_back(e);
+  };
+  auto stayOf = [&](size_t index) {
+    if (!next[index].trigger) return;
+    PendingEvent e{PairEvent::TriggerStay, next[index]};
+    e.pairIndex = static_cast<int>(index);
+    events.push_back(e);
+  };
+  while (i < pairs.size() || j < next.size()) {
+    if (j == next.size() || (i < pairs.size() && pairs[i] < next[j])) {
+      exitOf(pairs[i++]);
+    } else if (i == pairs.size() || next[j] < pairs[i] || pairs[i].dead) {
+      // New, or exited early (a side left and came back): it enters afresh.
+      if (i < pairs.size() && pairs[i].SameKey(next[j])) ++i;
+      enterOf(j);
+      stayOf(j++);
+    } else {
+      const PairRecord& old = pairs[i++];
+      next[j].enteredA = old.enteredA;
+      next[j].enteredB = old.enteredB;
+      stayOf(j++);
+    }
+  }
+  pairs.swap(next);
+  std::stable_sort(events.begin(), events.end(),
+                   [](const PendingEvent& x, const PendingEvent& y) { return x.kind < y.kind; });
+  delivering = true;
+  for (eventCursor = 0; eventCursor < events.size(); ++eventCursor) Deliver(eventCursor);
+  delivering = false;
+  events.clear();
+  eventCursor = 0;
+}
+
+void PhysicsWorld::Impl::Deliver(size_t index) {
+  PendingEvent& e = events[index];
+  if (e.done) return;
+  e.done = true;
+  if (e.kind == PairEvent::TriggerExit) {
+    if (e.pair.enteredA && !e.cancelled) {
+      e.sentA = true;
+      DeliverSide(e.kind, *e.pair.a, *e.pair.b, nullptr);
+    }
+    if (e.pair.enteredB && !e.cancelled) {
+      e.sentB = true;
+      DeliverSide(e.kind, *e.pair.b, *e.pair.a, nullptr);
+    }
+    return;
+  }
+  PairRecord& p = pairs[static_cast<size_t>(e.pairIndex)];
+  if (p.dead) return;
+  const bool enter = e.kind != PairEvent::TriggerStay;
+  if (enter || p.enteredA) {
+    p.enteredA = true;
+    DeliverSide(e.kind, *p.a, *p.b, &p);
+  }
+  if (p.dead) return;
+  if (enter || p.enteredB) {
+    p.enteredB = true;
+    DeliverSide(e.kind, *p.b, *p.a, &p);
+  }
+}
+
+void PhysicsWorld::Impl::DeliverSide(PairEvent kind, ColliderState& self, ColliderState& other, const PairRecord* pair) {
+  Collider& otherCollider = *other.collider;
+  Collision collision;
+  if (kind == PairEvent::CollisionEnter && pair) {
+    const bool selfIsA = pair->a == &self;
+    collision.collider = &otherCollider;
+    collision.rigidBody = other.body ? other.body->component : nullptr;
+    collision.entity = &otherCollider.entity();
+    collision.point = pair->point;
+    collision.normal = selfIsA ? pair->normal : -pair->normal;
+    collision.impulse = pair->impulse;
+    collision.relativeVelocity = VelocityBefore(self) - VelocityBefore(other);
+  }
+  Ref<Entity> targets[2] = {Ref<Entity>(&self.collider->entity()), Ref<Entity>(self.body ? self.body->entity : nullptr)};
+  if (targets[1].Get() == targets[0].Get()) targets[1].Reset();
+  for (const Ref<Entity>& target : targets) {
+    for (size_t i = 0;; ++i) {
+      Entity* e = target.Get();
+      if (!e || !e->ActiveInHierarchy() || i >= e->Components().size()) break;
+      Component* c = e->Components()[i].get();
+      if (!c->IsActiveAndEnabled() || c->IsDestroying()) continue;
+      switch (kind) {
+        case PairEvent::TriggerEnter: c->OnTriggerEnter(otherCollider); break;
+        case PairEvent::TriggerStay: c->OnTriggerStay(otherCollider); break;
+        case PairEvent::TriggerExit: c->OnTriggerExit(otherCollider); break;
+        case PairEvent::CollisionEnter: c->OnCollisionEnter(collision); break;
+      }
+    }
+  }
+}
+
+void PhysicsWorld::Impl::ExitAll(ColliderState& c) {
+  for (PairRecord& p : pairs) {
+    if (p.dead || (p.a != &c && p.b != &c)) continue;
+    p.dead = true;
+    if (!p.trigger) continue;
+    if (p.enteredA) owed.push_back({p.a, p.b});
+    if (p.enteredB) owed.push_back({p.b, p.a});
+  }
+  if (delivering) {
+    for (size_t k = eventCursor; k < events.size(); ++k) {
+      PendingEvent& e = events[k];
+      if (e.cancelled || (e.pair.a != &c && e.pair.b != &c)) continue;
+      if (e.kind == PairEvent::TriggerExit) {
+        if (e.pair.enteredA && !e.sentA) owed.push_back({e.pair.a, e.pair.b});
+        if (e.pair.enteredB && !e.sentB) owed.push_back({e.pair.b, e.pair.a});
+      }
+      e.cancelled = true;
+      e.done = true;
+    }
+  }
+  DrainOwed();
+}
+
+void PhysicsWorld::Impl::DrainOwed() {
+  // Shared by nested calls: whoever runs drains everything queued, so every exit reaches its
+  // side while both colliders still exist.
+  while (owedCursor < owed.size()) {
+    const OwedExit o = owed[owedCursor++];
+    if (o.self) DeliverSide(PairEvent::TriggerExit, *o.self, *o.other, nullptr);
+  }
+  owed.clear();
+  owedCursor = 0;
+}
+
+}  // namespace engine

@@ -1,0 +1,343 @@
+// Step part one: bringing Bullet up to date with the components and the transforms, and
+// writing simulated poses back.
+#include <algorithm>
+#include <cmath>
+
+#include "core/entity.h"
+#include "core/log.h"
+#include "core/world.h"
+#include "physics/physics_internal.h"
+
+namespace engine {
+namespace {
+
+// Bullet damps by v *= (1 - d)^dt; the designer's drag means v *= 1 / (1 + drag * dt) per step.
+float DampingFor(float drag, float dt) {
+  if (!(drag > 0) || !(dt > 0)) return 0;
+  return std::clamp(1.0f - std::pow(1.0f / (1.0f + drag * dt), 1.0f / dt), 0.0f, 1.0f);
+}
+
+btTransform MakeTransform(const glm::vec3& p, const glm::quat& q) { return btTransform(ToBt(q), ToBt(p)); }
+
+constexpr int kAnyGroup = 1;
+constexpr int kAllMask = -1;
+
+}  // namespace
+
+BodyState* PhysicsWorld::Impl::OwnerOf(const ColliderState& c) const {
+  if (c.collider->Shape() == ColliderShape::TriangleMesh) return nullptr;
+  for (const Entity* e = &c.collider->entity(); e; e = e->Parent()) {
+    auto it = bodyByEntity.find(e);
+    if (it != bodyByEntity.end()) return it->second;
+  }
+  return nullptr;
+}
+
+void PhysicsWorld::Impl::CreateBody(BodyState& b) {
+  btRigidBody::btRigidBodyConstructionInfo info(1, nullptr, &placeholder, btVector3(1, 1, 1));
+  b.body = std::make_unique<btRigidBody>(info);
+  b.compound = std::make_unique<btCompoundShape>(true, 0);
+  b.body->setUserPointer(&b);
+  b.body->setUserIndex(kBodyObject);
+  const Transform& t = b.entity->transform();
+  b.lastPosition = t.Position();
+  b.lastRotation = t.Rotation();
+  b.poseKnown = true;
+  const btTransform pose = MakeTransform(b.lastPosition, b.lastRotation);
+  b.body->setWorldTransform(pose);
+  b.body->setInterpolationWorldTransform(pose);
+  b.settingsKnown = false;
+  b.compoundDirty = true;
+}
+
+void PhysicsWorld::Impl::RemoveFromWorld(ColliderState& c) {
+  if (!c.inWorld) return;
+  dynamics->removeCollisionObject(&c.object);
+  c.inWorld = false;
+}
+
+void PhysicsWorld::Impl::RemoveFromWorld(BodyState& b) {
+  if (!b.inWorld) return;
+  dynamics->removeRigidBody(b.body.get());
+  b.inWorld = false;
+}
+
+void PhysicsWorld::Impl::AddToWorld(ColliderState& c) {
+  if (c.inWorld || !c.shape) return;
+  dynamics->addCollisionObject(&c.object, kAnyGroup, kAllMask);
+  c.inWorld = true;
+}
+
+void PhysicsWorld::Impl::AddToWorld(BodyState& b) {
+  if (b.inWorld) return;
+  dynamics->addRigidBody(b.body.get(), kAnyGroup, kAllMask);
+  if (!b.useGravity) b.body->setGravity(btVector3(0, 0, 0));
+  b.inWorld = true;
+}
+
+void PhysicsWorld::Impl::ReadEntityPose(ColliderState& c) {
+  const Transform& t = c.collider->entity().transform();
+  c.entityPosition = t.Position();
+  c.entityRotation = t.Rotation();
+  c.entityScale = t.LossyScale();
+}
+
+// The collider frame from the entity pose read last; then the Bullet side follows it.
+void PhysicsWorld::Impl::ApplyColliderPose(ColliderState& c) {
+  const glm::vec3 offset = c.entityRotation * (c.collider->center * c.entityScale);
+  c.worldNow = MakeTransform(c.entityPosition + offset, c.entityRotation);
+  if (!c.shape) return;
+  if (c.IsStandalone()) {
+    if (!SameTransform(c.object.getWorldTransform(), c.worldNow)) {
+      c.object.setWorldTransform(c.worldNow);
+      c.object.setInterpolationWorldTransform(c.worldNow);
+      if (c.inWorld) dynamics->updateSingleAabb(&c.object);
+    }
+  } else if (c.childIndex >= 0 && c.body && c.body->body) {
+    const btTransform local = c.body->body->getWorldTransform().inverse() * c.worldNow;
+    if (!SameTransform(local, c.localToBody)) {
+      c.localToBody = local;
+      c.body->compound->updateChildTransform(c.childIndex, local, true);
+    }
+    c.object.setWorldTransform(c.worldNow);
+  }
+}
+
+void PhysicsWorld::Impl::SyncCollider(ColliderState& c) {
+  ReadEntityPose(c);
+  BodyState* owner = OwnerOf(c);
+  const bool trigger = c.collider->isTrigger;
+  const int layer = c.collider->entity().Layer();
+  const ShapeKey key = ShapeKeyOf(*c.collider, c.entityScale);
+  if (c.built && owner == c.body && trigger == c.trigger && layer == c.layer && key == c.key) return;
+
+  // Leave the old role.
+  RemoveFromWorld(c);
+  if (c.body && c.childIndex >= 0) {
+    BodyState& old = *c.body;
+    old.children.erase(std::remove(old.children.begin(), old.children.end(), &c), old.children.end());
+    old.compoundDirty = true;
+  }
+  c.childIndex = -1;
+  if (c.body && c.body != owner) c.body->compoundDirty = true;
+
+  if (!c.shape || !(key == c.key)) {
+    if (c.body && c.body->compound) {
+      // The old shape may still sit in the compound: empty it before the shape goes.
+      RemoveFromWorld(*c.body);
+      c.body->compound = std::make_unique<btCompoundShape>(true, 0);
+      c.body->body->setCollisionShape(&placeholder);
+      c.body->compoundDirty = true;
+    }
+    if (!BuildShape(c, c.entityScale) && !c.loggedProblem) {
+      c.loggedProblem = true;
+      Log::Error("physics: collider on \"" + EntityPathOf(&c.collider->entity()) + "\" has no usable shape; it is left out");
+    }
+    c.key = key;
+  }
+  c.body = owner;
+  c.trigger = trigger;
+  c.layer = layer;
+  c.built = true;
+  c.changed = true;
+  if (!c.shape) return;
+
+  c.object.setCollisionShape(c.shape.get());
+  if (c.IsStandalone()) {
+    int flags = c.object.getCollisionFlags() &
+                ~(btCollisionObject::CF_STATIC_OBJECT | btCollisionObject::CF_KINEMATIC_OBJECT |
+                  btCollisionObject::CF_NO_CONTACT_RESPONSE);
+    flags |= owner ? btCollisionObject::CF_KINEMATIC_OBJECT : btCollisionObject::CF_STATIC_OBJECT;
+    if (trigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+    c.object.setCollisionFlags(flags);
+    c.object.forceActivationState(owner ? DISABLE_DEACTIVATION : ACTIVE_TAG);
+    ApplyColliderPose(c);
+    AddToWorld(c);
+  } else {
+    owner->children.push_back(&c);
+    owner->compoundDirty = true;
+  }
+}
+
+void PhysicsWorld::Impl::RebuildCompound(BodyState& b) {
+  if (!b.body) CreateBody(b);
+  const bool wasInWorld = b.inWorld;
+  RemoveFromWorld(b);
+  std::sort(b.children.begin(), b.children.end(),
+            [](const ColliderState* x, const ColliderState* y) { return x->serial < y->serial; });
+  auto compound = std::make_unique<btCompoundShape>(true, static_cast<int>(b.children.size()));
+  const btTransform bodyPose = b.body->getWorldTransform();
+  for (size_t i = 0; i < b.children.size(); ++i) {
+    ColliderState& c = *b.children[i];
+    c.childIndex = static_cast<int>(i);
+    const glm::vec3 offset = c.entityRotation * (c.collider->center * c.entityScale);
+    c.worldNow = MakeTransform(c.entityPosition + offset, c.entityRotation);
+    c.localToBody = bodyPose.inverse() * c.worldNow;
+    c.object.setWorldTransform(c.worldNow);
+    compound->addChildShape(c.localToBody, c.shape.get());
+  }
+  b.body->setCollisionShape(b.children.empty() ? static_cast<btCollisionShape*>(&placeholder) : compound.get());
+  b.compound = std::move(compound);
+  int flags = b.body->getCollisionFlags();
+  if (b.children.empty()) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+  else flags &= ~btCollisionObject::CF_NO_CONTACT_RESPONSE;
+  b.body->setCollisionFlags(flags);
+  b.compoundDirty = false;
+  b.settingsKnown = false;  // inertia follows the new shape
+  if (wasInWorld) AddToWorld(b);
+}
+
+void PhysicsWorld::Impl::SyncBodySettings(BodyState& b, float dt) {
+  if (!b.body) CreateBody(b);
+  const RigidBody& rb = *b.component;
+  const float mass = rb.mass > 1e-4f ? rb.mass : 1e-4f;
+  const glm::bvec3 freeze(rb.freezeRotationX, rb.freezeRotationY, rb.freezeRotationZ);
+  if (b.settingsKnown && b.kinematic == rb.isKinematic && b.mass == mass && b.drag == rb.drag &&
+      b.angularDrag == rb.angularDrag && b.dampingStep == dt && b.useGravity == rb.useGravity && b.freeze == freeze) {
+    return;
+  }
+  btRigidBody& body = *b.body;
+  const bool kindChanged = !b.settingsKnown || b.kinematic != rb.isKinematic;
+  const bool wasInWorld = b.inWorld;
+  if (kindChanged) RemoveFromWorld(b);
+
+  b.kinematic = rb.isKinematic;
+  b.mass = mass;
+  b.drag = rb.drag;
+  b.angularDrag = rb.angularDrag;
+  b.dampingStep = dt;
+  b.useGravity = rb.useGravity;
+  b.freeze = freeze;
+
+  int flags = body.getCollisionFlags();
+  if (b.kinematic) {
+    flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
+    body.setMassProps(0, btVector3(0, 0, 0));
+  } else {
+    flags &= ~btCollisionObject::CF_KINEMATIC_OBJECT;
+    btVector3 inertia(0, 0, 0);
+    if (b.children.size() == 1 && b.children[0]->localToBody.getBasis() == btMatrix3x3::getIdentity()) {
+      b.children[0]->shape->calculateLocalInertia(mass, inertia);
+    } else if (!b.children.empty()) {
+      b.compound->calculateLocalInertia(mass, inertia);
+    } else {
+      inertia = btVector3(1, 1, 1) * (mass / 6.0f);  // a unit cube
+    }
+    body.setMassProps(mass, inertia);
+  }
+  body.setCollisionFlags(flags);
+  body.updateInertiaTensor();
+  if (kindChanged && b.settingsKnown) {
+    // A body changing kind starts at rest where it stands.
+    body.setLinearVelocity(btVector3(0, 0, 0));
+    body.setAngularVelocity(btVector3(0, 0, 0));
+    body.setInterpolationWorldTransform(body.getWorldTransform());
+  }
+  if (kindChanged) {
+    body.forceActivationState(b.kinematic ? DISABLE_DEACTIVATION : ACTIVE_TAG);
+    body.activate(true);
+  }
+  body.setDamping(DampingFor(rb.drag, dt), DampingFor(rb.angularDrag, dt));
+  body.setAngularFactor(btVector3(freeze.x ? 0.0f : 1.0f, freeze.y ? 0.0f : 1.0f, freeze.z ? 0.0f : 1.0f));
+  flags = body.getFlags();
+  if (rb.useGravity) {
+    body.setFlags(flags & ~BT_DISABLE_WORLD_GRAVITY);
+    body.setGravity(dynamics->getGravity());
+  } else {
+    body.setFlags(flags | BT_DISABLE_WORLD_GRAVITY);
+    body.setGravity(btVector3(0, 0, 0));
+  }
+  b.settingsKnown = true;
+  if (kindChanged && wasInWorld) AddToWorld(b);
+}
+
+void PhysicsWorld::Impl::CheckBodyColliders(BodyState& b) {
+  // Colliders in the body's subtree; OwnerOf decides which of them are its own.
+  std::vector<Entity*> stack{b.entity};
+  while (!stack.empty()) {
+    Entity* e = stack.back();
+    stack.pop_back();
+    for (const auto& comp : e->Components()) {
+      auto* c = dynamic_cast<Collider*>(comp.get());
+      if (c && c->state_ && c->state_->attached) SyncCollider(*c->state_);
+    }
+    for (Entity* child : e->Children()) stack.push_back(child);
+  }
+  if (b.compoundDirty) RebuildCompound(b);
+  b.needsColliderCheck = false;
+}
+
+void PhysicsWorld::Impl::PlaceBody(BodyState& b) {
+  const Transform& t = b.entity->transform();
+  const glm::vec3 p = t.Position();
+  const glm::quat q = t.Rotation();
+  if (b.poseKnown && p == b.lastPosition && q == b.lastRotation) return;
+  const btTransform pose = MakeTransform(p, q);
+  btRigidBody& body = *b.body;
+  const bool jump = !b.poseKnown || glm::length(p - b.lastPosition) > owner.TeleportDistance();
+  body.setWorldTransform(pose);
+  if (!b.kinematic || jump) body.setInterpolationWorldTransform(pose);
+  if (!b.kinematic) body.activate(true);
+  if (b.inWorld) dynamics->updateSingleAabb(&body);
+  b.lastPosition = p;
+  b.lastRotation = q;
+  b.poseKnown = true;
+}
+
+void PhysicsWorld::Impl::Sync(float dt) {
+  lastDt = dt;
+  for (BodyState* b : bodies) {
+    if (!b->body) CreateBody(*b);
+    SyncBodySettings(*b, dt);
+  }
+  for (ColliderState* c : colliders) SyncCollider(*c);
+  for (BodyState* b : bodies) {
+    if (b->compoundDirty) RebuildCompound(*b);
+    b->needsColliderCheck = false;
+    PlaceBody(*b);
+    if (!b->inWorld) AddToWorld(*b);
+    b->velocityBefore = ToGlm(b->body->getLinearVelocity());
+  }
+  // Static and kinematic colliders take their entity's pose before the step; so do the solid
+  // children of bodies (their place in the compound).
+  for (ColliderState* c : colliders) {
+    if (c->built) ApplyColliderPose(*c);
+  }
+}
+
+void PhysicsWorld::Impl::WriteBack() {
+  for (BodyState* b : bodies) {
+    if (b->kinematic || !b->inWorld || !b->body->isActive()) continue;
+    const btTransform& pose = b->body->getWorldTransform();
+    Transform& t = b->entity->transform();
+    t.SetPosition(ToGlm(pose.getOrigin()));
+    t.SetRotation(ToGlm(pose.getRotation()));
+    b->lastPosition = t.Position();
+    b->lastRotation = t.Rotation();
+  }
+}
+
+void PhysicsWorld::Impl::UpdateColliderPoses() {
+  for (ColliderState* c : colliders) {
+    if (!c->built || !c->shape) continue;
+    {
+      // Only what the simulation moved has a new pose now.
+      if (!c->body || c->body->kinematic || !c->body->body->isActive()) {
+        c->moved = !SameTransform(c->worldNow, c->worldPrev);
+      } else {
+        if (c->IsStandalone()) {
+          ReadEntityPose(*c);
+          ApplyColliderPose(*c);
+        } else {
+          c->worldNow = c->body->body->getWorldTransform() * c->localToBody;
+          c->object.setWorldTransform(c->worldNow);
+        }
+        c->moved = !SameTransform(c->worldNow, c->worldPrev);
+      }
+      const float jump = (c->worldNow.getOrigin() - c->worldPrev.getOrigin()).length();
+      c->teleported = c->changed || jump > owner.TeleportDistance();
+    }
+  }
+}
+
+}  // namespace engine

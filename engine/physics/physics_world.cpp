@@ -1,0 +1,318 @@
+// The physics service of a world: its lifetime, attaching components, queries.
+#include "physics/physics_world.h"
+
+#include <algorithm>
+#include <unordered_map>
+
+#include "core/assets.h"
+#include "core/log.h"
+#include "core/world.h"
+#include "physics/physics_internal.h"
+
+namespace engine {
+namespace {
+
+std::unordered_map<const World*, PhysicsWorld*>& Registry() {
+  static std::unordered_map<const World*, PhysicsWorld*> map;
+  return map;
+}
+
+// Lives in the world's step hook: when the world drops its hooks (as it is destroyed, after its
+// entities are gone), the physics world goes with it.
+struct Lifetime {
+  PhysicsWorld* physics;
+  ~Lifetime() {
+    for (auto it = Registry().begin(); it != Registry().end(); ++it) {
+      if (it->second == physics) {
+        Registry().erase(it);
+        break;
+      }
+    }
+    delete physics;
+  }
+};
+
+void ReadProjectMatrix(World& world, CollisionMatrix& matrix) {
+  AssetDatabase& assets = world.assets();
+  if (assets.Root().empty() || !std::filesystem::exists(assets.Root() / "project.json")) return;
+  LoadErrors errors;
+  Json project;
+  if (assets.ReadJson("project.json", project, errors)) matrix.Read(project, "project.json", errors);
+  for (const LoadError& e : errors.All()) Log::Error(e.Format());
+}
+
+}  // namespace
+
+bool SameTransform(const btTransform& a, const btTransform& b) {
+  return a.getOrigin() == b.getOrigin() && a.getBasis() == b.getBasis();
+}
+
+PhysicsWorld& PhysicsWorld::Of(World& world) {
+  if (PhysicsWorld* found = Find(world)) return *found;
+  auto* physics = new PhysicsWorld(world);
+  Registry()[&world] = physics;
+  std::shared_ptr<Lifetime> lifetime(new Lifetime{physics});
+  world.AddHook(FramePhase::PhysicsStep, [lifetime] { lifetime->physics->Step(lifetime->physics->world().time().FixedDeltaTime()); });
+  return *physics;
+}
+
+PhysicsWorld* PhysicsWorld::Find(const World& world) {
+  auto it = Registry().find(&world);
+  return it == Registry().end() ? nullptr : it->second;
+}
+
+PhysicsWorld::PhysicsWorld(World& world) : world_(world), impl_(std::make_unique<Impl>(*this)) {
+  ReadProjectMatrix(world, matrix_);
+}
+
+PhysicsWorld::~PhysicsWorld() = default;
+
+PhysicsWorld::Impl::Impl(PhysicsWorld& o) : owner(o) {
+  dynamics = std::make_unique<btDiscreteDynamicsWorld>(&dispatcher, &broadphase, &solver, &configuration);
+  dynamics->setGravity(btVector3(0, -9.81f, 0));
+  dynamics->setForceUpdateAllAabbs(false);
+  dynamics->getPairCache()->setOverlapFilterCallback(&filter);
+}
+
+PhysicsWorld::Impl::~Impl() {
+  // Bullet objects leave the world before their records go.
+  for (auto& [c, s] : colliderStates) {
+    if (s->inWorld) dynamics->removeCollisionObject(&s->object);
+    s->collider->state_ = nullptr;
+  }
+  for (auto& [b, s] : bodyStates) {
+    if (s->inWorld) dynamics->removeRigidBody(s->body.get());
+    s->component->state_ = nullptr;
+  }
+}
+
+glm::vec3 PhysicsWorld::Gravity() const { return ToGlm(impl_->dynamics->getGravity()); }
+
+void PhysicsWorld::SetGravity(const glm::vec3& g) {
+  impl_->dynamics->setGravity(ToBt(g));
+  for (BodyState* b : impl_->bodies) b->settingsKnown = false;  // re-applies per-body gravity
+}
+
+void PhysicsWorld::SetMatrix(const CollisionMatrix& m) {
+  matrix_ = m;
+  // Every pair is filtered anew.
+  for (ColliderState* c : impl_->colliders) c->built = false;
+  for (BodyState* b : impl_->bodies) b->compoundDirty = true;
+}
+
+size_t PhysicsWorld::ColliderCount() const { return impl_->colliders.size(); }
+size_t PhysicsWorld::BodyCount() const { return impl_->bodies.size(); }
+
+size_t PhysicsWorld::TriggerPairCount() const {
+  return static_cast<size_t>(std::count_if(impl_->pairs.begin(), impl_->pairs.end(),
+                                           [](const PairRecord& p) { return p.trigger && !p.dead; }));
+}
+
+void PhysicsWorld::Step(float dt) {
+  if (!(dt > 0)) return;
+  Impl& m = *impl_;
+  m.Sync(dt);
+  m.dynamics->stepSimulation(dt, 0, dt);
+  m.WriteBack();
+  m.UpdateColliderPoses();
+  m.FindPairs();
+  for (ColliderState* c : m.colliders) {
+    c->worldPrev = c->worldNow;
+    c->changed = false;
+    c->moved = false;
+    c->teleported = false;
+  }
+  ++steps_;
+  m.DiffAndDeliver();
+}
+
+// ---- attaching ---------------------------------------------------------------------------------
+
+void PhysicsWorld::Attach(Collider& c) {
+  auto& slot = impl_->colliderStates[&c];
+  if (!slot) {
+    slot = std::make_unique<ColliderState>();
+    slot->collider = &c;
+    if (c.serial_ == 0) c.serial_ = nextSerial_++;
+    slot->serial = c.serial_;
+    slot->object.setUserPointer(slot.get());
+    slot->object.setUserIndex(kColliderObject);
+    c.state_ = slot.get();
+  }
+  ColliderState* s = slot.get();
+  if (s->attached) return;
+  s->attached = true;
+  s->built = false;
+  s->changed = true;
+  auto& list = impl_->colliders;
+  list.insert(std::lower_bound(list.begin(), list.end(), s,
+                               [](const ColliderState* a, const ColliderState* b) { return a->serial < b->serial; }),
+              s);
+  if (BodyState* owner = impl_->OwnerOf(*s)) owner->needsColliderCheck = true;
+}
+
+void PhysicsWorld::Detach(Collider& c, bool destroying, bool silent) {
+  ColliderState* s = c.state_;
+  if (!s) return;
+  Impl& m = *impl_;
+  if (s->attached) {
+    s->attached = false;
+    m.colliders.erase(std::remove(m.colliders.begin(), m.colliders.end(), s), m.colliders.end());
+    if (s->inWorld) m.RemoveFromWorld(*s);
+    if (s->body && std::find(s->body->children.begin(), s->body->children.end(), s) != s->body->children.end()) {
+      // Its shape leaves the body's compound now; the body is rebuilt at its next refresh.
+      BodyState* b = s->body;
+      m.RemoveFromWorld(*b);
+      b->children.erase(std::remove(b->children.begin(), b->children.end(), s), b->children.end());
+      b->compound = std::make_unique<btCompoundShape>(true, 0);
+      if (b->body) b->body->setCollisionShape(&m.placeholder);
+      for (ColliderState* child : b->children) child->childIndex = -1;
+      b->compoundDirty = true;
+      b->needsColliderCheck = true;
+    }
+    s->childIndex = -1;
+    s->built = false;
+    if (silent) {
+      for (PairRecord& p : m.pairs) {
+        if (p.a == s || p.b == s) p.dead = true;
+      }
+      for (PendingEvent& e : m.events) {
+        if (e.pair.a == s || e.pair.b == s) e.done = e.cancelled = true;
+      }
+      for (OwedExit& o : m.owed) {
+        if (o.self == s || o.other == s) o.self = nullptr;
+      }
+    } else {
+      m.ExitAll(*s);  // while the body is still known, so its entity hears the exits too
+    }
+    s->body = nullptr;
+  }
+  if (destroying) {
+    c.state_ = nullptr;
+    m.colliderStates.erase(&c);
+  }
+}
+
+void PhysicsWorld::Attach(RigidBody& b) {
+  auto& slot = impl_->bodyStates[&b];
+  if (!slot) {
+    slot = std::make_unique<BodyState>();
+    slot->component = &b;
+    slot->entity = &b.entity();
+    b.state_ = slot.get();
+  }
+  BodyState* s = slot.get();
+  if (s->attached) return;
+  s->attached = true;
+  s->compoundDirty = true;
+  s->needsColliderCheck = true;
+  s->settingsKnown = false;
+  s->poseKnown = false;
+  impl_->bodies.push_back(s);
+  impl_->bodyByEntity.try_emplace(s->entity, s);
+}
+
+void PhysicsWorld::Detach(RigidBody& b, bool destroying) {
+  BodyState* s = b.state_;
+  if (!s) return;
+  Impl& m = *impl_;
+  if (s->attached) {
+    s->attached = false;
+    m.bodies.erase(std::remove(m.bodies.begin(), m.bodies.end(), s), m.bodies.end());
+    auto it = m.bodyByEntity.find(s->entity);
+    if (it != m.bodyByEntity.end() && it->second == s) {
+      m.bodyByEntity.erase(it);
+      for (BodyState* other : m.bodies) {  // a second body on the same entity takes over
+        if (other->entity == s->entity) {
+          m.bodyByEntity[s->entity] = other;
+          break;
+        }
+      }
+    }
+    if (s->inWorld) m.RemoveFromWorld(*s);
+    if (s->body) {
+      s->compound = std::make_unique<btCompoundShape>(true, 0);
+      s->body->setCollisionShape(&m.placeholder);
+    }
+    s->children.clear();
+    for (auto& [collider, cs] : m.colliderStates) {
+      ColliderState* c = cs.get();
+      if (c->body == s) {
+        if (c->inWorld) m.RemoveFromWorld(*c);
+        c->body = nullptr;
+        c->childIndex = -1;
+        c->built = false;
+      }
+    }
+    s->compoundDirty = true;
+  }
+  if (destroying) {
+    b.state_ = nullptr;
+    m.bodyStates.erase(&b);
+  }
+}
+
+BodyState* PhysicsWorld::Refresh(RigidBody& b) {
+  BodyState* s = b.state_;
+  if (!s || !s->attached) return nullptr;
+  Impl& m = *impl_;
+  if (!s->body) m.CreateBody(*s);
+  if (s->needsColliderCheck) m.CheckBodyColliders(*s);
+  m.SyncBodySettings(*s, m.lastDt);
+  return s;
+}
+
+// ---- queries -------------------------------------------------------------------------------------
+
+namespace {
+struct SolidRay final : btCollisionWorld::ClosestRayResultCallback {
+  using ClosestRayResultCallback::ClosestRayResultCallback;
+  int childIndex = -1;
+  bool needsCollision(btBroadphaseProxy* proxy) const override {
+    const auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+    if (o->getUserIndex() == kColliderObject) return !static_cast<const ColliderState*>(o->getUserPointer())->trigger;
+    return !static_cast<const BodyState*>(o->getUserPointer())->children.empty();
+  }
+  btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
+    childIndex = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
+    return ClosestRayResultCallback::addSingleResult(r, normalInWorldSpace);
+  }
+};
+}  // namespace
+
+std::optional<RaycastHit> PhysicsWorld::Raycast(const glm::vec3& origin, const glm::vec3& direction,
+                                                float maxDistance) const {
+  const float len = glm::length(direction);
+  if (!(len > 1e-6f) || !(maxDistance > 0)) return std::nullopt;
+  const glm::vec3 dir = direction / len;
+  const btVector3 from = ToBt(origin), to = ToBt(origin + dir * maxDistance);
+  SolidRay ray(from, to);
+  impl_->dynamics->rayTest(from, to, ray);
+  if (!ray.hasHit()) return std::nullopt;
+  RaycastHit hit;
+  const btCollisionObject* o = ray.m_collisionObject;
+  if (o->getUserIndex() == kColliderObject) {
+    hit.collider = static_cast<const ColliderState*>(o->getUserPointer())->collider;
+  } else {
+    const auto* b = static_cast<const BodyState*>(o->getUserPointer());
+    const int i = ray.childIndex >= 0 && ray.childIndex < static_cast<int>(b->children.size()) ? ray.childIndex : 0;
+    hit.collider = b->children[static_cast<size_t>(i)]->collider;
+  }
+  hit.point = ToGlm(ray.m_hitPointWorld);
+  hit.normal = ToGlm(ray.m_hitNormalWorld);
+  hit.distance = ray.m_closestHitFraction * maxDistance;
+  return hit;
+}
+
+void PhysicsWorld::CollectStaticGeometry(std::vector<glm::vec3>& vertices, std::vector<int>& indices,
+                                         std::vector<uint8_t>& walkable) const {
+  for (const ColliderState* s : impl_->colliders) {
+    const Collider& c = *s->collider;
+    if (c.isTrigger || c.AttachedRigidBody()) continue;
+    const size_t before = indices.size();
+    c.AppendWorldTriangles(vertices, indices);
+    walkable.insert(walkable.end(), (indices.size() - before) / 3, c.walkable ? 1 : 0);
+  }
+}
+
+}  // namespace engine

@@ -1,0 +1,118 @@
+#pragma once
+// The physics of one engine::World, on Bullet.
+//
+// What it must do: simulate rigid bodies, and report trigger enter / stay / exit and collision
+// enter to components, deterministically, for every kind of pair (static, kinematic, dynamic),
+// with entities moved freely by their transforms between steps.
+//
+// How it works. PhysicsWorld::Of(world) makes the service on first use and hooks it into the
+// world's fixed step (FramePhase::PhysicsStep, after every OnPhysicsStep); it goes away with
+// the world. Each step:
+//   1. Sync: colliders and bodies that changed (enabled, trigger flag, kinematic flag, layer,
+//      shape, scale, parent) are rebuilt; kinematic bodies, static colliders and triggers take
+//      their entity's pose; a dynamic body whose entity was moved by code is teleported.
+//   2. Bullet steps once by the fixed step. Dynamic bodies write their pose back.
+//   3. Pairs. Solid contacts come from Bullet's contact manifolds. Trigger overlaps are tested
+//      here, pair by pair, for every broadphase pair with a trigger in it (Bullet itself skips
+//      static-static and static-kinematic pairs). A collider that moved further than it is
+//      thick since the last step is swept from its old pose to its new one, and what it swept
+//      through counts as overlapped in this step, so fast movers do not pass through thin
+//      triggers. Moves longer than TeleportDistance() are teleports and are not swept.
+//   4. Events: the sorted pair lists of this step and the last are compared. Exits go first,
+//      then enters, stays, collision enters; each group ordered by the colliders' creation
+//      serials, the lower side first. Each event goes to the live components of the collider's
+//      entity and, when different, of its rigid body's entity.
+// A collider that is disabled, deactivated or destroyed exits its pairs at once (during that
+// call), so the other side is never left with an enter without an exit. Colliders of the same
+// rigid body (or, when static, of the same entity) never pair. Layers gate every pair through
+// the CollisionMatrix read from assets/project.json.
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "physics/collision_matrix.h"
+
+namespace engine {
+
+class World;
+class Entity;
+class Collider;
+class RigidBody;
+struct BodyState;
+
+struct RaycastHit {
+  Collider* collider = nullptr;
+  glm::vec3 point{0.0f};
+  glm::vec3 normal{0.0f};
+  float distance = 0;
+};
+
+class PhysicsWorld {
+ public:
+  // The physics world of `world`, made (and hooked into its frame) on first use.
+  static PhysicsWorld& Of(World& world);
+  // The physics world of `world` if it has one.
+  static PhysicsWorld* Find(const World& world);
+
+  ~PhysicsWorld();
+  PhysicsWorld(const PhysicsWorld&) = delete;
+  PhysicsWorld& operator=(const PhysicsWorld&) = delete;
+
+  World& world() const { return world_; }
+
+  glm::vec3 Gravity() const;
+  void SetGravity(const glm::vec3& g);
+  const CollisionMatrix& Matrix() const { return matrix_; }
+  void SetMatrix(const CollisionMatrix& m);
+  // Moves longer than this between two steps are teleports: seen at the new pose, not swept.
+  float TeleportDistance() const { return teleportDistance_; }
+  void SetTeleportDistance(float d) { teleportDistance_ = d; }
+
+  // The nearest solid (non-trigger) collider hit by a ray, within `maxDistance`.
+  std::optional<RaycastHit> Raycast(const glm::vec3& origin, const glm::vec3& direction,
+                                    float maxDistance) const;
+
+  // Static, solid, enabled colliders in world space, for building the navigation mesh:
+  // triangles with a flag per triangle telling whether its collider is walkable.
+  void CollectStaticGeometry(std::vector<glm::vec3>& vertices, std::vector<int>& indices,
+                             std::vector<uint8_t>& walkable) const;
+
+  // One physics step of `dt` seconds (the frame hook calls it with the fixed step).
+  void Step(float dt);
+
+  size_t ColliderCount() const;
+  size_t BodyCount() const;
+  uint64_t StepCount() const { return steps_; }
+  // Trigger pairs overlapping after the last step (for tests and debugging).
+  size_t TriggerPairCount() const;
+
+  struct Impl;
+
+ private:
+  friend class Collider;
+  friend class RigidBody;
+  explicit PhysicsWorld(World& world);
+
+  void Attach(Collider& c);
+  // `silent`: the collider is being freed without its handlers; its pairs go without events.
+  void Detach(Collider& c, bool destroying, bool silent = false);
+  void Attach(RigidBody& b);
+  void Detach(RigidBody& b, bool destroying);
+  // Brings one body up to date with its components now (for velocity reads and impulses).
+  BodyState* Refresh(RigidBody& b);
+
+  World& world_;
+  std::unique_ptr<Impl> impl_;
+  CollisionMatrix matrix_;
+  float teleportDistance_ = 25.0f;
+  uint64_t steps_ = 0;
+  uint32_t nextSerial_ = 1;
+};
+
+// Registers the physics component types for designer data.
+void RegisterPhysicsComponents();
+
+}  // namespace engine
