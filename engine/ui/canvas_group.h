@@ -1,0 +1,25 @@
+#pragma once
+// A canvas group: one switch for a whole subtree. Its alpha multiplies into every element
+// below it; interactable = false makes every control below refuse pointers; blocksRaycasts
+// = false lets pointers pass through the subtree to what lies behind. Nested groups multiply
+// their alphas and combine their flags (a subtree is interactable only if every group above
+// it is).
+#include "core/fields.h"
+#include "ui/widget.h"
+
+namespace engine::ui {
+
+class CanvasGroup final : public Widget {
+ public:
+  static void DeclareFields(FieldList<CanvasGroup>& f) {
+    f.Add("alpha", &CanvasGroup::alpha, 1.0f);
+    f.Add("interactable", &CanvasGroup::interactable, true);
+    f.Add("blocksRaycasts", &CanvasGroup::blocksRaycasts, true);
+  }
+
+  float alpha = 1.0f;  // used clamped to 0..1
+  bool interactable = true;
+  bool blocksRaycasts = true;
+};
+
+}  // namespace engine::ui

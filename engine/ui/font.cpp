@@ -1,0 +1,223 @@
+#include "ui/font.h"
+
+#include <stb_truetype.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <fstream>
+#include <iterator>
+#include <unordered_map>
+#include <vector>
+
+#include "core/log.h"
+
+namespace engine::ui {
+namespace {
+
+constexpr int kAtlasWidth = 1024;
+constexpr int kAtlasStartHeight = 512;
+constexpr int kAtlasMaxHeight = 4096;
+constexpr int kPadding = 1;  // empty pixels around each glyph, so filtering never bleeds
+
+std::string& DirectoryRef() {
+  static std::string dir = "/usr/share/fonts/truetype/dejavu";
+  return dir;
+}
+
+constexpr int kFaceCount = 6;
+
+}  // namespace
+
+struct Font::Impl {
+  std::vector<unsigned char> data;
+  stbtt_fontinfo info{};
+  float unitsToEm = 1.0f;  // em size 1 -> font units scale
+  int ascent = 0, descent = 0, lineGap = 0;
+
+  struct Metrics {
+    int index = 0;
+    int advance = 0;
+  };
+  std::array<Metrics, 128> ascii{};
+  std::array<bool, 128> asciiKnown{};
+  mutable std::unordered_map<uint32_t, Metrics> other;
+
+  engine::Image atlas;
+  uint32_t generation = 1;
+  int shelfX = 0, shelfY = 0, shelfHeight = 0;
+  std::unordered_map<uint64_t, Glyph> glyphs;
+  std::vector<unsigned char> scratch;
+
+  const Metrics& Lookup(uint32_t cp) {
+    if (cp < 128) {
+      if (!asciiKnown[cp]) {
+        ascii[cp] = Compute(cp);
+        asciiKnown[cp] = true;
+      }
+      return ascii[cp];
+    }
+    auto it = other.find(cp);
+    if (it == other.end()) it = other.emplace(cp, Compute(cp)).first;
+    return it->second;
+  }
+  Metrics Compute(uint32_t cp) const {
+    Metrics m;
+    m.index = stbtt_FindGlyphIndex(&info, static_cast<int>(cp));
+    int lsb = 0;
+    stbtt_GetGlyphHMetrics(&info, m.index, &m.advance, &lsb);
+    return m;
+  }
+
+  void ResetAtlas(int height) {
+    atlas.width = kAtlasWidth;
+    atlas.height = height;
+    atlas.pixels.assign(static_cast<size_t>(kAtlasWidth) * height * 4, 0);
+    for (size_t i = 0; i < atlas.pixels.size(); i += 4) {
+      atlas.pixels[i] = atlas.pixels[i + 1] = atlas.pixels[i + 2] = 255;  // white, alpha 0
+    }
+    ++atlas.version;
+    ++generation;
+    shelfX = shelfY = shelfHeight = 0;
+  }
+
+  void Grow() {
+    const int old = atlas.height;
+    const int height = old * 2;
+    atlas.pixels.resize(static_cast<size_t>(kAtlasWidth) * height * 4, 0);
+    for (size_t i = static_cast<size_t>(kAtlasWidth) * old * 4; i < atlas.pixels.size(); i += 4) {
+      atlas.pixels[i] = atlas.pixels[i + 1] = atlas.pixels[i + 2] = 255;
+    }
+    atlas.height = height;
+    ++atlas.version;
+    ++generation;  // the rects stay, but their texture coordinates change
+  }
+
+  // A free place for a w x h box, growing (or, at the largest size, clearing) the atlas.
+  bool Place(int w, int h, int& x, int& y) {
+    if (w > kAtlasWidth || h > kAtlasMaxHeight) return false;
+    for (int attempt = 0; attempt < 8; ++attempt) {
+      if (shelfX + w > kAtlasWidth) {
+        shelfY += shelfHeight;
+        shelfX = 0;
+        shelfHeight = 0;
+      }
+      if (shelfY + h <= atlas.height) {
+        x = shelfX;
+        y = shelfY;
+        shelfX += w;
+        shelfHeight = std::max(shelfHeight, h);
+        return true;
+      }
+      if (atlas.height < kAtlasMaxHeight) {
+        Grow();
+      } else {
+        glyphs.clear();
+        ResetAtlas(kAtlasStartHeight);
+      }
+    }
+    return false;
+  }
+};
+
+Font::Font(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
+Font::~Font() = default;
+
+void Font::SetDirectory(std::string directory) { DirectoryRef() = std::move(directory); }
+const std::string& Font::Directory() { return DirectoryRef(); }
+
+const char* Font::FileName(FontFace face) {
+  switch (face) {
+    case FontFace::Sans: return "DejaVuSans.ttf";
+    case FontFace::SansBold: return "DejaVuSans-Bold.ttf";
+    case FontFace::SansCondensed: return "DejaVuSansCondensed.ttf";
+    case FontFace::SansCondensedBold: return "DejaVuSansCondensed-Bold.ttf";
+    case FontFace::SansMono: return "DejaVuSansMono.ttf";
+    case FontFace::Serif: return "DejaVuSerif.ttf";
+  }
+  return "DejaVuSans.ttf";
+}
+
+Font* Font::Get(FontFace face) {
+  struct Slot {
+    std::unique_ptr<Font> font;
+    bool tried = false;
+  };
+  static std::array<Slot, kFaceCount> slots;
+  const int i = static_cast<int>(face);
+  if (i < 0 || i >= kFaceCount) return nullptr;
+  Slot& slot = slots[static_cast<size_t>(i)];
+  if (slot.tried) return slot.font.get();
+  slot.tried = true;
+
+  const std::string path = Directory() + "/" + FileName(face);
+  auto impl = std::make_unique<Impl>();
+  std::ifstream in(path, std::ios::binary);
+  if (in) impl->data.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  if (impl->data.empty()) {
+    Log::Error("font: cannot read " + path + " (texts in this face draw nothing)");
+    return nullptr;
+  }
+  const int offset = stbtt_GetFontOffsetForIndex(impl->data.data(), 0);
+  if (offset < 0 || !stbtt_InitFont(&impl->info, impl->data.data(), offset)) {
+    Log::Error("font: " + path + " is not a TrueType font");
+    return nullptr;
+  }
+  impl->unitsToEm = stbtt_ScaleForMappingEmToPixels(&impl->info, 1.0f);
+  stbtt_GetFontVMetrics(&impl->info, &impl->ascent, &impl->descent, &impl->lineGap);
+  impl->ResetAtlas(kAtlasStartHeight);
+  slot.font.reset(new Font(std::move(impl)));
+  return slot.font.get();
+}
+
+float Font::Ascent(float size) const { return impl_->ascent * impl_->unitsToEm * size; }
+float Font::Descent(float size) const { return impl_->descent * impl_->unitsToEm * size; }
+float Font::LineGap(float size) const { return impl_->lineGap * impl_->unitsToEm * size; }
+
+float Font::Advance(uint32_t codepoint, float size) const {
+  return impl_->Lookup(codepoint).advance * impl_->unitsToEm * size;
+}
+
+float Font::Kerning(uint32_t left, uint32_t right, float size) const {
+  const int a = impl_->Lookup(left).index;
+  const int b = impl_->Lookup(right).index;
+  return stbtt_GetGlyphKernAdvance(&impl_->info, a, b) * impl_->unitsToEm * size;
+}
+
+const Font::Glyph& Font::Rasterize(uint32_t codepoint, int pixelSize) {
+  Impl& m = *impl_;
+  const int px = std::clamp(pixelSize, 4, 256);
+  const uint64_t key = (static_cast<uint64_t>(codepoint) << 16) | static_cast<uint64_t>(px);
+  auto it = m.glyphs.find(key);
+  if (it != m.glyphs.end()) return it->second;
+
+  Glyph g;
+  const int index = m.Lookup(codepoint).index;
+  const float scale = m.unitsToEm * static_cast<float>(px);
+  int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+  stbtt_GetGlyphBitmapBox(&m.info, index, scale, scale, &x0, &y0, &x1, &y1);
+  const int w = x1 - x0;
+  const int h = y1 - y0;
+  int ax = 0, ay = 0;
+  if (w > 0 && h > 0 && m.Place(w + 2 * kPadding, h + 2 * kPadding, ax, ay)) {
+    m.scratch.assign(static_cast<size_t>(w) * h, 0);
+    stbtt_MakeGlyphBitmap(&m.info, m.scratch.data(), w, h, w, scale, scale, index);
+    for (int row = 0; row < h; ++row) {
+      for (int col = 0; col < w; ++col) {
+        const size_t at = (static_cast<size_t>(ay + kPadding + row) * kAtlasWidth + ax + kPadding + col) * 4;
+        m.atlas.pixels[at + 3] = m.scratch[static_cast<size_t>(row) * w + col];
+      }
+    }
+    ++m.atlas.version;
+    g.empty = false;
+    g.atlasRect = {ax + kPadding, ay + kPadding, w, h};
+    g.min = {static_cast<float>(x0), static_cast<float>(y0)};
+    g.max = {static_cast<float>(x1), static_cast<float>(y1)};
+  }
+  return m.glyphs.emplace(key, g).first->second;
+}
+
+const engine::Image& Font::Atlas() const { return impl_->atlas; }
+uint32_t Font::AtlasGeneration() const { return impl_->generation; }
+
+}  // namespace engine::ui

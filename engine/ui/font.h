@@ -1,0 +1,70 @@
+#pragma once
+// TrueType fonts (the DejaVu family) through stb_truetype, shared by every world of the
+// process. Layout works on the font's own metrics scaled to the requested size, never on
+// rasterised pixels, so text measures and lays out the same headless and windowed. Glyphs
+// are rasterised on demand, per pixel size, into one atlas image per face (white, coverage in
+// alpha) that the renderer uploads like any other image.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <utility>
+
+#include <glm/glm.hpp>
+
+#include "core/enum_names.h"
+#include "render/image.h"
+
+namespace engine::ui {
+
+enum class FontFace { Sans, SansBold, SansCondensed, SansCondensedBold, SansMono, Serif };
+
+class Font {
+ public:
+  // The font of a face, loaded on first use; null when its file cannot be read or is not a
+  // font (logged once, naming the file).
+  static Font* Get(FontFace face);
+  // Where the font files are; the Debian DejaVu folder by default. Fonts already loaded stay.
+  static void SetDirectory(std::string directory);
+  static const std::string& Directory();
+  static const char* FileName(FontFace face);
+
+  ~Font();
+
+  // Metrics of an em size, in the same units as the size. Descent is negative.
+  float Ascent(float size) const;
+  float Descent(float size) const;
+  float LineGap(float size) const;
+  float Advance(uint32_t codepoint, float size) const;
+  float Kerning(uint32_t left, uint32_t right, float size) const;
+
+  struct Glyph {
+    bool empty = true;     // nothing to draw (a space)
+    glm::ivec4 atlasRect{0};  // x, y, width, height in the atlas, in pixels
+    glm::vec2 min{0.0f};   // bitmap box relative to the pen on the baseline, pixels, y down
+    glm::vec2 max{0.0f};
+  };
+  // The glyph rasterised at a pixel size (clamped to 4..256).
+  const Glyph& Rasterize(uint32_t codepoint, int pixelSize);
+  const engine::Image& Atlas() const;
+  // Changes whenever rasterised glyphs move in the atlas (it grew or was cleared).
+  uint32_t AtlasGeneration() const;
+
+ private:
+  struct Impl;
+  explicit Font(std::unique_ptr<Impl> impl);
+  std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace engine::ui
+
+template <>
+struct engine::EnumNames<engine::ui::FontFace> {
+  static constexpr std::pair<engine::ui::FontFace, const char*> values[] = {
+      {engine::ui::FontFace::Sans, "Sans"},
+      {engine::ui::FontFace::SansBold, "SansBold"},
+      {engine::ui::FontFace::SansCondensed, "SansCondensed"},
+      {engine::ui::FontFace::SansCondensedBold, "SansCondensedBold"},
+      {engine::ui::FontFace::SansMono, "SansMono"},
+      {engine::ui::FontFace::Serif, "Serif"},
+  };
+};

@@ -1,0 +1,103 @@
+#include "ui/text.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "ui/draw_context.h"
+#include "ui/rect_transform.h"
+
+namespace engine::ui {
+
+void Text::DeclareFields(FieldList<Text>& f) {
+  Drawable::DeclareFields(f, Color{0.196f, 0.196f, 0.196f, 1.0f});
+  f.Add("text", &Text::text);
+  f.Add("font", &Text::font, FontFace::Sans);
+  f.Add("fontSize", &Text::fontSize, 40.0f);
+  f.Add("alignment", &Text::alignment, TextAlignment::UpperLeft);
+  f.Add("wrap", &Text::wrap, true);
+  f.Add("lineSpacing", &Text::lineSpacing, 1.0f);
+}
+
+const TextLayoutResult& Text::Layout() {
+  const RectTransform* rt = rectTransform();
+  const glm::vec2 box = rt ? rt->Size() : glm::vec2(0.0f);
+  const float size = std::max(fontSize, 0.0f);
+  Settings& s = laidOutWith_;
+  if (hasLayout_ && s.text == text && s.font == font && s.size == size &&
+      s.lineSpacing == lineSpacing && s.wrap == wrap && s.alignment == alignment && s.box == box) {
+    return layout_;
+  }
+  s.text = text;  // reuses the string's storage: no allocation once it is large enough
+  s.font = font;
+  s.size = size;
+  s.lineSpacing = lineSpacing;
+  s.wrap = wrap;
+  s.alignment = alignment;
+  s.box = box;
+  hasLayout_ = true;
+  ++layoutVersion_;
+  layout_.glyphs.clear();
+  layout_.lineWidths.clear();
+  layout_.size = glm::vec2(0.0f);
+  if (const Font* f = Font::Get(font)) {
+    TextLayoutParams p;
+    p.size = size;
+    p.lineSpacing = lineSpacing;
+    p.wrap = wrap;
+    p.alignment = alignment;
+    p.box = box;
+    LayOutText(*f, text, p, layout_);
+  }
+  return layout_;
+}
+
+glm::vec2 Text::PreferredSize() const {
+  const Font* f = Font::Get(font);
+  return f ? MeasureText(*f, text, std::max(fontSize, 0.0f), lineSpacing) : glm::vec2(0.0f);
+}
+
+void Text::Emit(DrawContext& draw) {
+  Font* f = Font::Get(font);
+  if (!f || text.empty() || fontSize <= 0) return;
+  const TextLayoutResult& layout = Layout();
+
+  // Glyphs are rasterised at the size they appear on screen, ignoring the element's own scale
+  // so that a scale tween does not fill the atlas with sizes.
+  const float pixelsPerUnit = draw.PixelsPerUnit() > 0 ? draw.PixelsPerUnit() : 1.0f;
+  const int px = std::clamp(static_cast<int>(std::lround(fontSize * pixelsPerUnit)), 4, 256);
+  if (quadsLayoutVersion_ != layoutVersion_ || quadsPixelSize_ != px ||
+      quadsGeneration_ != f->AtlasGeneration()) {
+    quads_.clear();
+    const float k = fontSize / static_cast<float>(px);
+    for (const PlacedGlyph& g : layout.glyphs) {
+      const Font::Glyph& glyph = f->Rasterize(g.codepoint, px);
+      if (glyph.empty) continue;
+      GlyphQuad q;
+      q.rect.min = {g.pen.x + glyph.min.x * k, g.pen.y - glyph.max.y * k};
+      q.rect.size = (glyph.max - glyph.min) * k;
+      q.uv = glm::vec4(glyph.atlasRect.x, glyph.atlasRect.y, glyph.atlasRect.x + glyph.atlasRect.z,
+                       glyph.atlasRect.y + glyph.atlasRect.w);
+      quads_.push_back(q);
+    }
+    // Rasterising may have grown the atlas: normalise with its final size.
+    const engine::Image& atlas = f->Atlas();
+    for (GlyphQuad& q : quads_) {
+      q.uv /= glm::vec4(atlas.width, atlas.height, atlas.width, atlas.height);
+    }
+    quadsLayoutVersion_ = layoutVersion_;
+    quadsPixelSize_ = px;
+    quadsGeneration_ = f->AtlasGeneration();
+  }
+
+  const UiRect& r = draw.element().Rect();
+  const glm::vec2 topLeft(r.min.x, r.Max().y);
+  const Color c = DrawColor();
+  const engine::Image* atlas = &f->Atlas();
+  for (const GlyphQuad& q : quads_) {
+    UiRect placed = q.rect;
+    placed.min += topLeft;
+    draw.AddRect(placed, q.uv, c, atlas);
+  }
+}
+
+}  // namespace engine::ui

@@ -1,0 +1,60 @@
+#pragma once
+// A text: a string in a TrueType face, size (em, canvas units), colour and alignment inside
+// the element's rect. Layout is redone only when the string, the settings or the rect change.
+#include <string>
+#include <vector>
+
+#include "core/fields.h"
+#include "ui/drawable.h"
+#include "ui/font.h"
+#include "ui/text_layout.h"
+#include "ui/ui_rect.h"
+
+namespace engine::ui {
+
+class Text final : public Drawable {
+ public:
+  static void DeclareFields(FieldList<Text>& f);
+
+  std::string text;
+  FontFace font = FontFace::Sans;
+  float fontSize = 40.0f;
+  TextAlignment alignment = TextAlignment::UpperLeft;
+  bool wrap = true;
+  float lineSpacing = 1.0f;
+
+  void SetText(std::string value) { text = std::move(value); }
+
+  // The lines and glyphs for the current string, settings and rect (empty without the font).
+  const TextLayoutResult& Layout();
+  // The size the string needs on one line per '\n' (no wrapping).
+  glm::vec2 PreferredSize() const;
+
+  void Emit(DrawContext& draw) override;
+
+ private:
+  struct Settings {
+    std::string text;
+    FontFace font = FontFace::Sans;
+    float size = 0, lineSpacing = 0;
+    bool wrap = false;
+    TextAlignment alignment = TextAlignment::UpperLeft;
+    glm::vec2 box{-1.0f};
+  };
+  struct GlyphQuad {
+    UiRect rect;
+    glm::vec4 uv;
+  };
+
+  TextLayoutResult layout_;
+  Settings laidOutWith_;
+  bool hasLayout_ = false;
+  uint64_t layoutVersion_ = 0;
+
+  std::vector<GlyphQuad> quads_;
+  uint64_t quadsLayoutVersion_ = 0;
+  int quadsPixelSize_ = 0;
+  uint32_t quadsGeneration_ = 0;
+};
+
+}  // namespace engine::ui

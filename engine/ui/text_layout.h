@@ -1,0 +1,63 @@
+#pragma once
+// Lines and glyph positions of a text in a box, from font metrics alone (see font.h). Lines
+// break at '\n' and, when wrapping, before the word that would cross the box's width (a word
+// wider than the box breaks between characters). Positions are canvas units relative to the
+// box's top-left corner, y up, so every baseline is below 0.
+#include <cstdint>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "core/enum_names.h"
+
+namespace engine::ui {
+
+class Font;
+
+enum class TextAlignment {
+  UpperLeft, UpperCenter, UpperRight,
+  MiddleLeft, MiddleCenter, MiddleRight,
+  LowerLeft, LowerCenter, LowerRight,
+};
+
+struct PlacedGlyph {
+  uint32_t codepoint = 0;
+  glm::vec2 pen{0.0f};  // the pen on the baseline
+};
+
+struct TextLayoutParams {
+  float size = 40.0f;           // em size, canvas units
+  float lineSpacing = 1.0f;     // multiplies the font's line height
+  bool wrap = true;
+  TextAlignment alignment = TextAlignment::UpperLeft;
+  glm::vec2 box{0.0f};          // width and height of the rect the text sits in
+};
+
+struct TextLayoutResult {
+  std::vector<PlacedGlyph> glyphs;
+  std::vector<float> lineWidths;
+  glm::vec2 size{0.0f};  // widest line, height from the first ascent to the last descent
+};
+
+// Decodes UTF-8; a malformed sequence becomes U+FFFD.
+void DecodeUtf8(std::string_view text, std::vector<uint32_t>& out);
+
+void LayOutText(const Font& font, std::string_view text, const TextLayoutParams& params,
+                TextLayoutResult& out);
+
+// The size of a text laid out without wrapping.
+glm::vec2 MeasureText(const Font& font, std::string_view text, float size, float lineSpacing = 1.0f);
+
+}  // namespace engine::ui
+
+template <>
+struct engine::EnumNames<engine::ui::TextAlignment> {
+  using A = engine::ui::TextAlignment;
+  static constexpr std::pair<A, const char*> values[] = {
+      {A::UpperLeft, "UpperLeft"},     {A::UpperCenter, "UpperCenter"},   {A::UpperRight, "UpperRight"},
+      {A::MiddleLeft, "MiddleLeft"},   {A::MiddleCenter, "MiddleCenter"}, {A::MiddleRight, "MiddleRight"},
+      {A::LowerLeft, "LowerLeft"},     {A::LowerCenter, "LowerCenter"},   {A::LowerRight, "LowerRight"},
+  };
+};

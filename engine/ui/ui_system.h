@@ -1,0 +1,84 @@
+#pragma once
+// The UI service of a world. Each frame, in the input phase, it feeds the attached scripted
+// pointers, lays out every enabled canvas, routes the input's pointers to the widgets and
+// lets widgets read other input (the joystick's keys and stick); in the render phase it lays
+// out again (tweens and game code have moved things since) and builds the draw list of
+// screen-space quads, back to front, that the renderer draws. None of it needs GL: headless
+// runs keep layout, widget state and pointer routing.
+//
+// Order: world-space canvases first, far to near, then screen-space canvases by ascending
+// sortOrder (ties in hierarchy order); inside a canvas, hierarchy order. Hit testing walks the
+// same order backwards, front to back.
+//
+// Install the hooks after the window's input hook (it starts the input frame and feeds the
+// events) and before the renderer's render hook (which draws DrawList()).
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "core/object.h"
+#include "core/world.h"
+#include "render/canvas_draw_list.h"
+#include "ui/canvas.h"
+#include "ui/pointer_router.h"
+
+namespace engine {
+class Input;
+}
+
+namespace engine::ui {
+
+class RectTransform;
+class ScriptedPointer;
+class Widget;
+
+class UiSystem final : private PointerRouter::Targets {
+ public:
+  UiSystem(World& world, Input& input);
+  ~UiSystem() override;
+  UiSystem(const UiSystem&) = delete;
+  UiSystem& operator=(const UiSystem&) = delete;
+
+  void InstallHooks();
+  void RemoveHooks();
+
+  // The main camera's projection, for world-space canvases (without one they are not drawn).
+  void SetWorldToScreen(WorldToScreenFn projection) { projection_ = std::move(projection); }
+  // Scripted pointers fed each frame before routing.
+  void Attach(ScriptedPointer& pointer);
+  void Detach(ScriptedPointer& pointer);
+
+  // The steps, also callable directly (tests, tools).
+  void InputStep();      // scripted pointers, layout, routing, widget input
+  void Layout();
+  void RoutePointers();
+  void BuildDrawList();  // layout and quads
+
+  const CanvasDrawList& DrawList() const { return drawList_; }
+  // The frontmost raycast area under a screen point, as last laid out.
+  RectTransform* HitTest(glm::vec2 screen) override;
+  World& world() const { return world_; }
+  Input& input() const { return input_; }
+
+ private:
+  void Refresh() override { Layout(); }
+  void Run(bool draw);
+  void OrderCanvases();
+  void LayOutCanvas(Canvas& canvas, bool draw);
+  void Visit(RectTransform& rt, Canvas& canvas, bool draw);
+  void LayOutChildren(RectTransform& rt, Canvas& canvas, bool draw);
+
+  World& world_;
+  Input& input_;
+  WorldToScreenFn projection_;
+  std::vector<ScriptedPointer*> scripted_;
+  std::vector<Canvas*> order_;
+  std::vector<Ref<RectTransform>> hitOrder_;
+  std::vector<Ref<Widget>> inputWidgets_;
+  CanvasDrawList drawList_;
+  PointerRouter router_;
+  World::HookId inputHook_ = 0;
+  World::HookId renderHook_ = 0;
+};
+
+}  // namespace engine::ui

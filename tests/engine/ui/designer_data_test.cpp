@@ -1,0 +1,124 @@
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "core/assets.h"
+#include "core/scene_manager.h"
+#include "ui/joystick.h"
+#include "ui/slider.h"
+#include "ui/text.h"
+#include "ui/toggle.h"
+#include "ui_fixture.h"
+
+namespace uitest {
+namespace {
+
+class UiDesignerData : public UiFixture {
+ protected:
+  UiDesignerData() {
+    static int n = 0;
+    root = std::filesystem::temp_directory_path() /
+           ("scraprush-ui-" + std::to_string(::getpid()) + "-" + std::to_string(n++));
+    std::filesystem::create_directories(root / "scenes");
+    world.assets().SetRoot(root);
+  }
+  ~UiDesignerData() override { std::filesystem::remove_all(root); }
+  void WriteScene(const std::string& name, const std::string& json) {
+    std::ofstream(root / "scenes" / (name + ".json")) << json;
+  }
+  std::filesystem::path root;
+};
+
+TEST_F(UiDesignerData, WidgetsLoadWithTheirFieldsAndReferences) {
+  WriteScene("Menu", R"({"entities": [
+    {"name": "Overlay", "components": [
+       {"type": "Canvas", "sortOrder": 5, "referenceResolution": [1080, 1920], "matchWidthOrHeight": 0.5},
+       {"type": "CanvasGroup", "alpha": 0.5, "interactable": false}],
+     "children": [
+       {"name": "Settings", "components": [
+          {"type": "RectTransform", "anchorMin": [1, 1], "anchorMax": [1, 1], "pivot": [1, 1],
+           "anchoredPosition": [-30, -40], "sizeDelta": [120, 120]},
+          {"type": "Image", "color": "#FF8000", "imageType": "Filled", "fillMethod": "Radial",
+           "fillOrigin": "Top", "fillClockwise": false, "fillAmount": 1.5},
+          {"type": "Toggle", "isOn": false, "checkmark": "Overlay/Settings/Check"}],
+        "children": [{"name": "Check", "components": [{"type": "RectTransform"}]}]},
+       {"name": "Level", "components": [
+          {"type": "Text", "text": "Level 1", "font": "SansBold", "fontSize": 72,
+           "alignment": "MiddleCenter", "wrap": false}]},
+       {"name": "Loading", "components": [
+          {"type": "Slider", "value": 0.25, "fillRect": "Overlay/Loading/Fill"}],
+        "children": [{"name": "Fill", "components": [{"type": "RectTransform"}]}]},
+       {"name": "Stick", "components": [
+          {"type": "Joystick", "background": "Overlay/Stick/Ring", "handleRange": 0.8}],
+        "children": [{"name": "Ring", "components": [{"type": "RectTransform", "sizeDelta": [300, 300]}]}]}
+     ]}
+  ]})");
+  LoadErrors errors;
+  ASSERT_TRUE(world.scenes().LoadScene("Menu", errors)) << errors.Format();
+  Frames();
+
+  Entity* overlay = world.FindEntity("Overlay");
+  ASSERT_NE(overlay, nullptr);
+  EXPECT_EQ(overlay->FindComponent<Canvas>()->sortOrder, 5);
+  EXPECT_EQ(overlay->FindComponent<CanvasGroup>()->alpha, 0.5f);
+
+  Entity* settings = world.FindEntity("Overlay/Settings");
+  auto* rt = RectTransform::Of(*settings);
+  EXPECT_EQ(rt->AnchoredPosition(), glm::vec2(-30, -40));
+  EXPECT_NEAR(rt->ScreenCorners()[1].x, 1080 - 30, 1e-3);
+  auto* image = settings->FindComponent<Image>();
+  EXPECT_EQ(image->fillMethod, FillMethod::Radial);
+  EXPECT_EQ(image->fillOrigin, FillOrigin::Top);
+  EXPECT_FALSE(image->fillClockwise);
+  EXPECT_EQ(image->FillAmount(), 1.0f);
+  EXPECT_NEAR(image->color.g, 128 / 255.0f, 1e-6);
+  auto* toggle = settings->FindComponent<Toggle>();
+  EXPECT_FALSE(toggle->IsOn());
+  EXPECT_FALSE(world.FindEntity("Overlay/Settings/Check")->ActiveSelf());
+  EXPECT_FALSE(toggle->IsInteractable()) << "under the overlay's non-interactable group";
+
+  auto* text = world.FindEntity("Overlay/Level")->FindComponent<Text>();
+  EXPECT_EQ(text->text, "Level 1");
+  EXPECT_EQ(text->font, FontFace::SansBold);
+  EXPECT_EQ(text->alignment, TextAlignment::MiddleCenter);
+  EXPECT_FALSE(text->wrap);
+  ASSERT_NE(RectTransform::Of(text->entity()), nullptr) << "added with the widget";
+
+  auto* slider = world.FindEntity("Overlay/Loading")->FindComponent<Slider>();
+  EXPECT_EQ(slider->Value(), 0.25f);
+  EXPECT_EQ(slider->fillRect.Get(), RectTransform::Of(*world.FindEntity("Overlay/Loading/Fill")));
+  EXPECT_EQ(slider->fillRect->anchorMax.x, 0.25f);
+
+  auto* stick = world.FindEntity("Overlay/Stick")->FindComponent<Joystick>();
+  EXPECT_EQ(stick->handleRange, 0.8f);
+  EXPECT_FALSE(world.FindEntity("Overlay/Stick/Ring")->ActiveSelf());
+}
+
+TEST_F(UiDesignerData, BadValuesNameTheEntityComponentAndField) {
+  struct Case {
+    const char* component;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {R"({"type": "Image", "fillMethod": "Diagonal"})",
+       "entity 'Root', component 'Image', field 'fillMethod': unknown value \"Diagonal\""},
+      {R"({"type": "Canvas", "renderMode": 1})", "component 'Canvas', field 'renderMode': expected one of ScreenSpace, WorldSpace"},
+      {R"({"type": "Text", "fontSize": "big"})", "component 'Text', field 'fontSize': expected a number"},
+      {R"({"type": "RectTransform", "anchorMin": [0.5]})", "component 'RectTransform', field 'anchorMin'"},
+      {R"({"type": "Slider", "fillRect": "Root/Nowhere"})", "component 'Slider', field 'fillRect'"},
+      {R"({"type": "Button", "onClick": "Play"})", "component 'Button'"},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    const std::string name = "Bad" + std::to_string(n++);
+    WriteScene(name, std::string(R"({"entities": [{"name": "Root", "components": [)") + c.component + "]}]}");
+    LoadErrors errors;
+    EXPECT_FALSE(world.scenes().LoadScene(name, errors)) << c.component;
+    EXPECT_NE(errors.Format().find(c.expected), std::string::npos) << errors.Format();
+    EXPECT_NE(errors.Format().find("scenes/" + name + ".json"), std::string::npos) << errors.Format();
+  }
+}
+
+}  // namespace
+}  // namespace uitest
