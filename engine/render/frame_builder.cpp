@@ -1,0 +1,230 @@
+#include <algorithm>
+#include <cmath>
+
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/quaternion.hpp>
+
+#include "core/entity.h"
+#include "core/world.h"
+#include "render/camera.h"
+#include "render/frame_data.h"
+#include "render/highlight_effect.h"
+#include "render/light.h"
+#include "render/mesh.h"
+#include "render/particle_effect.h"
+#include "render/render_world.h"
+#include "render/renderer.h"
+#include "render/text_label.h"
+#include "render/trail_renderer.h"
+
+namespace engine {
+namespace {
+
+glm::vec3 Rgb(const Color& c) { return {c.r, c.g, c.b}; }
+
+// An orthographic light view around the part of the camera's view that gets shadows: the
+// bounding sphere of that frustum slice, with its centre snapped to whole texels so the map
+// does not shimmer as the camera moves.
+glm::mat4 FitShadow(const Camera& camera, float aspect, const glm::quat& lightRotation, float distance) {
+  const float nearZ = camera.nearClip;
+  const float farZ = std::max(nearZ + 0.01f, std::min(camera.farClip, distance));
+  const float tanHalf = std::tan(glm::radians(camera.fieldOfView) * 0.5f);
+  const glm::vec3 eye = camera.transform().Position();
+  const glm::quat rotation = camera.transform().Rotation();
+  glm::vec3 corners[8];
+  glm::vec3 center(0.0f);
+  for (int i = 0; i < 8; ++i) {
+    const float z = (i & 4) ? farZ : nearZ;
+    const float h = z * tanHalf, w = h * aspect;
+    corners[i] = eye + rotation * glm::vec3((i & 1) ? w : -w, (i & 2) ? h : -h, z);
+    center += corners[i] / 8.0f;
+  }
+  float radius = 0.0f;
+  for (const glm::vec3& c : corners) radius = std::max(radius, glm::distance(c, center));
+  radius = std::ceil(radius);
+
+  const glm::mat4 lightView = glm::mat4_cast(glm::conjugate(lightRotation));
+  glm::vec3 c = glm::vec3(lightView * glm::vec4(center, 1.0f));
+  const float texel = 2.0f * radius / kShadowMapSize;
+  c.x = std::floor(c.x / texel) * texel;
+  c.y = std::floor(c.y / texel) * texel;
+  constexpr float kCasterReach = 60.0f;  // casters up toward the light, outside the view
+  const glm::mat4 projection =
+      glm::orthoLH_NO(c.x - radius, c.x + radius, c.y - radius, c.y + radius, c.z - radius - kCasterReach, c.z + radius);
+  return projection * lightView;
+}
+
+void AddTrail(const TrailRenderer& trail, const glm::vec3& cameraPosition, double now, FrameData& frame) {
+  const auto& points = trail.Points();
+  const glm::vec3 head = trail.transform().Position();
+  // Points oldest first, then the head; the ribbon needs two at least.
+  const size_t count = points.size() + 1;
+  if (count < 2 || (trail.startWidth <= 0.0f && trail.endWidth <= 0.0f)) return;
+  auto pointAt = [&](size_t i) { return i < points.size() ? points[i].position : head; };
+  auto ageAt = [&](size_t i) {
+    if (i >= points.size()) return 0.0f;
+    return std::clamp(static_cast<float>((now - points[i].born) / trail.time), 0.0f, 1.0f);
+  };
+  const uint32_t first = static_cast<uint32_t>(frame.worldVertices.size());
+  glm::vec3 previousLeft(0.0f), previousRight(0.0f);
+  uint32_t previousColor = 0;
+  for (size_t i = 0; i < count; ++i) {
+    const glm::vec3 p = pointAt(i);
+    const glm::vec3 along = pointAt(std::min(i + 1, count - 1)) - pointAt(i > 0 ? i - 1 : 0);
+    glm::vec3 side = glm::cross(along, cameraPosition - p);
+    const float length = glm::length(side);
+    side = length > 1e-6f ? side / length : glm::vec3(0.0f);
+    const float t = ageAt(i);
+    const glm::vec3 half = side * (trail.WidthAt(t) * 0.5f);
+    const glm::vec3 left = p - half, right = p + half;
+    const uint32_t color = PackColor(trail.ColorAt(t));
+    if (i > 0) {
+      const TexturedVertex quad[6] = {
+          {previousLeft, {0, 0}, previousColor}, {previousRight, {0, 0}, previousColor}, {right, {0, 0}, color},
+          {previousLeft, {0, 0}, previousColor}, {right, {0, 0}, color},                 {left, {0, 0}, color},
+      };
+      frame.worldVertices.insert(frame.worldVertices.end(), std::begin(quad), std::end(quad));
+    }
+    previousLeft = left, previousRight = right, previousColor = color;
+  }
+  const uint32_t added = static_cast<uint32_t>(frame.worldVertices.size()) - first;
+  if (added == 0) return;
+  if (!frame.worldRanges.empty() && frame.worldRanges.back().image == nullptr) {
+    frame.worldRanges.back().count += added;
+  } else {
+    frame.worldRanges.push_back({nullptr, first, added});
+  }
+}
+
+void AddLabels(const RenderWorld& world, const FrameData& view, bool bold, std::vector<GlyphQuad>& scratch,
+               FrameData& frame) {
+  const Font* font = Font::Default(bold);
+  if (!font) return;
+  const uint32_t first = static_cast<uint32_t>(frame.worldVertices.size());
+  for (const TextLabel* label : world.Labels()) {
+    if (label->bold != bold || label->text.empty() || label->color.a <= 0.0f) continue;
+    // Layout in baked pixels; one line is `size` world units tall.
+    TextLayout layout;
+    layout.size = Font::kBakeSize;
+    layout.align = label->align;
+    scratch.clear();
+    const glm::vec2 block = font->Layout(label->text, layout, scratch);
+    const float k = label->size / font->LineHeight(Font::kBakeSize);
+    const Transform& t = label->transform();
+    glm::vec3 origin, right, up;
+    if (label->billboard) {
+      const float scale = t.LossyScale().x;
+      origin = t.Position();
+      right = view.cameraRight * (k * scale);
+      up = view.cameraUp * (k * scale);
+    } else {
+      // Read from the +z side: that viewer's right is the entity's -x.
+      const glm::mat4 m = t.LocalToWorld();
+      origin = glm::vec3(m[3]);
+      right = -glm::vec3(m[0]) * k;
+      up = glm::vec3(m[1]) * k;
+    }
+    const uint32_t color = PackColor(label->color);
+    auto at = [&](float x, float y) { return origin + right * (x - block.x * 0.5f) + up * (block.y * 0.5f - y); };
+    for (const GlyphQuad& q : scratch) {
+      const TexturedVertex tl{at(q.min.x, q.min.y), q.uvMin, color};
+      const TexturedVertex tr{at(q.max.x, q.min.y), {q.uvMax.x, q.uvMin.y}, color};
+      const TexturedVertex br{at(q.max.x, q.max.y), q.uvMax, color};
+      const TexturedVertex bl{at(q.min.x, q.max.y), {q.uvMin.x, q.uvMax.y}, color};
+      const TexturedVertex quad[6] = {bl, br, tr, bl, tr, tl};
+      frame.worldVertices.insert(frame.worldVertices.end(), std::begin(quad), std::end(quad));
+    }
+  }
+  const uint32_t added = static_cast<uint32_t>(frame.worldVertices.size()) - first;
+  if (added > 0) frame.worldRanges.push_back({&font->Atlas(), first, added});
+}
+
+}  // namespace
+
+void FrameData::Clear() {
+  hasCamera = false;
+  shadows = false;
+  fog = false;
+  lightColor = glm::vec3(0.0f);
+  instances.clear();
+  draws.clear();
+  shadowDraws.clear();
+  particles.clear();
+  worldVertices.clear();
+  worldRanges.clear();
+}
+
+void BuildFrame(const RenderWorld& world, FrameData& frame) {
+  frame.Clear();
+  frame.screenSize = world.ScreenSize();
+  const Camera* camera = world.MainCamera();
+  if (!camera) return;  // nothing to see from: the canvas alone is drawn
+  const float aspect = frame.screenSize.x / frame.screenSize.y;
+  frame.hasCamera = true;
+  frame.view = camera->ViewMatrix();
+  frame.projection = camera->ProjectionMatrix(aspect);
+  frame.viewProjection = frame.projection * frame.view;
+  frame.cameraPosition = camera->transform().Position();
+  const glm::quat cameraRotation = camera->transform().Rotation();
+  frame.cameraRight = cameraRotation * glm::vec3(1, 0, 0);
+  frame.cameraUp = cameraRotation * glm::vec3(0, 1, 0);
+  frame.clearColor = camera->background;
+
+  if (const Environment* env = world.Env()) {
+    frame.ambient = Rgb(env->ambient);
+    frame.fog = env->fog && env->fogEnd > env->fogStart;
+    frame.fogColor = Rgb(env->fogColor);
+    frame.fogStart = env->fogStart;
+    frame.fogEnd = env->fogEnd;
+  }
+  if (const DirectionalLight* light = world.Light()) {
+    const glm::quat lightRotation = light->transform().Rotation();
+    frame.toLight = -(lightRotation * glm::vec3(0, 0, 1));
+    frame.lightColor = Rgb(light->color) * light->intensity;
+    frame.shadows = light->shadows && light->shadowStrength > 0.0f;
+    frame.shadowStrength = light->shadowStrength;
+    if (frame.shadows) frame.shadowViewProjection = FitShadow(*camera, aspect, lightRotation, light->shadowDistance);
+  }
+
+  // Batches come ordered by mesh, then casters, then material: instances of one mesh's
+  // casters are contiguous across materials, so the shadow pass draws them in one call.
+  frame.instances.reserve(world.RendererCount());
+  for (const auto& batch : world.Batches()) {
+    if (batch->members.empty()) continue;
+    const uint32_t first = static_cast<uint32_t>(frame.instances.size());
+    for (const Renderer* r : batch->members) {
+      InstanceData& d = frame.instances.emplace_back();
+      d.model = r->transform().LocalToWorld();
+      d.highlight = glm::vec4(0.0f);
+      if (const HighlightEffect* h = r->Highlight(); h && h->Shown()) {
+        d.highlight = glm::vec4(Rgb(h->color) * h->intensity, std::clamp(h->width, 0.01f, 1.0f));
+      }
+    }
+    const uint32_t count = static_cast<uint32_t>(frame.instances.size()) - first;
+    frame.draws.push_back({batch->mesh, batch->material, first, count});
+    if (!batch->castShadows) continue;
+    DrawRange* last = frame.shadowDraws.empty() ? nullptr : &frame.shadowDraws.back();
+    if (last && last->mesh == batch->mesh && last->first + last->count == first) {
+      last->count += count;
+    } else {
+      frame.shadowDraws.push_back({batch->mesh, nullptr, first, count});
+    }
+  }
+
+  for (const ParticleEffect* effect : world.ParticleEffects()) {
+    for (const Particle& p : effect->Particles()) {
+      const Color c = effect->ColorAt(p);
+      const float size = effect->SizeAt(p);
+      if (c.a <= 0.0f || size <= 0.0f) continue;
+      frame.particles.push_back({effect->DrawPosition(p), size, PackColor(c)});
+    }
+  }
+
+  const double now = world.world().time().GameTime();
+  for (const TrailRenderer* trail : world.Trails()) AddTrail(*trail, frame.cameraPosition, now, frame);
+  thread_local std::vector<GlyphQuad> scratch;
+  AddLabels(world, frame, false, scratch, frame);
+  AddLabels(world, frame, true, scratch, frame);
+}
+
+}  // namespace engine

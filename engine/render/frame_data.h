@@ -1,0 +1,88 @@
+#pragma once
+// One frame as the GPU will draw it, built on the CPU from a RenderWorld (BuildFrame) and then
+// submitted by the GL renderer. Keeping the two apart lets tests and benchmarks look at the
+// batching without a GL context. The buffers are reused frame after frame, so steady play
+// allocates nothing here once they have grown.
+#include <cstdint>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "core/color.h"
+
+namespace engine {
+
+class Mesh;
+class RenderWorld;
+struct Material;
+struct Image;
+
+struct InstanceData {
+  glm::mat4 model;
+  glm::vec4 highlight;  // rim colour x intensity, rim width in w; zero: none
+};
+
+// One instanced draw: `count` instances from `first` in FrameData::instances.
+struct DrawRange {
+  const Mesh* mesh = nullptr;
+  const Material* material = nullptr;  // nullptr in the shadow pass
+  uint32_t first = 0;
+  uint32_t count = 0;
+};
+
+struct ParticleInstance {
+  glm::vec3 position;
+  float size;
+  uint32_t color;  // RGBA8
+};
+
+// Vertices of triangles with a texture and a colour: trails (white texture), world-space
+// label glyphs and the UI canvas.
+struct TexturedVertex {
+  glm::vec3 position;
+  glm::vec2 uv;
+  uint32_t color;  // RGBA8
+};
+
+struct TexturedRange {
+  const Image* image = nullptr;  // nullptr: plain colour
+  uint32_t first = 0;            // vertices
+  uint32_t count = 0;
+};
+
+struct FrameData {
+  glm::vec2 screenSize{540.0f, 960.0f};
+
+  bool hasCamera = false;
+  glm::mat4 view{1.0f}, projection{1.0f}, viewProjection{1.0f};
+  glm::vec3 cameraPosition{0.0f}, cameraRight{1, 0, 0}, cameraUp{0, 1, 0};
+  Color clearColor{0.56f, 0.76f, 0.93f, 1.0f};
+
+  glm::vec3 toLight{0.0f, 1.0f, 0.0f};  // unit vector toward the light
+  glm::vec3 lightColor{0.0f};           // colour x intensity; zero without a light
+  bool shadows = false;
+  float shadowStrength = 0.0f;
+  glm::mat4 shadowViewProjection{1.0f};
+  glm::vec3 ambient{0.45f, 0.48f, 0.55f};
+  bool fog = false;
+  glm::vec3 fogColor{0.0f};
+  float fogStart = 0.0f, fogEnd = 1.0f;
+
+  std::vector<InstanceData> instances;
+  std::vector<DrawRange> draws;        // lit pass: one per (mesh, material) with renderers
+  std::vector<DrawRange> shadowDraws;  // shadow pass: one per mesh, every material
+  std::vector<ParticleInstance> particles;
+  std::vector<TexturedVertex> worldVertices;  // trails, then labels
+  std::vector<TexturedRange> worldRanges;
+
+  void Clear();
+};
+
+// Fills `frame` from what `world` holds now (the main camera's view, light, environment,
+// renderers, particles, trails and labels).
+void BuildFrame(const RenderWorld& world, FrameData& frame);
+
+// Texels along each side of the shadow map.
+constexpr int kShadowMapSize = 2048;
+
+}  // namespace engine

@@ -1,0 +1,169 @@
+#pragma once
+// Shader sources in the subset of GLSL 3.30 and GLSL ES 3.00 (the version line is prepended
+// by GlProgram). Attribute locations are fixed here and in gl_renderer.cpp.
+namespace engine::shaders {
+
+// Lit, instanced meshes: directional light with a shadow map (2 x 2 hardware-filtered taps),
+// ambient light, rim highlight, linear fog by distance.
+inline constexpr const char* kSceneVertex = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec2 aUv;
+layout(location = 3) in vec4 aColor;
+layout(location = 4) in vec4 aModel0;
+layout(location = 5) in vec4 aModel1;
+layout(location = 6) in vec4 aModel2;
+layout(location = 7) in vec4 aModel3;
+layout(location = 8) in vec4 aHighlight;
+uniform mat4 uViewProjection;
+uniform mat4 uShadowMatrix;
+out vec3 vWorldPosition;
+out vec3 vNormal;
+out vec2 vUv;
+out vec4 vColor;
+out vec4 vShadowCoord;
+out vec4 vHighlight;
+void main() {
+  mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
+  vec4 world = model * vec4(aPosition, 1.0);
+  // Normals of a rotated, scaled (unsheared) model: divide by the squared axis scales.
+  vec3 s2 = vec3(dot(aModel0.xyz, aModel0.xyz), dot(aModel1.xyz, aModel1.xyz), dot(aModel2.xyz, aModel2.xyz));
+  vNormal = mat3(model) * (aNormal / max(s2, vec3(1e-8)));
+  vWorldPosition = world.xyz;
+  vUv = aUv;
+  vColor = aColor;
+  vShadowCoord = uShadowMatrix * world;
+  vHighlight = aHighlight;
+  gl_Position = uViewProjection * world;
+}
+)";
+
+inline constexpr const char* kSceneFragment = R"(
+uniform vec4 uMaterialColor;
+uniform sampler2D uTexture;
+uniform highp sampler2DShadow uShadowMap;
+uniform vec3 uToLight;
+uniform vec3 uLightColor;
+uniform vec3 uAmbient;
+uniform vec3 uCameraPosition;
+uniform vec3 uFogColor;
+uniform vec2 uFogRange;
+uniform float uFogEnabled;
+uniform float uShadowStrength;
+uniform float uUnlit;
+uniform vec2 uShadowTexel;
+in vec3 vWorldPosition;
+in vec3 vNormal;
+in vec2 vUv;
+in vec4 vColor;
+in vec4 vShadowCoord;
+in vec4 vHighlight;
+layout(location = 0) out vec4 fragColor;
+
+float Lit(vec3 n) {
+  vec3 c = vShadowCoord.xyz / vShadowCoord.w;
+  if (uShadowStrength <= 0.0 || c.x <= 0.0 || c.x >= 1.0 || c.y <= 0.0 || c.y >= 1.0 || c.z >= 1.0) return 1.0;
+  float slope = clamp(1.0 - dot(n, uToLight), 0.0, 1.0);
+  float depth = c.z - (0.0008 + 0.0025 * slope);
+  float sum = texture(uShadowMap, vec3(c.xy + vec2(-0.5, -0.5) * uShadowTexel, depth));
+  sum += texture(uShadowMap, vec3(c.xy + vec2(0.5, -0.5) * uShadowTexel, depth));
+  sum += texture(uShadowMap, vec3(c.xy + vec2(-0.5, 0.5) * uShadowTexel, depth));
+  sum += texture(uShadowMap, vec3(c.xy + vec2(0.5, 0.5) * uShadowTexel, depth));
+  return sum * 0.25;
+}
+
+void main() {
+  vec4 base = uMaterialColor * vColor * texture(uTexture, vUv);
+  if (uUnlit > 0.5) {
+    fragColor = base;
+    return;
+  }
+  vec3 n = normalize(vNormal);
+  float diffuse = max(dot(n, uToLight), 0.0);
+  float shade = diffuse > 0.0 ? 1.0 - uShadowStrength * (1.0 - Lit(n)) : 1.0;
+  vec3 color = base.rgb * (uAmbient + uLightColor * diffuse * shade);
+  if (vHighlight.w > 0.0) {
+    vec3 toEye = normalize(uCameraPosition - vWorldPosition);
+    float edge = 1.0 - max(dot(n, toEye), 0.0);
+    color += vHighlight.rgb * smoothstep(1.0 - vHighlight.w, 1.0, edge);
+  }
+  float fog = uFogEnabled * clamp((distance(uCameraPosition, vWorldPosition) - uFogRange.x) / (uFogRange.y - uFogRange.x), 0.0, 1.0);
+  fragColor = vec4(mix(color, uFogColor, fog), base.a);
+}
+)";
+
+// Depth only, for the shadow map.
+inline constexpr const char* kShadowVertex = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 4) in vec4 aModel0;
+layout(location = 5) in vec4 aModel1;
+layout(location = 6) in vec4 aModel2;
+layout(location = 7) in vec4 aModel3;
+uniform mat4 uLightViewProjection;
+void main() {
+  gl_Position = uLightViewProjection * (mat4(aModel0, aModel1, aModel2, aModel3) * vec4(aPosition, 1.0));
+}
+)";
+
+inline constexpr const char* kShadowFragment = R"(
+void main() {}
+)";
+
+// Camera-facing particles: one corner quad instanced per particle, a soft disc.
+inline constexpr const char* kParticleVertex = R"(
+layout(location = 0) in vec2 aCorner;
+layout(location = 1) in vec4 aPositionSize;
+layout(location = 2) in vec4 aColor;
+uniform mat4 uViewProjection;
+uniform vec3 uRight;
+uniform vec3 uUp;
+out vec2 vOffset;
+out vec4 vColor;
+void main() {
+  vec3 world = aPositionSize.xyz + (uRight * aCorner.x + uUp * aCorner.y) * aPositionSize.w;
+  vOffset = aCorner * 2.0;
+  vColor = aColor;
+  gl_Position = uViewProjection * vec4(world, 1.0);
+}
+)";
+
+inline constexpr const char* kParticleFragment = R"(
+in vec2 vOffset;
+in vec4 vColor;
+layout(location = 0) out vec4 fragColor;
+void main() {
+  float d = length(vOffset);
+  float alpha = vColor.a * (1.0 - smoothstep(0.55, 1.0, d));
+  if (alpha <= 0.002) discard;
+  fragColor = vec4(vColor.rgb, alpha);
+}
+)";
+
+// Textured, coloured triangles: trails and labels in the world, the UI canvas on screen.
+inline constexpr const char* kTexturedVertex = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColor;
+uniform mat4 uMatrix;
+out vec2 vUv;
+out vec4 vColor;
+void main() {
+  vUv = aUv;
+  vColor = aColor;
+  gl_Position = uMatrix * vec4(aPosition, 1.0);
+}
+)";
+
+inline constexpr const char* kTexturedFragment = R"(
+uniform sampler2D uTexture;
+in vec2 vUv;
+in vec4 vColor;
+layout(location = 0) out vec4 fragColor;
+void main() {
+  vec4 c = vColor * texture(uTexture, vUv);
+  if (c.a <= 0.002) discard;
+  fragColor = c;
+}
+)";
+
+}  // namespace engine::shaders

@@ -1,0 +1,90 @@
+#pragma once
+// The display: where frames go and where input comes from. Two kinds exist:
+//   - the window display (SDL2 window + OpenGL 3.3 core or OpenGL ES 3.0 context), and
+//   - the null display for headless runs: no GL, no X server, a fixed size of 540 x 960.
+// Everything above the display (renderer, UI layout, camera projection) reads only Size(), so
+// headless runs lay out and project exactly as a window of the same size would.
+//
+// Sizes: Size() is in window pixels, the space of pointer positions, UI layout and the
+// camera's world-to-screen projection (origin top-left, y down). DrawableSize() is the GL
+// framebuffer in device pixels; on a high-DPI screen it is larger than Size().
+//
+// Boot sequence (the app, windowed or headless):
+//
+//   engine::DisplayOptions options;            // 540 x 960, vsync, GL 3.3 core
+//   options.gles = args.gles;                  // --gles: OpenGL ES 3.0 context
+//   std::string error;
+//   std::unique_ptr<engine::Display> display =
+//       args.headless ? engine::OpenNullDisplay() : engine::OpenWindowDisplay(options, error);
+//   if (!display) { std::fprintf(stderr, "%s\n", error.c_str()); return 1; }
+//
+// then hand the display to engine::Graphics (render/graphics.h), which hooks the world's Input
+// phase (events -> engine::Input) and Render phase (draw, screenshot, present).
+// Without Graphics, a frame is: input.BeginFrame(); quit = display->PumpEvents(input);
+// ...draw...; display->SaveScreenshot(path, error) if wanted; display->Present().
+#include <memory>
+#include <string>
+
+#include <glm/glm.hpp>
+
+#include "input/input.h"
+#include "render/image.h"
+
+namespace engine {
+
+struct DisplayOptions {
+  int width = 540;   // window pixels
+  int height = 960;
+  bool gles = false;        // OpenGL ES 3.0 instead of OpenGL 3.3 core
+  bool vsync = true;
+  int msaaSamples = 4;      // 0 or 1: none; falls back to none when unavailable
+  bool fullscreen = false;  // F11 toggles at run time
+  std::string title = "Scrap Rush";
+};
+
+// What the renderer needs to know of the GL context it draws with.
+struct GlContextInfo {
+  bool gles = false;
+  int versionMajor = 0;
+  int versionMinor = 0;
+  int samples = 0;  // MSAA samples of the default framebuffer (0: none)
+  std::string renderer;  // GL_RENDERER, for logs
+};
+
+class Display {
+ public:
+  virtual ~Display() = default;
+
+  // True when a GL context is current and frames are shown.
+  virtual bool HasGraphics() const = 0;
+  virtual const GlContextInfo& ContextInfo() const = 0;
+
+  virtual glm::ivec2 Size() const = 0;
+  virtual glm::ivec2 DrawableSize() const = 0;
+
+  // Feeds the events that arrived since the last call into `input` (pointers, keys, gamepad
+  // stick, screen size); does not call input.BeginFrame(). Returns true when the person asked
+  // to quit (window closed). F11 toggles fullscreen here.
+  virtual bool PumpEvents(Input& input) = 0;
+
+  // Shows the frame drawn since the last call.
+  virtual void Present() = 0;
+
+  // Reads the frame drawn so far (before Present) as RGBA, rows top to bottom.
+  virtual bool ReadPixels(Image& out, std::string& error) = 0;
+
+  virtual void SetFullscreen(bool fullscreen) = 0;
+  virtual bool Fullscreen() const = 0;
+
+  // ReadPixels written to a PNG file. Call after drawing and before Present.
+  bool SaveScreenshot(const std::string& path, std::string& error);
+};
+
+// Opens the window and its GL context and makes the context current. On failure returns
+// nullptr and sets `error` to one line that names the cause and suggests --headless.
+std::unique_ptr<Display> OpenWindowDisplay(const DisplayOptions& options, std::string& error);
+
+// The headless display: no window, no GL, a fixed size.
+std::unique_ptr<Display> OpenNullDisplay(glm::ivec2 size = {540, 960});
+
+}  // namespace engine

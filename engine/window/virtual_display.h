@@ -1,0 +1,30 @@
+#pragma once
+// A private X server (Xvfb) for windowed tests and benchmarks: they must run on machines with
+// no display at all. Start() launches Xvfb on a free display number (Xvfb picks it and reports
+// it through -displayfd) and points DISPLAY at it; the destructor stops the server and restores
+// DISPLAY. Rendering then goes through Mesa's software rasteriser.
+#include <memory>
+#include <string>
+
+#include <glm/glm.hpp>
+
+namespace engine {
+
+class VirtualDisplay {
+ public:
+  ~VirtualDisplay();
+  VirtualDisplay(const VirtualDisplay&) = delete;
+  VirtualDisplay& operator=(const VirtualDisplay&) = delete;
+
+  static std::unique_ptr<VirtualDisplay> Start(glm::ivec2 screenSize, std::string& error);
+  const std::string& Name() const { return name_; }  // ":N"
+
+ private:
+  VirtualDisplay() = default;
+  int pid_ = -1;
+  std::string name_;
+  std::string previous_;
+  bool hadPrevious_ = false;
+};
+
+}  // namespace engine

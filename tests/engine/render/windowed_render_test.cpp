@@ -1,0 +1,142 @@
+// Renders real frames in a window on a private Xvfb server (Mesa's software GL), once with an
+// OpenGL 3.3 core context and once with OpenGL ES 3.0, and checks the screenshot's pixels.
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "core/world.h"
+#include "render/graphics.h"
+#include "render/highlight_effect.h"
+#include "render/particle_effect.h"
+#include "render/sprite.h"
+#include "render/text_label.h"
+#include "scene_builder.h"
+#include "window/virtual_display.h"
+
+namespace engine {
+namespace {
+
+using test::AddCamera;
+using test::AddEnvironment;
+using test::AddLight;
+using test::AddShape;
+using test::RectQuad;
+
+struct Rgb {
+  int r, g, b;
+  int Sum() const { return r + g + b; }
+};
+
+Rgb PixelAt(const Image& image, glm::vec2 p) {
+  const int x = static_cast<int>(p.x), y = static_cast<int>(p.y);
+  const uint8_t* px = &image.pixels[(static_cast<size_t>(y) * image.width + x) * 4];
+  return {px[0], px[1], px[2]};
+}
+
+std::ostream& operator<<(std::ostream& o, const Rgb& c) { return o << "(" << c.r << ", " << c.g << ", " << c.b << ")"; }
+
+class WindowedRender : public testing::TestWithParam<bool> {
+ protected:
+  static void SetUpTestSuite() { server_ = VirtualDisplay::Start({540, 960}, serverError_); }
+  static void TearDownTestSuite() { server_.reset(); }
+
+  void SetUp() override {
+    ASSERT_TRUE(server_) << serverError_;
+    DisplayOptions options;
+    options.gles = GetParam();
+    options.vsync = false;
+    std::string error;
+    display_ = OpenWindowDisplay(options, error);
+    ASSERT_TRUE(display_) << error;
+    ASSERT_EQ(display_->ContextInfo().gles, GetParam());
+    graphics_ = Graphics::Create(world_, *display_, &input_, error);
+    ASSERT_TRUE(graphics_) << error;
+    graphics_->SetCanvas(&canvas_);
+  }
+
+  // Runs a few frames, then takes a screenshot through the PNG file and reads it back.
+  Image Shoot(int frames = 3) {
+    for (int i = 0; i < frames - 1; ++i) world_.Frame(1.0f / 60.0f);
+    const std::string path = testing::TempDir() + "/render_" + (GetParam() ? "gles" : "gl") + ".png";
+    graphics_->RequestScreenshot(path);
+    world_.Frame(1.0f / 60.0f);
+    EXPECT_TRUE(graphics_->Screenshot().done);
+    EXPECT_TRUE(graphics_->Screenshot().ok) << graphics_->Screenshot().error;
+    Image image;
+    std::string error;
+    EXPECT_TRUE(LoadImageFile(path, image, error)) << error;
+    EXPECT_EQ(image.width, 540);
+    EXPECT_EQ(image.height, 960);
+    return image;
+  }
+
+  static inline std::unique_ptr<VirtualDisplay> server_;
+  static inline std::string serverError_;
+  World world_;
+  Input input_;
+  CanvasDrawList canvas_;
+  std::unique_ptr<Display> display_;
+  std::unique_ptr<Graphics> graphics_;
+};
+
+TEST_P(WindowedRender, DrawsTheLitSceneItsShadowAndTheCanvasOnTop) {
+  const Color sky{0.3f, 0.5f, 0.9f, 1.0f};
+  Camera* camera = AddCamera(world_, {0, 3, -6}, {0, 0.5f, 0});
+  camera->background = sky;
+  const glm::vec3 lightEuler{50, 75, 0};
+  AddLight(world_, lightEuler);
+  AddEnvironment(world_, {0.35f, 0.35f, 0.35f, 1}, false);
+  AddShape(world_, BuiltinMesh::Plane, {0, 0, 0}, {40, 1, 40}, MakeMaterial({0.8f, 0.8f, 0.8f, 1}), "ground");
+  AddShape(world_, BuiltinMesh::Box, {0, 1, 0}, {1, 2, 1}, MakeMaterial({0.9f, 0.1f, 0.1f, 1}), "pillar");
+
+  Image checker;  // 2 x 2: green, white / white, green
+  checker.width = checker.height = 2;
+  checker.pixels = {0, 255, 0, 255, 255, 255, 255, 255, 255, 255, 255, 255, 0, 255, 0, 255};
+  checker.version = UniqueImageVersion();
+  canvas_.Add(RectQuad({20, 20}, {140, 80}, {0, 0, 1, 1}));
+  canvas_.Add(RectQuad({400, 820}, {520, 940}, Color::White(), &checker));
+
+  const Image shot = Shoot();
+
+  // The canvas quads, exactly where they were put, in their own colours.
+  const Rgb blue = PixelAt(shot, {80, 50});
+  EXPECT_LE(std::abs(blue.r) + std::abs(blue.g) + std::abs(blue.b - 255), 6) << blue;
+  const Rgb greenCell = PixelAt(shot, {430, 850}), whiteCell = PixelAt(shot, {490, 850});
+  EXPECT_TRUE(greenCell.g > 200 && greenCell.r < 80 && greenCell.b < 80) << greenCell;
+  EXPECT_GT(whiteCell.Sum(), 600) << whiteCell;
+
+  // Sky above the horizon is the camera's background.
+  const Rgb top = PixelAt(shot, {270, 5});
+  EXPECT_NEAR(top.r, 77, 3);
+  EXPECT_NEAR(top.g, 128, 3);
+  EXPECT_NEAR(top.b, 230, 3);
+
+  // The pillar is red where the camera's projection puts its front face.
+  const glm::vec3 front = camera->WorldToScreen({0, 1, -0.5f});
+  const Rgb pillar = PixelAt(shot, front);
+  EXPECT_TRUE(pillar.r > 90 && pillar.r > 3 * pillar.g && pillar.r > 3 * pillar.b) << pillar;
+
+  // The pillar's shadow: a ground point along the light from its top is darker than the
+  // mirror-image point on the lit side.
+  const glm::vec3 d = Transform::QuatFromEuler(lightEuler) * glm::vec3(0, 0, 1);
+  const glm::vec3 tip = glm::vec3(0, 2, 0) + d * (2.0f / -d.y);
+  const glm::vec3 shaded = tip * 0.8f, lit{-shaded.x, 0, shaded.z};
+  const Rgb inShadow = PixelAt(shot, camera->WorldToScreen(shaded));
+  const Rgb inLight = PixelAt(shot, camera->WorldToScreen(lit));
+  EXPECT_LT(inShadow.Sum() * 10, inLight.Sum() * 8) << inShadow << " vs " << inLight;
+
+  std::set<uint32_t> colours;
+  for (size_t i = 0; i < shot.pixels.size(); i += 4)
+    colours.insert(shot.pixels[i] | shot.pixels[i + 1] << 8 | shot.pixels[i + 2] << 16);
+  EXPECT_GT(colours.size(), 20u);
+
+  // Two meshes in the shadow map, two batches lit, two canvas images.
+  EXPECT_EQ(graphics_->Stats().shadowDrawCalls, 2);
+  EXPECT_EQ(graphics_->Stats().drawCalls, 6);
+}
+
+INSTANTIATE_TEST_SUITE_P(Contexts, WindowedRender, testing::Values(false, true),
+                         [](const testing::TestParamInfo<bool>& info) { return info.param ? "GLES3" : "GL33"; });
+
+}  // namespace
+}  // namespace engine
