@@ -1,0 +1,100 @@
+#include "audio/audio_clip.h"
+
+#include <SDL.h>
+
+#include <cstring>
+#include <fstream>
+
+#include "audio/audio_device.h"
+
+namespace engine {
+namespace {
+
+bool StartsWith(std::span<const uint8_t> bytes, size_t offset, const char* tag) {
+  const size_t n = std::strlen(tag);
+  return bytes.size() >= offset + n && std::memcmp(bytes.data() + offset, tag, n) == 0;
+}
+
+}  // namespace
+
+AudioClip::AudioClip(std::vector<int16_t> interleaved, int channels, int sampleRate)
+    : samples_(std::move(interleaved)), channels_(channels), sampleRate_(sampleRate) {}
+
+AudioClip::~AudioClip() { AudioDevice::Get().ReleaseBuffer(*this); }
+
+std::shared_ptr<AudioClip> AudioClip::Decode(std::span<const uint8_t> bytes, std::string* error) {
+  std::shared_ptr<AudioClip> clip;
+  if (StartsWith(bytes, 0, "RIFF") && StartsWith(bytes, 8, "WAVE")) {
+    clip = DecodeWav(bytes, error);
+  } else if (StartsWith(bytes, 0, "OggS")) {
+    clip = DecodeOggVorbis(bytes, error);
+  } else {
+    if (error) *error = "not a WAV or Ogg Vorbis file";
+    return nullptr;
+  }
+  if (!clip) return nullptr;
+  if (clip->Frames() == 0) {
+    if (error) *error = "the sound holds no samples";
+    return nullptr;
+  }
+  return clip;
+}
+
+std::shared_ptr<AudioClip> DecodeWav(std::span<const uint8_t> bytes, std::string* error) {
+  SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+  SDL_AudioSpec spec{};
+  Uint8* data = nullptr;
+  Uint32 length = 0;
+  if (!rw || !SDL_LoadWAV_RW(rw, 1, &spec, &data, &length)) {
+    if (error) *error = std::string("WAV: ") + SDL_GetError();
+    return nullptr;
+  }
+  std::unique_ptr<Uint8, decltype(&SDL_FreeWAV)> owned(data, &SDL_FreeWAV);
+  const int channels = spec.channels >= 2 ? 2 : 1;
+  if (spec.freq <= 0 || static_cast<double>(length) / SDL_AUDIO_BITSIZE(spec.format) * 8 / spec.channels / spec.freq >
+                            AudioClip::kMaxSeconds) {
+    if (error) *error = "WAV: longer than " + std::to_string(static_cast<int>(AudioClip::kMaxSeconds)) + " seconds";
+    return nullptr;
+  }
+  SDL_AudioCVT cvt;
+  if (SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq, AUDIO_S16SYS, channels, spec.freq) < 0) {
+    if (error) *error = std::string("WAV: cannot convert the samples: ") + SDL_GetError();
+    return nullptr;
+  }
+  std::vector<Uint8> work(static_cast<size_t>(length) * static_cast<size_t>(cvt.len_mult));
+  std::memcpy(work.data(), data, length);
+  cvt.buf = work.data();
+  cvt.len = static_cast<int>(length);
+  if (cvt.needed && SDL_ConvertAudio(&cvt) != 0) {
+    if (error) *error = std::string("WAV: cannot convert the samples: ") + SDL_GetError();
+    return nullptr;
+  }
+  const size_t convertedBytes = cvt.needed ? static_cast<size_t>(cvt.len_cvt) : length;
+  std::vector<int16_t> samples(convertedBytes / sizeof(int16_t) / channels * channels);
+  std::memcpy(samples.data(), work.data(), samples.size() * sizeof(int16_t));
+  return std::make_shared<AudioClip>(std::move(samples), channels, spec.freq);
+}
+
+std::shared_ptr<AudioClip> AssetTraits<AudioClip>::Load(AssetDatabase& db, const std::string& path,
+                                                        LoadErrors& errors) {
+  const std::filesystem::path full = db.Resolve(path, errors);
+  if (full.empty()) return nullptr;
+  LoadError e;
+  e.file = path;
+  std::ifstream in(full, std::ios::binary);
+  if (!in) {
+    e.message = "cannot open the sound file";
+    errors.Add(e);
+    return nullptr;
+  }
+  const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::string why;
+  auto clip = AudioClip::Decode(bytes, &why);
+  if (!clip) {
+    e.message = why;
+    errors.Add(e);
+  }
+  return clip;
+}
+
+}  // namespace engine

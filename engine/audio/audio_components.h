@@ -1,0 +1,8 @@
+#pragma once
+
+namespace engine {
+
+// Makes the audio module's components known to designer data. Idempotent.
+void RegisterAudioComponents();
+
+}  // namespace engine
