@@ -57,12 +57,22 @@ void Transform::SetRotation(const glm::quat& world) {
   localRotation_ = glm::normalize(parent ? glm::inverse(parent->Rotation()) * world : world);
 }
 
+// Point transforms walk the parent chain with each level's scale, rotation and offset rather
+// than building (and inverting) 4x4 matrices: exact for any scale, and much cheaper.
 glm::vec3 Transform::TransformPoint(const glm::vec3& local) const {
-  return glm::vec3(LocalToWorld() * glm::vec4(local, 1.0f));
+  const glm::vec3 inParent = localPosition_ + localRotation_ * (localScale_ * local);
+  const Transform* parent = ParentOf(*this);
+  return parent ? parent->TransformPoint(inParent) : inParent;
 }
 
 glm::vec3 Transform::InverseTransformPoint(const glm::vec3& world) const {
-  return glm::vec3(glm::inverse(LocalToWorld()) * glm::vec4(world, 1.0f));
+  const Transform* parent = ParentOf(*this);
+  const glm::vec3 inParent = parent ? parent->InverseTransformPoint(world) : world;
+  glm::vec3 scale = localScale_;
+  for (int i = 0; i < 3; ++i) {
+    if (std::abs(scale[i]) < 1e-12f) scale[i] = 1e-12f;
+  }
+  return (glm::inverse(localRotation_) * (inParent - localPosition_)) / scale;
 }
 
 void Transform::Translate(const glm::vec3& delta, Space space) {

@@ -458,15 +458,21 @@ World::HookId World::AddHook(FramePhase phase, std::function<void()> hook) {
   return nextHook_++;
 }
 
+// A removed hook is only marked: it may be the one running. Marked hooks are dropped once no
+// hook runs.
 void World::RemoveHook(HookId id) {
   for (Hook& h : hooks_) {
-    if (h.id == id) h.run = nullptr;
+    if (h.id == id) h.removed = true;
   }
 }
 
 void World::RunHooks(FramePhase phase) {
+  ++runningHooks_;
   for (size_t i = 0; i < hooks_.size(); ++i) {
-    if (hooks_[i].phase == phase && hooks_[i].run) hooks_[i].run();
+    if (hooks_[i].phase == phase && !hooks_[i].removed) hooks_[i].run();
+  }
+  if (--runningHooks_ == 0) {
+    std::erase_if(hooks_, [](const Hook& h) { return h.removed; });
   }
 }
 

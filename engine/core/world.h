@@ -112,6 +112,7 @@ class World {
     HookId id;
     FramePhase phase;
     std::function<void()> run;
+    bool removed = false;
   };
   struct DelayedDestroy {
     Ref<Object> target;
@@ -162,7 +163,8 @@ class World {
   std::vector<Ref<Object>> destroyQueue_;
   std::vector<Ref<Object>> destroyBatch_;
   std::vector<DelayedDestroy> delayed_;
-  std::vector<Hook> hooks_;
+  std::deque<Hook> hooks_;  // stable while a hook adds another
+  int runningHooks_ = 0;
   HookId nextHook_ = 1;
   bool destroying_ = false;
   // Scratch lists of activation passes, one per nesting level, reused so that pulling pooled

@@ -63,6 +63,20 @@ TEST_F(Timing, TimeScaleAndFixedSteps) {
   EXPECT_LE(steps, 2 + 14);
 }
 
+TEST_F(Timing, HooksMayAddAndRemoveHooksWhileRunning) {
+  int added = 0, selfRuns = 0;
+  World::HookId self = 0;
+  self = w.AddHook(FramePhase::Tweens, [&] {
+    ++selfRuns;
+    for (int i = 0; i < 64; ++i) w.AddHook(FramePhase::Tweens, [&] { ++added; });  // grows the list
+    w.RemoveHook(self);  // removes the hook that is running
+  });
+  w.Frame(0.02f);
+  w.Frame(0.02f);
+  EXPECT_EQ(selfRuns, 1);
+  EXPECT_EQ(added, 64 + 64);  // the new hooks ran in their first frame (appended) and the next
+}
+
 TEST_F(Timing, RoutinesWaitFramesSecondsAndChildren) {
   Stepper* s = Make();
   s->StartRoutine(s->Outer());
