@@ -51,6 +51,7 @@ std::shared_ptr<AudioClip> DecodeWav(std::span<const uint8_t> bytes, std::string
   }
   std::unique_ptr<Uint8, decltype(&SDL_FreeWAV)> owned(data, &SDL_FreeWAV);
   const int channels = spec.channels >= 2 ? 2 : 1;
+  if (length == 0 || !data) return std::make_shared<AudioClip>(std::vector<int16_t>{}, channels, spec.freq);
   if (spec.freq <= 0 || static_cast<double>(length) / SDL_AUDIO_BITSIZE(spec.format) * 8 / spec.channels / spec.freq >
                             AudioClip::kMaxSeconds) {
     if (error) *error = "WAV: longer than " + std::to_string(static_cast<int>(AudioClip::kMaxSeconds)) + " seconds";
