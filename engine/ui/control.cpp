@@ -13,19 +13,21 @@ bool Control::IsInteractable() const {
 }
 
 void Control::OnPointerDown(const PointerEvent& e) {
-  if (std::find(pressedBy_.begin(), pressedBy_.end(), e.pointerId) == pressedBy_.end()) {
-    pressedBy_.push_back(e.pointerId);
+  const auto end = pressedBy_.begin() + pressedCount_;
+  if (std::find(pressedBy_.begin(), end, e.pointerId) == end && pressedCount_ < int(pressedBy_.size())) {
+    pressedBy_[static_cast<size_t>(pressedCount_++)] = e.pointerId;
   }
 }
 
 void Control::OnPointerUp(const PointerEvent& e) {
-  pressedBy_.erase(std::remove(pressedBy_.begin(), pressedBy_.end(), e.pointerId), pressedBy_.end());
+  const auto end = pressedBy_.begin() + pressedCount_;
+  pressedCount_ = static_cast<int>(std::remove(pressedBy_.begin(), end, e.pointerId) - pressedBy_.begin());
 }
 
 void Control::OnLayout() {
   const Color tint = !IsInteractable() ? disabledColor : IsPressed() ? pressedColor : normalColor;
   for (Widget* w : rectTransform()->Widgets()) {
-    if (auto* d = dynamic_cast<Drawable*>(w)) d->SetTint(tint);
+    if (Drawable* d = w->AsDrawable()) d->SetTint(tint);
   }
 }
 

@@ -2,7 +2,7 @@
 // What buttons, toggles and sliders share: the interactable switch (combined with every
 // canvas group above), the pressed state, and the tint they give the drawables on their own
 // entity (normal, pressed, disabled).
-#include <vector>
+#include <array>
 
 #include "core/color.h"
 #include "core/fields.h"
@@ -27,17 +27,19 @@ class Control : public Widget {
 
   // Its own switch and every canvas group above it.
   bool IsInteractable() const;
-  bool IsPressed() const { return !pressedBy_.empty(); }
+  bool IsPressed() const { return pressedCount_ > 0; }
 
   bool AcceptsPointer() const override { return IsInteractable(); }
   uint32_t PointerEvents() const override { return kPointerDown | kPointerUp | kPointerClick; }
   void OnPointerDown(const PointerEvent& e) override;
   void OnPointerUp(const PointerEvent& e) override;
   void OnLayout() override;
-  void OnDisable() override { pressedBy_.clear(); }
+  void OnDisable() override { pressedCount_ = 0; }
 
  private:
-  std::vector<int> pressedBy_;  // pointer ids holding it down
+  // Pointer ids holding it down (more fingers than this on one control are not told apart).
+  std::array<int, 8> pressedBy_{};
+  int pressedCount_ = 0;
 };
 
 }  // namespace engine::ui

@@ -19,6 +19,7 @@ class Drawable : public Widget {
   bool raycastTarget = true;
 
   bool IsRaycastArea() const override { return raycastTarget; }
+  Drawable* AsDrawable() override { return this; }
   void SetTint(Color tint) { tint_ = tint; }
   Color Tint() const { return tint_; }
   // The colour drawn: colour times tint (group alpha is applied by the draw context).

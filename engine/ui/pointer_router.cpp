@@ -54,7 +54,7 @@ PointerRouter::Tracked& PointerRouter::Press(int id, glm::vec2 position, Targets
     t->press.Reset(press);
     if (press->PointerEvents() & kPointerDown) {
       press->OnPointerDown(EventFor(id, position, position, glm::vec2(0.0f)));
-      targets.Refresh();
+      targets.MarkStale();
     }
   }
   return *t;
@@ -66,13 +66,13 @@ void PointerRouter::Move(Tracked& t, glm::vec2 position, Targets& targets) {
   t.last = position;
   Widget* drag = t.drag.Get();
   if (!Live(drag)) return;
+  targets.RefreshIfStale();  // a drag right after its press needs the press's layout
   const PointerEvent e = EventFor(t.id, position, t.pressPosition, delta);
   if (!t.dragging) {
     t.dragging = true;
     drag->OnBeginDrag(e);
   }
   if (Live(drag)) drag->OnDrag(e);
-  targets.Refresh();
 }
 
 void PointerRouter::Release(Tracked& t, glm::vec2 position, bool click, Targets& targets) {
@@ -82,17 +82,19 @@ void PointerRouter::Release(Tracked& t, glm::vec2 position, bool click, Targets&
   t.dragging = false;
   Widget* press = pressRef.Get();
   if (Live(press)) {
-    if (press->PointerEvents() & kPointerUp) press->OnPointerUp(e);
+    if (press->PointerEvents() & kPointerUp) {
+      press->OnPointerUp(e);
+      targets.MarkStale();
+    }
     press = pressRef.Get();
     if (click && Live(press) && (press->PointerEvents() & kPointerClick)) {
-      targets.Refresh();
       RectTransform* hit = targets.HitTest(position);
       if (FindHandler(hit, kPointerDown | kPointerClick) == press && press->AcceptsPointer()) {
         press->OnPointerClick(e);
+        targets.MarkStale();
       }
     }
   }
-  targets.Refresh();
 }
 
 void PointerRouter::Route(const Input& input, Targets& targets) {

@@ -12,8 +12,9 @@
 //   over the same press target and it still accepts pointers.
 // - A pointer that vanishes without a release (focus lost) is cancelled: end-drag and
 //   pointer-up, no click.
-// After every delivered event the layout is refreshed, so a handler that opens or closes a
-// screen changes what the next event hits.
+// After a press, release or click is delivered the layout is marked stale and redone before
+// the next hit test or drag, so a handler that opens or closes a screen changes what the next
+// event hits.
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -35,8 +36,11 @@ class PointerRouter {
   class Targets {
    public:
     virtual ~Targets() = default;
+    // The frontmost raycast area; lays out first when the layout is stale.
     virtual RectTransform* HitTest(glm::vec2 screen) = 0;
-    virtual void Refresh() = 0;
+    // Widgets may have changed the UI: lay out again before the next hit test or drag.
+    virtual void MarkStale() = 0;
+    virtual void RefreshIfStale() = 0;
   };
 
   void Route(const Input& input, Targets& targets);

@@ -87,6 +87,7 @@ void UiSystem::BuildDrawList() {
 void UiSystem::RoutePointers() { router_.Route(input_, *this); }
 
 void UiSystem::Run(bool draw) {
+  stale_ = false;
   hitOrder_.clear();
   inputWidgets_.clear();
   OrderCanvases();
@@ -178,8 +179,9 @@ void UiSystem::Visit(RectTransform& rt, Canvas& canvas, bool draw) {
   }
   if (!rt.entity().ActiveInHierarchy()) return;
   bool area = false;
-  for (size_t i = 0; i < rt.Widgets().size(); ++i) {
-    Widget* w = rt.Widgets()[i];
+  const std::vector<Widget*>& widgets = rt.Widgets();
+  for (size_t i = 0; i < widgets.size(); ++i) {
+    Widget* w = widgets[i];
     if (!w->IsActiveAndEnabled()) continue;
     area = area || w->IsRaycastArea();
     if (w->WantsInputStep()) inputWidgets_.emplace_back(w);
@@ -207,6 +209,7 @@ void UiSystem::LayOutChildren(RectTransform& rt, Canvas& canvas, bool draw) {
 }
 
 RectTransform* UiSystem::HitTest(glm::vec2 screen) {
+  RefreshIfStale();
   for (size_t i = hitOrder_.size(); i-- > 0;) {
     RectTransform* rt = hitOrder_[i].Get();
     if (!rt || !rt->entity().ActiveInHierarchy()) continue;

@@ -61,7 +61,10 @@ class UiSystem final : private PointerRouter::Targets {
   Input& input() const { return input_; }
 
  private:
-  void Refresh() override { Layout(); }
+  void MarkStale() override { stale_ = true; }
+  void RefreshIfStale() override {
+    if (stale_) Layout();
+  }
   void Run(bool draw);
   void OrderCanvases();
   void LayOutCanvas(Canvas& canvas, bool draw);
@@ -77,6 +80,7 @@ class UiSystem final : private PointerRouter::Targets {
   std::vector<Ref<Widget>> inputWidgets_;
   CanvasDrawList drawList_;
   PointerRouter router_;
+  bool stale_ = false;
   World::HookId inputHook_ = 0;
   World::HookId renderHook_ = 0;
 };

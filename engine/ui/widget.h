@@ -21,6 +21,7 @@ namespace engine::ui {
 
 class RectTransform;
 class DrawContext;
+class Drawable;
 
 struct PointerEvent {
   int pointerId = 0;
@@ -43,6 +44,7 @@ class Widget : public Component {
 
   // --- drawing: quads appended in hierarchy order ---
   virtual void Emit(DrawContext&) {}
+  virtual Drawable* AsDrawable() { return nullptr; }
 
   // --- hit testing: whether the element's rect catches pointers ---
   virtual bool IsRaycastArea() const { return false; }
