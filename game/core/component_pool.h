@@ -1,0 +1,176 @@
+#pragma once
+// Component pools: ready-made, deactivated copies of a template, handed out and taken back so
+// that play does not clone. The pool keeps its free members, inactive, under a parent entity
+// of its own (named after the template, followed by "Parent").
+//
+// Members are kept as generation-checked references, so a member destroyed behind the pool's
+// back is skipped rather than handed out. Pools are built at run time from designer templates
+// whose member class is known only then; ComponentPoolSimple<T> and ComponentPoolTypeInvolved<T,
+// TLogic> are typed views over the untyped pools that PoolsManager owns.
+#include <memory>
+#include <string>
+#include <typeindex>
+#include <vector>
+
+#include "core/entity.h"
+#include "core/world.h"
+#include "game/core/pool_logic.h"
+#include "game/core/pool_member.h"
+
+namespace Structure::Pool_Spawner {
+
+using MemberRef = engine::Ref<engine::Component>;
+
+// The scene side shared by both pools: cloning, naming, parenting and activation.
+class ComponentPoolBase {
+ public:
+  ComponentPoolBase(engine::Transform* objectParent, int spawnCount);
+  virtual ~ComponentPoolBase() = default;
+
+  virtual void OnEnterPool(MemberRef member);
+  virtual void OnExitPull(MemberRef member);
+  virtual void Push(MemberRef member) = 0;
+
+  void PullBase(MemberRef member);
+  MemberRef CreateBase();
+
+  engine::Transform* ObjectParent() const { return _objectParent; }
+  int ObjectCount() const { return _objectCount; }
+  std::type_index MemberType() const { return memberType_; }
+
+ protected:
+  engine::Transform* _objectParent;
+  int _objectCount = 0;
+  MemberRef SpawnTemplate;
+  std::type_index memberType_ = typeid(void);
+};
+
+class ComponentPoolSimpleCore final : public ComponentPoolBase {
+ public:
+  ComponentPoolSimpleCore(engine::Component* spawnObject, engine::Transform* objectParent, int spawnCount);
+  MemberRef Pull();
+  void Push(MemberRef member) override;
+  MemberRef Create() { return CreateBase(); }
+  size_t FreeCount() const { return _poolLogicSimple->FreeCount(); }
+
+ private:
+  std::unique_ptr<PoolLogicSimple<MemberRef>> _poolLogicSimple;
+};
+
+// A simple pool seen with its member type.
+template <class T>
+class ComponentPoolSimple {
+ public:
+  ComponentPoolSimple() = default;
+  explicit ComponentPoolSimple(ComponentPoolSimpleCore* core) : core_(core) {}
+
+  T* Pull() { return core_ ? dynamic_cast<T*>(core_->Pull().Get()) : nullptr; }
+  void Push(T* member) {
+    if (core_ && member) core_->Push(MemberRef(member));
+  }
+  explicit operator bool() const { return core_ != nullptr; }
+  ComponentPoolSimpleCore* Core() const { return core_; }
+
+ private:
+  ComponentPoolSimpleCore* core_ = nullptr;
+};
+
+// Typed pools sort members by the key of IPoolMemberWithType<TLogic>.
+class ComponentPoolTypeInvolvedCore : public ComponentPoolBase {
+ public:
+  using ComponentPoolBase::ComponentPoolBase;
+  std::type_index KeyType() const { return keyType_; }
+  const std::vector<MemberRef>& SpawnObjects() const { return _spawnObjects; }
+
+ protected:
+  std::vector<MemberRef> _spawnObjects;
+  std::type_index keyType_ = typeid(void);
+};
+
+template <class TLogic>
+class ComponentPoolTypeInvolvedKeyed final : public ComponentPoolTypeInvolvedCore {
+ public:
+  ComponentPoolTypeInvolvedKeyed(const std::vector<engine::Component*>& spawnObjects, std::type_index memberType,
+                                 engine::Transform* objectParent, int spawnCount)
+      : ComponentPoolTypeInvolvedCore(objectParent, spawnCount) {
+    memberType_ = memberType;
+    keyType_ = typeid(TLogic);
+    for (engine::Component* c : spawnObjects) _spawnObjects.emplace_back(c);
+    _poolLogicWithType = std::make_unique<PoolLogicWithType<KeyedRef, TLogic>>(
+        [this](KeyedRef t) { return KeyedRef(Create(t.ref)); }, [this](KeyedRef m) { OnEnterPool(m.ref); },
+        [this](KeyedRef m) { OnExitPull(m.ref); }, spawnCount);
+    std::vector<KeyedRef> templates;
+    for (const MemberRef& m : _spawnObjects) templates.emplace_back(m);
+    _poolLogicWithType->CreateMultiple(templates, spawnCount);
+  }
+
+  static TLogic KeyOf(const MemberRef& m) {
+    return dynamic_cast<const IPoolMemberWithType<TLogic>*>(m.Get())->TypeForPool();
+  }
+  MemberRef GetSpecificType(TLogic type) const {
+    for (const MemberRef& m : _spawnObjects) {
+      if (m && KeyOf(m) == type) return m;
+    }
+    return {};
+  }
+  int GetActiveObjectsCount() const { return _poolLogicWithType->GetActiveObjects(); }
+  MemberRef Pull(MemberRef type) {
+    MemberRef member = _poolLogicWithType->Pull(KeyedRef(type)).ref;
+    PullBase(member);
+    return member;
+  }
+  void Push(MemberRef member) override { _poolLogicWithType->Push(KeyedRef(member)); }
+  MemberRef Create(MemberRef type) {
+    for (const MemberRef& m : _spawnObjects) {
+      if (m && KeyOf(m) == KeyOf(type)) {
+        SpawnTemplate = m;
+        break;
+      }
+    }
+    return CreateBase();
+  }
+
+ private:
+  // A member reference that exposes its key the way the typed logic compares members.
+  struct KeyedRef {
+    MemberRef ref;
+    KeyedRef() = default;
+    explicit KeyedRef(MemberRef r) : ref(r) {}
+    const KeyedRef* operator->() const { return this; }
+    TLogic TypeForPool() const { return KeyOf(ref); }
+    bool operator==(const KeyedRef& o) const { return ref.Get() == o.ref.Get(); }
+  };
+  std::unique_ptr<PoolLogicWithType<KeyedRef, TLogic>> _poolLogicWithType;
+};
+
+// A typed pool seen with its member and key types.
+template <class T, class TLogic>
+class ComponentPoolTypeInvolved {
+ public:
+  ComponentPoolTypeInvolved() = default;
+  explicit ComponentPoolTypeInvolved(ComponentPoolTypeInvolvedKeyed<TLogic>* core) : core_(core) {}
+
+  T* GetSpecificType(TLogic type) const { return core_ ? dynamic_cast<T*>(core_->GetSpecificType(type).Get()) : nullptr; }
+  T* Pull(T* type) { return core_ ? dynamic_cast<T*>(core_->Pull(MemberRef(type)).Get()) : nullptr; }
+  void Push(T* member) {
+    if (core_ && member) core_->Push(MemberRef(member));
+  }
+  int GetActiveObjectsCount() const { return core_ ? core_->GetActiveObjectsCount() : 0; }
+  explicit operator bool() const { return core_ != nullptr; }
+
+ private:
+  ComponentPoolTypeInvolvedKeyed<TLogic>* core_ = nullptr;
+};
+
+}  // namespace Structure::Pool_Spawner
+
+namespace Structure::Pool_Spawner {
+
+template <class TLogic>
+std::unique_ptr<ComponentPoolTypeInvolvedCore> IPoolMemberWithType<TLogic>::MakeTypedPool(
+    const std::vector<engine::Component*>& spawnObjects, engine::Transform* objectParent, int spawnCount) const {
+  return std::make_unique<ComponentPoolTypeInvolvedKeyed<TLogic>>(spawnObjects, PoolMemberType(), objectParent,
+                                                                  spawnCount);
+}
+
+}  // namespace Structure::Pool_Spawner

@@ -1,0 +1,89 @@
+#include "game/core/pools_manager.h"
+
+#include "core/log.h"
+
+namespace Structure::Pool_Spawner {
+namespace {
+template <class I>
+engine::Component* FirstImplementing(const engine::AssetRef<engine::EntityTemplate>& tmpl) {
+  if (!tmpl || !tmpl->Root()) return nullptr;
+  for (const auto& c : tmpl->Root()->Components()) {
+    if (dynamic_cast<I*>(c.get())) return c.get();
+  }
+  return nullptr;
+}
+}  // namespace
+
+void PoolsManager::ValidateFields(std::vector<engine::FieldIssue>& issues) const {
+  for (size_t j = 0; j < simpleSpawnObjects.size(); ++j) {
+    const std::string at = "simpleSpawnObjects[" + std::to_string(j) + "]";
+    if (simpleSpawnObjects[j].spawnCountOnStart < 0) issues.push_back({at + ".spawnCountOnStart", "must not be negative"});
+    if (simpleSpawnObjects[j].spawnObject && !FirstImplementing<IPoolMember>(simpleSpawnObjects[j].spawnObject)) {
+      issues.push_back({at + ".spawnObject", "the template's root carries no pool member component"});
+    }
+  }
+  for (size_t i = 0; i < spawnObjectWithTypeInvolved.size(); ++i) {
+    if (spawnObjectWithTypeInvolved[i].spawnCountForEach < 0) {
+      issues.push_back({"spawnObjectWithTypeInvolved[" + std::to_string(i) + "].spawnCountForEach", "must not be negative"});
+    }
+  }
+}
+
+void PoolsManager::OnCreate() {
+  Register();
+  // Both lists are built even by a duplicate the registration rejected.
+  ComponentPoolsInitiate();
+  ComponentPoolTypeInvolvedInitiate();
+}
+
+engine::Transform* PoolsManager::MakeParent(const std::string& name) {
+  engine::Entity* parent = world().CreateEntity(name, &entity());
+  return &parent->transform();
+}
+
+void PoolsManager::ComponentPoolsInitiate() {
+  _componentPoolsDictionary.clear();
+  _componentPoolsDictionary.resize(simpleSpawnObjects.size());
+  for (size_t j = 0; j < simpleSpawnObjects.size(); ++j) {
+    const SimpleSpawnObjects& entry = simpleSpawnObjects[j];
+    engine::Component* member = FirstImplementing<IPoolMember>(entry.spawnObject);
+    if (!member) {
+      engine::Log::Error("IPoolMember Yok");
+      return;
+    }
+    engine::Transform* parent = MakeParent(entry.spawnObject->Root()->Name() + "Parent");
+    _componentPoolsDictionary[j] =
+        std::make_unique<ComponentPoolSimpleCore>(member, parent, std::max(0, entry.spawnCountOnStart));
+  }
+}
+
+void PoolsManager::ComponentPoolTypeInvolvedInitiate() {
+  _componentPoolsWithTypeInvolved.clear();
+  _componentPoolsWithTypeInvolved.resize(spawnObjectWithTypeInvolved.size());
+  for (size_t i = 0; i < spawnObjectWithTypeInvolved.size(); ++i) {
+    const TypeSpawnObjects& entry = spawnObjectWithTypeInvolved[i];
+    engine::Component* first =
+        entry.spawnObjects.empty() ? nullptr : FirstImplementing<ITypedPoolMember>(entry.spawnObjects[0]);
+    if (!first) {
+      engine::Log::Error("Ilk Elemanda IPoolMemberType Yok");
+      return;
+    }
+    const auto* firstMember = dynamic_cast<const ITypedPoolMember*>(first);
+    std::vector<engine::Component*> members;
+    for (const auto& tmpl : entry.spawnObjects) {
+      engine::Component* m = FirstImplementing<ITypedPoolMember>(tmpl);
+      const auto* typed = dynamic_cast<const ITypedPoolMember*>(m);
+      if (!typed || typed->PoolMemberType() != firstMember->PoolMemberType() ||
+          typed->PoolKeyType() != firstMember->PoolKeyType()) {
+        engine::Log::Error("Diger elemanlarda IPoolMember yok ya da ilk eleman type");
+        return;
+      }
+      members.push_back(m);
+    }
+    engine::Transform* parent = MakeParent(entry.poolName + "Parent");
+    _componentPoolsWithTypeInvolved[i] =
+        firstMember->MakeTypedPool(members, parent, std::max(0, entry.spawnCountForEach));
+  }
+}
+
+}  // namespace Structure::Pool_Spawner

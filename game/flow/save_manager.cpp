@@ -1,0 +1,64 @@
+#include "game/flow/save_manager.h"
+
+#include <algorithm>
+
+namespace Managers {
+
+void SaveManager::SetInt(const std::string& key, int value, SaveSystemType saveSystem) {
+  auto& s = engine::Storage::Current();
+  if (saveSystem == SaveSystemType::Preferences) {
+    s.Preferences().SetInt(key, value);
+  } else {
+    s.SaveFile().SetInt(key, value);
+  }
+}
+
+int SaveManager::GetInt(const std::string& key, int defaultValue, SaveSystemType saveSystem) const {
+  auto& s = engine::Storage::Current();
+  return saveSystem == SaveSystemType::Preferences ? s.Preferences().GetInt(key, defaultValue)
+                                                   : s.SaveFile().GetInt(key, defaultValue);
+}
+
+void SaveManager::SetFloat(const std::string& key, float value, SaveSystemType saveSystem) {
+  auto& s = engine::Storage::Current();
+  if (saveSystem == SaveSystemType::Preferences) {
+    s.Preferences().SetFloat(key, value);
+  } else {
+    s.SaveFile().SetFloat(key, value);
+  }
+}
+
+float SaveManager::GetFloat(const std::string& key, float defaultValue, SaveSystemType saveSystem) const {
+  auto& s = engine::Storage::Current();
+  return saveSystem == SaveSystemType::Preferences ? s.Preferences().GetFloat(key, defaultValue)
+                                                   : s.SaveFile().GetFloat(key, defaultValue);
+}
+
+bool SaveManager::GetBool(const std::string& key, bool defaultValue) const {
+  return engine::Storage::Current().SaveFile().GetBool(key, defaultValue);
+}
+
+void SaveManager::SetBool(const std::string& key, bool defaultValue) {
+  engine::Storage::Current().SaveFile().SetBool(key, defaultValue);
+}
+
+void SaveManager::ClearList(const std::string& key) { engine::Storage::Current().SaveFile().DeleteKey(key); }
+
+int SaveManager::GetCurrentLevel() const {
+  return std::max(1, GetInt(Utilities::GlobalConsts::LevelKey, 1, levelStore));
+}
+
+void SaveManager::SetNextLevel() { SetInt(Utilities::GlobalConsts::LevelKey, GetCurrentLevel() + 1, levelStore); }
+
+int SaveManager::GetCurrency() const { return GetInt(Utilities::GlobalConsts::Currency, 0, currency); }
+
+void SaveManager::SetCurrency(int amount) { SetInt(Utilities::GlobalConsts::Currency, amount, currency); }
+
+bool SaveManager::TryCharge(int amount) {
+  const int balance = GetCurrency();
+  if (balance < amount) return false;
+  SetCurrency(balance - amount);
+  return true;
+}
+
+}  // namespace Managers

@@ -1,0 +1,57 @@
+#pragma once
+// Everything the game remembers between runs: typed values by key, each routed to the
+// preference store or the save-file key store, and the level number and money balance.
+#include <string>
+#include <vector>
+
+#include "game/core/global_consts.h"
+#include "game/core/singleton_component.h"
+#include "storage/storage.h"
+
+enum class SaveSystemType : int32_t { SaveFile = 0, Preferences = 1 };
+
+template <>
+struct engine::EnumNames<SaveSystemType> {
+  static constexpr std::pair<SaveSystemType, const char*> values[] = {{SaveSystemType::SaveFile, "SaveFile"},
+                                                                      {SaveSystemType::Preferences, "Preferences"}};
+};
+
+namespace Managers {
+
+class SaveManager : public Utilities::SingletonComponent<SaveManager> {
+ public:
+  SaveSystemType currency = SaveSystemType::SaveFile;
+  SaveSystemType levelStore = SaveSystemType::Preferences;
+
+  static void DeclareFields(engine::FieldList<SaveManager>& f) {
+    f.Add("currency", &SaveManager::currency, SaveSystemType::SaveFile);
+    f.Add("levelStore", &SaveManager::levelStore, SaveSystemType::Preferences);
+  }
+
+  void SetInt(const std::string& key, int value, SaveSystemType saveSystem);
+  int GetInt(const std::string& key, int defaultValue, SaveSystemType saveSystem) const;
+  void SetFloat(const std::string& key, float value, SaveSystemType saveSystem);
+  float GetFloat(const std::string& key, float defaultValue, SaveSystemType saveSystem) const;
+  bool GetBool(const std::string& key, bool defaultValue) const;
+  void SetBool(const std::string& key, bool defaultValue);
+  template <class T>
+  void SetList(const std::string& key, const std::vector<T>& list) {
+    engine::Storage::Current().SaveFile().SetList(key, list);
+  }
+  template <class T>
+  std::vector<T> GetList(const std::string& key) const {
+    return engine::Storage::Current().SaveFile().GetList<T>(key);
+  }
+  void ClearList(const std::string& key);
+
+  // The saved level number, counted from 1. A stored number below 1 (an edited or damaged
+  // store) reads as 1.
+  int GetCurrentLevel() const;
+  void SetNextLevel();
+  int GetCurrency() const;
+  void SetCurrency(int amount);
+  bool TryCharge(int amount);
+  bool CanCharge(int amount) const { return GetCurrency() >= amount; }
+};
+
+}  // namespace Managers

@@ -1,0 +1,114 @@
+#include "game/flow/scene_loader.h"
+
+#include <malloc.h>
+
+#include <algorithm>
+
+#include "core/assets.h"
+#include "core/random.h"
+#include "game/core/data_stores.h"
+#include "game/flow/save_manager.h"
+#include "game/ui/ui_manager.h"
+
+namespace Managers {
+namespace {
+// Hands freed heap pages back to the system.
+void ReclaimMemory() { malloc_trim(0); }
+}  // namespace
+
+void SceneLoader::ValidateFields(std::vector<engine::FieldIssue>& issues) const {
+  if (allScenes.empty()) issues.push_back({"allScenes", "must name at least one level scene"});
+  for (size_t i = 0; i < allScenes.size(); ++i) {
+    if (!world().scenes().SceneExists(allScenes[i])) {
+      issues.push_back({"allScenes[" + std::to_string(i) + "]", "no scene file scenes/" + allScenes[i] + ".json"});
+    }
+  }
+  if (!loadingSceneManager) issues.push_back({"loadingSceneManager", "must be set"});
+}
+
+void SceneLoader::OnStart() {
+  if (_testSceneIndex != -1 && _testSceneIndex >= static_cast<int>(allScenes.size())) _testSceneIndex = -1;
+}
+
+std::string SceneLoader::GetSceneName() const {
+  const int level = SaveManager::Instance()->GetCurrentLevel();
+  const int n = static_cast<int>(allScenes.size());
+  if (n == 0) return {};
+  return allScenes[static_cast<size_t>((level - 1) % n)];
+}
+
+std::string SceneLoader::GetRandomScene() const {
+  if (allScenes.empty()) return {};
+  return allScenes[static_cast<size_t>(engine::Random::Range(0, static_cast<int>(allScenes.size())))];
+}
+
+void SceneLoader::LoadSceneFirstTime() { StartRoutine(loadingSceneManager->LoadingAsync(GetSceneName())); }
+
+void SceneLoader::LoadSceneAsync() { StartRoutine(RunAsyncScene(GetSceneName())); }
+
+bool SceneLoader::ReportIfFailed(const engine::SceneLoadOperation& op) {
+  if (!op.Failed()) return false;
+  engine::Log::Error("cannot load scene " + op.SceneName() + ":\n" + op.Errors().Format());
+  OnLoadFailed.Raise(op.SceneName(), op.Errors());
+  return true;
+}
+
+engine::Routine SceneLoader::RunAsyncScene(std::string sceneName) {
+  auto op = world().scenes().LoadSceneAsync(sceneName);
+  while (!op->IsDone()) co_await engine::NextFrame{};
+  ReportIfFailed(*op);
+}
+
+void SceneLoader::SetTestScene(std::optional<int> index) {
+  if (index && *index >= 0 && *index < static_cast<int>(allScenes.size())) {
+    _testSceneIndex = *index;
+  } else {
+    _testSceneIndex = -1;
+  }
+}
+
+bool SceneLoader::TryLoadTestScene() {
+  std::string name = Utilities::EditorConfigManager::GetTestScene().first;
+  const bool blank = std::all_of(name.begin(), name.end(), [](unsigned char c) { return std::isspace(c); });
+  if (blank) {
+    if (_testSceneIndex < 0) return false;
+    name = allScenes[static_cast<size_t>(_testSceneIndex)];
+  }
+  LoadSpecificScene(name);
+  loadingSceneManager->LoadingDone();
+  return true;
+}
+
+void SceneLoader::LoadSpecificScene(const std::string& sceneName) { world().scenes().LoadSceneAsync(sceneName); }
+
+}  // namespace Managers
+
+namespace Managers::SceneLoaders {
+
+void LoadingSceneManager::OnCreate() {
+  slider->SetValue(0);
+  canvasGroup->alpha = 1;
+  UI::UIManager::Instance()->ALWAYSONCANVAS->entity().SetActive(false);
+}
+
+engine::Routine LoadingSceneManager::LoadingAsync(std::string sceneName) {
+  ReclaimMemory();
+  auto op = world().scenes().LoadSceneAsync(sceneName);
+  for (;;) {
+    if (op->IsDone()) {
+      if (!SceneLoader::ReportIfFailed(*op)) LoadingDone();
+      co_return;
+    }
+    slider->SetValue(std::clamp(op->Progress() / 0.9f, 0.0f, 1.0f));
+    co_await engine::NextFrame{};
+  }
+}
+
+void LoadingSceneManager::LoadingDone() {
+  world().assets().ReleaseUnreferenced();
+  ReclaimMemory();
+  UI::UIManager::Instance()->ALWAYSONCANVAS->entity().SetActive(true);
+  canvasGroup->alpha = 0;
+}
+
+}  // namespace Managers::SceneLoaders

@@ -1,0 +1,204 @@
+#include "game/ui/overlay.h"
+
+#include "game/collectables/currency.h"
+#include "game/flow/player_setting_store.h"
+#include "game/flow/save_manager.h"
+#include "game/flow/vibration_manager.h"
+#include "game/ui/state_screens.h"
+#include "game/ui/ui_manager.h"
+#include "render/camera.h"
+
+namespace UI {
+namespace {
+template <class T>
+void Require(const engine::Ref<T>& ref, const char* field, std::vector<engine::FieldIssue>& issues) {
+  if (!ref) issues.push_back({field, "must be set"});
+}
+engine::Tweens& TweensOf(engine::Component& c) { return engine::Tweens::Of(c.world()); }
+}  // namespace
+
+// ---- money counter ----
+
+void CurrencyCanvasManager::ValidateFields(std::vector<engine::FieldIssue>& issues) const {
+  Require(parent, "parent", issues);
+  Require(currencyPanel, "currencyPanel", issues);
+  Require(currencyText, "currencyText", issues);
+}
+
+void CurrencyCanvasManager::OnStart() {
+  SetCurrencyText(Managers::SaveManager::Instance()->GetCurrency());
+  if (UIManager::Instance()->IsVideoUI()) parent->SetActive(false);
+}
+
+void CurrencyCanvasManager::OnStateChange(GameStates state) {
+  if (UIManager::Instance()->IsVideoUI()) return;
+  const bool open = state == GameStates::MENU || state == GameStates::GAME;
+  const bool was = _isCurrencyOpen;
+  _isCurrencyOpen = open;
+  if (open == was) return;
+  if (open) {
+    Enable();
+  } else {
+    Disable();
+  }
+}
+
+glm::vec2 CurrencyCanvasManager::GetPositionOfCurrency() const {
+  const glm::vec3 p = currencyPanel->transform().Position();
+  return {p.x, p.y};
+}
+
+void CurrencyCanvasManager::SetCurrencyText(int value) { currencyText->SetText(std::to_string(value)); }
+
+void CurrencyCanvasManager::Enable() {
+  parent->SetActive(true);
+  SetCurrencyText(Managers::SaveManager::Instance()->GetCurrency());
+  CanvasManagers::TweenAnchoredX(TweensOf(*this), *currencyPanel, -30.0f, 0.5f).SetEase(engine::EaseType::OutBack);
+}
+
+void CurrencyCanvasManager::Disable() {
+  engine::Ref<engine::Entity> root = parent;
+  CanvasManagers::TweenAnchoredX(TweensOf(*this), *currencyPanel, 300.0f, 0.5f).OnComplete([root] {
+    if (root) root->SetActive(false);
+  });
+}
+
+// ---- settings ----
+
+void SettingCanvasManager::ValidateFields(std::vector<engine::FieldIssue>& issues) const {
+  Require(parent, "parent", issues);
+  Require(settingPanel, "settingPanel", issues);
+  Require(settingsButton, "settingsButton", issues);
+  Require(closePanelButton, "closePanelButton", issues);
+  Require(soundToggle, "soundToggle", issues);
+  Require(vibrationToggle, "vibrationToggle", issues);
+}
+
+void SettingCanvasManager::OnStart() {
+  // Set before any listener exists, so nothing is written back.
+  soundToggle->SetIsOnWithoutNotify(!Managers::PlayerSettingStore::IsSoundEnabled());
+  vibrationToggle->SetIsOnWithoutNotify(!Managers::PlayerSettingStore::IsVibrationEnabled());
+  settingsButton->OnClick().Subscribe(engine::Delegate<void()>::Bind<&SettingCanvasManager::TogglePanel>(this));
+  closePanelButton->OnClick().Subscribe(engine::Delegate<void()>::Bind<&SettingCanvasManager::TogglePanel>(this));
+  soundToggle->OnValueChanged().Subscribe(engine::Delegate<void(bool)>::Bind<&SettingCanvasManager::OnSoundChanged>(this));
+  vibrationToggle->OnValueChanged().Subscribe(
+      engine::Delegate<void(bool)>::Bind<&SettingCanvasManager::OnVibrationChanged>(this));
+  if (UIManager::Instance()->IsVideoUI()) parent->SetActive(false);
+}
+
+void SettingCanvasManager::OnStateChange(GameStates state) {
+  if (UIManager::Instance()->IsVideoUI()) return;
+  const bool open = state == GameStates::MENU || state == GameStates::GAME;
+  const bool was = _isSettingOpen;
+  _isSettingOpen = open;
+  if (open == was) return;
+  if (open) {
+    Enable();
+  } else {
+    Disable();
+  }
+}
+
+void SettingCanvasManager::Enable() {
+  parent->SetActive(true);
+  ClosePanel();
+  _isPanelOpened = false;
+  TweensOf(*this).MoveX(settingsButton->transform(), 50.0f, 0.5f).SetEase(defaultEase);
+}
+
+void SettingCanvasManager::Disable() {
+  ClosePanel();
+  _isPanelOpened = false;
+  engine::Ref<engine::Entity> root = parent;
+  TweensOf(*this).MoveX(settingsButton->transform(), -150.0f, 0.5f).OnComplete([root] {
+    if (root) root->SetActive(false);
+  });
+}
+
+void SettingCanvasManager::TogglePanel() {
+  if (_isPanelOpened) {
+    ClosePanel();
+  } else {
+    OpenPanel();
+  }
+  _isPanelOpened = !_isPanelOpened;
+}
+
+void SettingCanvasManager::OpenPanel() {
+  engine::ui::CanvasGroup* group = settingPanel.Get();
+  CanvasGroupHelper::Toggle(*group, true);
+  CanvasGroupHelper::SetInactive(*group);
+  engine::Ref<engine::ui::CanvasGroup> ref(group);
+  TweensOf(*this).Scale(group->transform(), 1.0f, 0.3f).SetEase(defaultEase).OnComplete([ref] {
+    if (ref) CanvasGroupHelper::Toggle(*ref, true);
+  });
+}
+
+void SettingCanvasManager::ClosePanel() {
+  engine::ui::CanvasGroup* group = settingPanel.Get();
+  CanvasGroupHelper::SetInactive(*group);
+  engine::Ref<engine::ui::CanvasGroup> ref(group);
+  TweensOf(*this).Scale(group->transform(), 0.0f, 0.2f).OnComplete([ref] {
+    if (ref) CanvasGroupHelper::Toggle(*ref, false);
+  });
+}
+
+void SettingCanvasManager::OnSoundChanged(bool on) {
+  if (_isPanelOpened) Managers::PlayerSettingStore::SetSoundEnabled(!on);
+}
+
+void SettingCanvasManager::OnVibrationChanged(bool on) {
+  if (_isPanelOpened) Managers::PlayerSettingStore::SetVibrationEnabled(!on);
+}
+
+// ---- money icons ----
+
+void MoneyUI::OnCreate() {
+  if (!rectTransform) rectTransform = engine::ui::RectTransform::Of(entity());
+}
+
+void MoneyUI::GoToCurrency(glm::vec2 spawnPoint, glm::vec2 currencyPoint, int value) {
+  Managers::VibrationManager::Instance()->VibrateLight();
+  engine::Transform& t = rectTransform->transform();
+  t.SetPosition({spawnPoint.x, spawnPoint.y, 0.0f});
+  t.SetLocalScale(glm::vec3(0.0f));
+  engine::Tweens& tweens = TweensOf(*this);
+  engine::Ref<engine::Entity> icon(&entity());
+  const float moveDuration = doMoveDuration;
+  tweens.Scale(t, glm::vec3(1.0f), scaleUpDuration).OnComplete([&tweens, &t, icon, currencyPoint, moveDuration, value] {
+    if (!icon) return;
+    tweens.Move(t, {currencyPoint.x, currencyPoint.y, 0.0f}, moveDuration).OnComplete([icon, value] {
+      Collectables::Currency::FireOnCurrencyChange(value);
+      if (icon) icon->SetActive(false);
+    });
+  });
+}
+
+void CurrencySpawner::ValidateFields(std::vector<engine::FieldIssue>& issues) const {
+  if (!moneyUI) {
+    issues.push_back({"moneyUI", "must name the money-icon template"});
+  } else if (!moneyUI->Root() || !moneyUI->Root()->FindComponent<MoneyUI>()) {
+    issues.push_back({"moneyUI", "the template's root has no MoneyUI"});
+  }
+}
+
+void CurrencySpawner::OnEnable() {
+  Collectables::Currency::OnMoneyCollectForUiMove.Subscribe(
+      engine::Delegate<void(engine::Transform*, int)>::Bind<&CurrencySpawner::OnMoneyCollectForUiMove>(this));
+}
+
+void CurrencySpawner::OnDisable() {
+  Collectables::Currency::OnMoneyCollectForUiMove.Unsubscribe(
+      engine::Delegate<void(engine::Transform*, int)>::Bind<&CurrencySpawner::OnMoneyCollectForUiMove>(this));
+}
+
+void CurrencySpawner::OnMoneyCollectForUiMove(engine::Transform* coinTransform, int value) {
+  const glm::vec2 target = UIManager::Instance()->ALWAYSONCANVAS->currencyCanvasManager->GetPositionOfCurrency();
+  engine::Camera* camera = engine::Camera::Main(world());
+  if (!camera || !moneyUI || !moneyUI->Root()) return;
+  const glm::vec3 screen = camera->WorldToScreen(coinTransform->Position());
+  engine::Entity* clone = world().Clone(*moneyUI->Root(), {.parent = &entity(), .keepLocalPlacement = true});
+  if (MoneyUI* icon = clone->FindComponent<MoneyUI>()) icon->GoToCurrency({screen.x, screen.y}, target, value);
+}
+
+}  // namespace UI

@@ -1,0 +1,103 @@
+#pragma once
+// The always-on overlay: the money counter and the settings button with its panel (sound and
+// vibration switches) slide in during MENU and GAME and out in LEVELCOMPLETE and GAMEOVER;
+// collected money flies to the counter as an icon.
+#include "core/assets.h"
+#include "game/core/game_stated_component.h"
+#include "tween/ease.h"
+#include "ui/button.h"
+#include "ui/canvas_group.h"
+#include "ui/rect_transform.h"
+#include "ui/text.h"
+#include "ui/toggle.h"
+
+namespace UI {
+
+class CurrencyCanvasManager : public Utilities::GameStatedComponent {
+ public:
+  engine::Ref<engine::Entity> parent;
+  engine::Ref<engine::ui::RectTransform> currencyPanel;
+  engine::Ref<engine::ui::Text> currencyText;
+  static void DeclareFields(engine::FieldList<CurrencyCanvasManager>& f) {
+    f.Add("parent", &CurrencyCanvasManager::parent);
+    f.Add("currencyPanel", &CurrencyCanvasManager::currencyPanel);
+    f.Add("currencyText", &CurrencyCanvasManager::currencyText);
+  }
+  void ValidateFields(std::vector<engine::FieldIssue>& issues) const;
+
+  void OnStart() override;
+  void OnStateChange(GameStates state) override;
+  glm::vec2 GetPositionOfCurrency() const;
+  void SetCurrencyText(int value);
+  void Enable();
+  void Disable();
+  bool IsOpen() const { return _isCurrencyOpen; }
+
+ private:
+  bool _isCurrencyOpen = true;
+};
+
+class SettingCanvasManager : public Utilities::GameStatedComponent {
+ public:
+  engine::Ref<engine::Entity> parent;
+  engine::Ref<engine::ui::CanvasGroup> settingPanel;
+  engine::Ref<engine::ui::Button> settingsButton;
+  engine::Ref<engine::ui::Button> closePanelButton;
+  engine::Ref<engine::ui::Toggle> soundToggle;      // on means sound is off
+  engine::Ref<engine::ui::Toggle> vibrationToggle;  // on means vibration is off
+  engine::EaseType defaultEase = engine::EaseType::OutBack;
+  static void DeclareFields(engine::FieldList<SettingCanvasManager>& f) {
+    f.Add("parent", &SettingCanvasManager::parent);
+    f.Add("settingPanel", &SettingCanvasManager::settingPanel);
+    f.Add("settingsButton", &SettingCanvasManager::settingsButton);
+    f.Add("closePanelButton", &SettingCanvasManager::closePanelButton);
+    f.Add("soundToggle", &SettingCanvasManager::soundToggle);
+    f.Add("vibrationToggle", &SettingCanvasManager::vibrationToggle);
+    f.Add("defaultEase", &SettingCanvasManager::defaultEase, engine::EaseType::OutBack);
+  }
+  void ValidateFields(std::vector<engine::FieldIssue>& issues) const;
+
+  void OnStart() override;
+  void OnStateChange(GameStates state) override;
+  void Enable();
+  void Disable();
+  void TogglePanel();
+  void OpenPanel();
+  void ClosePanel();
+  void OnSoundChanged(bool on);
+  void OnVibrationChanged(bool on);
+  bool IsPanelOpened() const { return _isPanelOpened; }
+
+ private:
+  bool _isPanelOpened = false;
+  bool _isSettingOpen = true;
+};
+
+class MoneyUI : public engine::Component {
+ public:
+  engine::Ref<engine::ui::RectTransform> rectTransform;
+  float scaleUpDuration = 1;
+  float doMoveDuration = 1;
+  static void DeclareFields(engine::FieldList<MoneyUI>& f) {
+    f.Add("rectTransform", &MoneyUI::rectTransform);
+    f.Add("scaleUpDuration", &MoneyUI::scaleUpDuration, 1.0f);
+    f.Add("doMoveDuration", &MoneyUI::doMoveDuration, 1.0f);
+  }
+
+  void OnCreate() override;
+  void OnStart() override { rectTransform = engine::ui::RectTransform::Of(entity()); }
+  void GoToCurrency(glm::vec2 spawnPoint, glm::vec2 currencyPoint, int value);
+};
+
+class CurrencySpawner : public engine::Component {
+ public:
+  engine::AssetRef<engine::EntityTemplate> moneyUI;
+  static void DeclareFields(engine::FieldList<CurrencySpawner>& f) { f.Add("moneyUI", &CurrencySpawner::moneyUI); }
+  void ValidateFields(std::vector<engine::FieldIssue>& issues) const;
+
+  void OnEnable() override;
+  void OnDisable() override;
+  void OnMoneyCollectForUiMove(engine::Transform* coinTransform, int value);
+};
+
+}  // namespace UI

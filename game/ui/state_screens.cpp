@@ -1,0 +1,129 @@
+#include "game/ui/state_screens.h"
+
+#include "game/core/simple_timer.h"
+#include "game/flow/game_manager.h"
+#include "game/flow/save_manager.h"
+
+namespace UI::CanvasManagers {
+namespace {
+template <class T>
+void Require(const engine::Ref<T>& ref, const char* field, std::vector<engine::FieldIssue>& issues) {
+  if (!ref) issues.push_back({field, "must be set"});
+}
+}  // namespace
+
+engine::Tween TweenAnchoredY(engine::Tweens& tweens, engine::ui::RectTransform& rect, float y, float duration) {
+  engine::ui::RectTransform* r = &rect;
+  return tweens
+      .To<float>([r] { return r->AnchoredPosition().y; },
+                 [r](float v) { r->SetAnchoredPosition({r->AnchoredPosition().x, v}); }, y, duration)
+      .SetTarget(&rect.entity());
+}
+
+engine::Tween TweenAnchoredX(engine::Tweens& tweens, engine::ui::RectTransform& rect, float x, float duration) {
+  engine::ui::RectTransform* r = &rect;
+  return tweens
+      .To<float>([r] { return r->AnchoredPosition().x; },
+                 [r](float v) { r->SetAnchoredPosition({v, r->AnchoredPosition().y}); }, x, duration)
+      .SetTarget(&rect.entity());
+}
+
+engine::Tween TweenImageAlpha(engine::Tweens& tweens, engine::ui::Image& image, float alpha, float duration) {
+  engine::ui::Image* img = &image;
+  return tweens.To<float>([img] { return img->color.a; }, [img](float a) { img->color.a = a; }, alpha, duration)
+      .SetTarget(&image.entity());
+}
+
+// ---- menu ----
+
+void MenuCanvasManager::ValidateFields(std::vector<engine::FieldIssue>& issues) const {
+  CanvasManager::ValidateFields(issues);
+  Require(playButton, "playButton", issues);
+}
+
+void MenuCanvasManager::OnStart() {
+  playButton->OnClick().Subscribe(engine::Delegate<void()>::Bind<&MenuCanvasManager::OnPlay>(this));
+}
+
+void MenuCanvasManager::OnPlay() { Managers::GameManager::Instance()->SetState(GameStates::GAME); }
+
+void MenuCanvasManager::OpenUI() {
+  CanvasManager::OpenUI();
+  Tweens().Scale(playButton->transform(), 1.0f, 0.5f).SetEase(defaultEase);
+}
+
+void MenuCanvasManager::CloseUI() {
+  CanvasGroupHelper::SetInactive(*canvasGroup);
+  Tweens().Scale(playButton->transform(), 0.0f, 0.3f).OnComplete([this] { OnCloseDone(); });
+}
+
+// ---- in-game ----
+
+void GamePlayCanvasManager::ValidateFields(std::vector<engine::FieldIssue>& issues) const {
+  CanvasManager::ValidateFields(issues);
+  Require(levelArea, "levelArea", issues);
+  Require(levelText, "levelText", issues);
+}
+
+void GamePlayCanvasManager::OpenUI() {
+  CanvasManager::OpenUI();
+  levelText->SetText("Level " + std::to_string(Managers::SaveManager::Instance()->GetCurrentLevel()));
+  TweenAnchoredY(Tweens(), *levelArea, -150.0f, 0.5f).SetEase(defaultEase);
+}
+
+void GamePlayCanvasManager::CloseUI() {
+  CanvasGroupHelper::SetInactive(*canvasGroup);
+  TweenAnchoredY(Tweens(), *levelArea, 150.0f, 0.5f).OnComplete([this] { OnCloseDone(); });
+}
+
+// ---- level complete ----
+
+void LevelCompleteCanvasManager::ValidateFields(std::vector<engine::FieldIssue>& issues) const {
+  CanvasManager::ValidateFields(issues);
+  Require(nextButton, "nextButton", issues);
+  Require(levelCompleteText, "levelCompleteText", issues);
+  Require(background, "background", issues);
+}
+
+void LevelCompleteCanvasManager::OnCreate() {
+  nextButton->OnClick().Subscribe(engine::Delegate<void()>::Bind<&LevelCompleteCanvasManager::OnNext>(this));
+}
+
+void LevelCompleteCanvasManager::OnNext() { Managers::GameManager::Instance()->LoadNextLevel(); }
+
+void LevelCompleteCanvasManager::OnStart() {
+  Tweens().Scale(levelCompleteText->transform(), 0.0f, 0.0f);
+  Tweens().Scale(nextButton->transform(), 0.0f, 0.0f);
+  TweenImageAlpha(Tweens(), *background, 0.0f, 0.0f);
+}
+
+void LevelCompleteCanvasManager::OpenUI() {
+  CanvasManager::OpenUI();
+  TweenImageAlpha(Tweens(), *background, 0.25f, 0.3f).SetEase(defaultEase);
+  Tweens().Scale(nextButton->transform(), 1.0f, 0.7f).SetEase(defaultEase);
+  Tweens().Scale(levelCompleteText->transform(), 1.0f, 0.7f).SetEase(defaultEase);
+}
+
+void LevelCompleteCanvasManager::CloseUI() {
+  CanvasGroupHelper::SetInactive(*canvasGroup);
+  TweenImageAlpha(Tweens(), *background, 0.0f, 0.4f);
+  Tweens().Scale(nextButton->transform(), 0.0f, 0.4f);
+  Tweens().Scale(levelCompleteText->transform(), 0.0f, 0.4f);
+  // Usually closed by the next level's MENU, right after a scene load: the timer must survive it.
+  if (auto timer = Utilities::SimpleTimer::Run(0.5f, [this] { OnCloseDone(); })) timer->SetConstantOnScenes(true);
+}
+
+// ---- game over ----
+
+void GameOverCanvasManager::ValidateFields(std::vector<engine::FieldIssue>& issues) const {
+  CanvasManager::ValidateFields(issues);
+  Require(tryAgainButton, "tryAgainButton", issues);
+}
+
+void GameOverCanvasManager::OnCreate() {
+  tryAgainButton->OnClick().Subscribe(engine::Delegate<void()>::Bind<&GameOverCanvasManager::OnTryAgain>(this));
+}
+
+void GameOverCanvasManager::OnTryAgain() { Managers::GameManager::Instance()->LoadNextLevel(); }
+
+}  // namespace UI::CanvasManagers

@@ -1,0 +1,152 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "core/log.h"
+#include "game/core/pools_manager.h"
+
+using namespace engine;
+using namespace Structure::Pool_Spawner;
+
+namespace {
+
+struct Piece : Component, IPoolMember {
+  int entered = 0, exited = 0;
+  bool activeWhenEntered = false;
+  void OnEnterPool() override {
+    ++entered;
+    activeWhenEntered = entity().ActiveInHierarchy();
+  }
+  void OnExitPool() override { ++exited; }
+};
+
+using Shape = int;
+namespace Shapes {
+constexpr Shape Cube = 0, Ball = 1;
+}
+struct Shaped : Component, IPoolMemberWithType<Shape> {
+  Shape shape = Shapes::Cube;
+  static void DeclareFields(FieldList<Shaped>& f) { f.Add("shape", &Shaped::shape); }
+  Shape TypeForPool() const override { return shape; }
+  void OnEnterPool() override {}
+  void OnExitPool() override {}
+};
+struct Plain : Component {};
+
+class Pools : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    TypeRegistry::Global().Register<Piece>();
+    TypeRegistry::Global().Register<Plain>();
+    root_ = std::filesystem::temp_directory_path() / ("scraprush-pools-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(root_ / "templates");
+    std::ofstream(root_ / "templates/piece.json")
+        << R"({"name": "Piece", "position": [0, 1, 0], "components": [{"type": "Plain"}, {"type": "Piece"}]})";
+    std::ofstream(root_ / "templates/plain.json") << R"({"name": "Plain", "components": [{"type": "Plain"}]})";
+    w.assets().SetRoot(root_);
+  }
+  void TearDown() override { std::filesystem::remove_all(root_); }
+
+  PoolsManager* MakeManager(int stock) {
+    Entity* e = w.CreateEntity("Managers");
+    e->SetActive(false);
+    auto* m = e->AddComponent<PoolsManager>();
+    LoadErrors errors;
+    SimpleSpawnObjects entry;
+    entry.spawnObject = AssetRef<EntityTemplate>("templates/piece.json",
+                                                 w.assets().Load<EntityTemplate>("templates/piece.json", errors));
+    entry.spawnCountOnStart = stock;
+    m->simpleSpawnObjects.push_back(entry);
+    e->SetActive(true);
+    return m;
+  }
+
+  std::filesystem::path root_;
+  World w;
+};
+
+TEST_F(Pools, LastPushedComesOutFirstAndAnEmptyPullClones) {
+  PoolsManager* m = MakeManager(2);
+  auto pool = m->GetMyPoolSimple<Piece>();
+  ASSERT_TRUE(pool);
+  Entity* parent = w.FindEntity("Managers/PieceParent");
+  ASSERT_NE(parent, nullptr);
+  ASSERT_EQ(parent->Children().size(), 2u);
+  EXPECT_EQ(parent->Children()[0]->Name(), "Piece0");
+  EXPECT_FALSE(parent->Children()[0]->ActiveSelf());
+
+  Piece* a = pool.Pull();
+  Piece* b = pool.Pull();
+  Piece* c = pool.Pull();
+  EXPECT_EQ(a->entity().Name(), "Piece1");  // the last pushed at build time
+  EXPECT_EQ(b->entity().Name(), "Piece0");
+  EXPECT_EQ(c->entity().Name(), "Piece2");  // a new clone...
+  EXPECT_EQ(c->exited, 0);                  // ...that skips the exit callback
+  EXPECT_EQ(a->exited, 1);
+  EXPECT_TRUE(a->entity().ActiveInHierarchy());
+  EXPECT_EQ(a->entity().Parent(), nullptr);
+  EXPECT_EQ(a->entity().transform().Position(), glm::vec3(0, 1, 0));
+}
+
+TEST_F(Pools, PushParksUnderTheParentKeepingTheWorldPosition) {
+  PoolsManager* m = MakeManager(0);
+  auto pool = m->GetMyPoolSimple<Piece>();
+  Piece* p = pool.Pull();
+  EXPECT_EQ(p->entity().Name(), "Piece0");
+  p->entity().transform().SetPosition({5, 0, 2});
+  pool.Push(p);
+  EXPECT_TRUE(p->activeWhenEntered);  // told while still active
+  EXPECT_FALSE(p->entity().ActiveSelf());
+  EXPECT_EQ(p->entity().Parent()->Name(), "PieceParent");
+  EXPECT_EQ(p->entity().transform().Position(), glm::vec3(5, 0, 2));
+  EXPECT_EQ(pool.Pull(), p);  // the pool grew by the one member
+  EXPECT_EQ(p->entity().transform().Position(), glm::vec3(5, 0, 2));
+}
+
+TEST_F(Pools, TemplateWithoutMemberStopsTheListWithAnError) {
+  std::vector<std::string> lines;
+  auto previous = Log::SetSink([&](LogLevel, std::string_view m) { lines.emplace_back(m); });
+  Entity* e = w.CreateEntity("Managers");
+  e->SetActive(false);
+  auto* m = e->AddComponent<PoolsManager>();
+  LoadErrors errors;
+  for (const char* path : {"templates/piece.json", "templates/plain.json", "templates/piece.json"}) {
+    SimpleSpawnObjects entry;
+    entry.spawnObject = AssetRef<EntityTemplate>(path, w.assets().Load<EntityTemplate>(path, errors));
+    m->simpleSpawnObjects.push_back(entry);
+  }
+  e->SetActive(true);
+  Log::SetSink(previous);
+  EXPECT_EQ(lines, (std::vector<std::string>{"IPoolMember Yok"}));
+  EXPECT_TRUE(m->GetMyPoolSimple<Piece>());   // the first entry was built
+  EXPECT_FALSE(m->GetMyPoolSimple<Plain>());  // nothing for a type without a pool
+  EXPECT_EQ(e->Children().size(), 1u);
+}
+
+TEST_F(Pools, TypedPoolHandsOutByKeyAndCreatesWhenAllAreOut) {
+  Entity* holder = w.TemplateStorage();
+  Entity* cubeT = w.CreateEntity("Cube", holder);
+  Entity* ballT = w.CreateEntity("Ball", holder);
+  cubeT->AddComponent<Shaped>()->shape = Shapes::Cube;
+  ballT->AddComponent<Shaped>()->shape = Shapes::Ball;
+  Entity* parent = w.CreateEntity("ShapesParent");
+  ComponentPoolTypeInvolvedKeyed<Shape> core({cubeT->FindComponent<Shaped>(), ballT->FindComponent<Shaped>()},
+                                             typeid(Shaped), &parent->transform(), 1);
+  ComponentPoolTypeInvolved<Shaped, Shape> pool(&core);
+  EXPECT_EQ(parent->Children().size(), 2u);
+  Shaped* ballTemplate = pool.GetSpecificType(Shapes::Ball);
+  ASSERT_NE(ballTemplate, nullptr);
+  Shaped* first = pool.Pull(ballTemplate);
+  EXPECT_EQ(first->shape, Shapes::Ball);
+  EXPECT_EQ(pool.GetActiveObjectsCount(), 1);
+  Shaped* second = pool.Pull(ballTemplate);  // none free: a new one, counted as handed out
+  EXPECT_NE(second, first);
+  EXPECT_EQ(second->shape, Shapes::Ball);
+  EXPECT_EQ(pool.GetActiveObjectsCount(), 2);
+  pool.Push(first);
+  EXPECT_EQ(pool.GetActiveObjectsCount(), 1);
+  EXPECT_EQ(pool.Pull(ballTemplate), first);
+}
+
+}  // namespace

@@ -1,0 +1,68 @@
+#include <gtest/gtest.h>
+
+#include "game/core/spawners.h"
+
+using namespace engine;
+using namespace Structure::Pool_Spawner;
+
+namespace {
+
+// Spawns plain new entities and remembers what it placed.
+struct CountingSpawner : SpawnerEntity {
+  std::vector<Entity*> placed;
+  int made = 0;
+  Entity* GetObject() override { return world().CreateEntity("obj" + std::to_string(made++)); }
+  void OnSpawnDone(Entity* e) override { placed.push_back(e); }
+};
+
+struct Fixture {
+  World w;
+  CountingSpawner* spawner = nullptr;
+  std::vector<SpawnPoint*> points;
+  explicit Fixture(int pointCount) {
+    Entity* root = w.CreateEntity("spawner");
+    root->SetActive(false);
+    for (int i = 0; i < pointCount; ++i) {
+      Entity* p = w.CreateEntity("p" + std::to_string(i), root);
+      p->transform().SetLocalPosition({static_cast<float>(i) * 10, 0, 0});
+      points.push_back(p->AddComponent<SpawnPoint>());
+    }
+    spawner = root->AddComponent<CountingSpawner>();
+    root->SetActive(true);
+  }
+  float X(size_t i) const { return spawner->placed[i]->transform().Position().x; }
+};
+
+TEST(Spawners, CyclesThroughThePointsAndKeepsItsPlace) {
+  Fixture f(3);
+  f.spawner->SpawnLoop(5, 0);
+  ASSERT_EQ(f.spawner->placed.size(), 5u);  // all before the call returned
+  const float expected[] = {0, 10, 20, 0, 10};
+  for (size_t i = 0; i < 5; ++i) EXPECT_EQ(f.X(i), expected[i]) << i;
+  EXPECT_EQ(f.points[0]->spawnObject.Get(), f.spawner->placed[3]);
+  f.spawner->SpawnLoop(1, 0);
+  EXPECT_EQ(f.X(5), 20);  // the next request goes on at point 2
+  f.spawner->SpawnLoop(0, 0);
+  EXPECT_EQ(f.spawner->placed.size(), 6u);
+}
+
+TEST(Spawners, WithADelayOnePerPause) {
+  Fixture f(2);
+  f.spawner->SpawnLoop(3, 0.5f);
+  EXPECT_EQ(f.spawner->placed.size(), 1u);  // the first at once
+  for (int i = 0; i < 20; ++i) f.w.Frame(0.025f);  // 0.5 s
+  EXPECT_EQ(f.spawner->placed.size(), 2u);
+  for (int i = 0; i < 20; ++i) f.w.Frame(0.025f);  // 1.0 s
+  EXPECT_EQ(f.spawner->placed.size(), 3u);
+  for (int i = 0; i < 40; ++i) f.w.Frame(0.025f);
+  EXPECT_EQ(f.spawner->placed.size(), 3u);
+}
+
+TEST(Spawners, NoSpawnPointSpawnsNothing) {
+  Fixture f(0);
+  f.spawner->SpawnLoop(2, 0);
+  EXPECT_TRUE(f.spawner->placed.empty());
+  EXPECT_EQ(f.spawner->made, 0);
+}
+
+}  // namespace
