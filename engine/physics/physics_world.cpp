@@ -305,13 +305,16 @@ std::optional<RaycastHit> PhysicsWorld::Raycast(const glm::vec3& origin, const g
 }
 
 void PhysicsWorld::CollectStaticGeometry(std::vector<glm::vec3>& vertices, std::vector<int>& indices,
-                                         std::vector<uint8_t>& walkable) const {
+                                         std::vector<uint8_t>& walkable,
+                                         std::vector<std::pair<int, int>>* convexSolids) const {
   for (const ColliderState* s : impl_->colliders) {
     const Collider& c = *s->collider;
     if (c.isTrigger || c.AttachedRigidBody()) continue;
-    const size_t before = indices.size();
+    const int first = static_cast<int>(indices.size() / 3);
     c.AppendWorldTriangles(vertices, indices);
-    walkable.insert(walkable.end(), (indices.size() - before) / 3, c.walkable ? 1 : 0);
+    const int count = static_cast<int>(indices.size() / 3) - first;
+    walkable.insert(walkable.end(), static_cast<size_t>(count), c.walkable ? 1 : 0);
+    if (convexSolids && c.Shape() != ColliderShape::TriangleMesh && count > 0) convexSolids->push_back({first, count});
   }
 }
 

@@ -76,9 +76,11 @@ class PhysicsWorld {
                                     float maxDistance) const;
 
   // Static, solid, enabled colliders in world space, for building the navigation mesh:
-  // triangles with a flag per triangle telling whether its collider is walkable.
+  // triangles with a flag per triangle telling whether its collider is walkable, and the
+  // triangle ranges (first, count) that close a convex solid (boxes, spheres, capsules).
   void CollectStaticGeometry(std::vector<glm::vec3>& vertices, std::vector<int>& indices,
-                             std::vector<uint8_t>& walkable) const;
+                             std::vector<uint8_t>& walkable,
+                             std::vector<std::pair<int, int>>* convexSolids = nullptr) const;
 
   // One physics step of `dt` seconds (the frame hook calls it with the fixed step).
   void Step(float dt);

@@ -1,0 +1,196 @@
+#include "nav/navigation_mesh_build.h"
+
+#include <DetourNavMesh.h>
+#include <DetourNavMeshBuilder.h>
+#include <Recast.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include <glm/glm.hpp>
+
+namespace engine {
+namespace {
+
+template <class T, void (*Free)(T*)>
+struct RecastFree {
+  void operator()(T* p) const { Free(p); }
+};
+using Heightfield = std::unique_ptr<rcHeightfield, RecastFree<rcHeightfield, rcFreeHeightField>>;
+using Compact = std::unique_ptr<rcCompactHeightfield, RecastFree<rcCompactHeightfield, rcFreeCompactHeightfield>>;
+using Contours = std::unique_ptr<rcContourSet, RecastFree<rcContourSet, rcFreeContourSet>>;
+using PolyMesh = std::unique_ptr<rcPolyMesh, RecastFree<rcPolyMesh, rcFreePolyMesh>>;
+using Detail = std::unique_ptr<rcPolyMeshDetail, RecastFree<rcPolyMeshDetail, rcFreePolyMeshDetail>>;
+
+constexpr unsigned short kWalkableFlag = 1;
+
+// Fills a closed convex solid cell by cell: the vertical line through each cell centre enters
+// and leaves it through its triangles. Only solids taller than an agent need it.
+void FillSolid(rcContext& ctx, rcHeightfield& hf, const NavigationGeometry& g, int first, int count,
+               const rcConfig& cfg, float agentHeight) {
+  glm::vec3 lo(1e30f), hi(-1e30f);
+  for (int t = first; t < first + count; ++t) {
+    for (int k = 0; k < 3; ++k) {
+      const glm::vec3& v = g.vertices[static_cast<size_t>(g.indices[static_cast<size_t>(3 * t + k)])];
+      lo = glm::min(lo, v);
+      hi = glm::max(hi, v);
+    }
+  }
+  if (hi.y - lo.y < agentHeight) return;
+  const int x0 = std::max(0, static_cast<int>(std::floor((lo.x - cfg.bmin[0]) / cfg.cs)));
+  const int x1 = std::min(cfg.width - 1, static_cast<int>(std::floor((hi.x - cfg.bmin[0]) / cfg.cs)));
+  const int z0 = std::max(0, static_cast<int>(std::floor((lo.z - cfg.bmin[2]) / cfg.cs)));
+  const int z1 = std::min(cfg.height - 1, static_cast<int>(std::floor((hi.z - cfg.bmin[2]) / cfg.cs)));
+  for (int z = z0; z <= z1; ++z) {
+    for (int x = x0; x <= x1; ++x) {
+      const float px = cfg.bmin[0] + (static_cast<float>(x) + 0.5f) * cfg.cs;
+      const float pz = cfg.bmin[2] + (static_cast<float>(z) + 0.5f) * cfg.cs;
+      float ymin = 1e30f, ymax = -1e30f;
+      for (int t = first; t < first + count; ++t) {
+        const glm::vec3& a = g.vertices[static_cast<size_t>(g.indices[static_cast<size_t>(3 * t)])];
+        const glm::vec3& b = g.vertices[static_cast<size_t>(g.indices[static_cast<size_t>(3 * t + 1)])];
+        const glm::vec3& c = g.vertices[static_cast<size_t>(g.indices[static_cast<size_t>(3 * t + 2)])];
+        const float d = (b.x - a.x) * (c.z - a.z) - (c.x - a.x) * (b.z - a.z);
+        if (std::abs(d) < 1e-9f) continue;  // seen edge-on from above
+        const float u = ((px - a.x) * (c.z - a.z) - (c.x - a.x) * (pz - a.z)) / d;
+        const float v = ((b.x - a.x) * (pz - a.z) - (px - a.x) * (b.z - a.z)) / d;
+        if (u < 0 || v < 0 || u + v > 1) continue;
+        const float y = a.y + u * (b.y - a.y) + v * (c.y - a.y);
+        ymin = std::min(ymin, y);
+        ymax = std::max(ymax, y);
+      }
+      if (!(ymax > ymin)) continue;
+      const int smin = std::clamp(static_cast<int>(std::floor((ymin - cfg.bmin[1]) / cfg.ch)), 0, RC_SPAN_MAX_HEIGHT);
+      const int smax = std::clamp(static_cast<int>(std::ceil((ymax - cfg.bmin[1]) / cfg.ch)), 0, RC_SPAN_MAX_HEIGHT);
+      if (smax > smin) {
+        rcAddSpan(&ctx, hf, x, z, static_cast<unsigned short>(smin), static_cast<unsigned short>(smax), RC_NULL_AREA,
+                  cfg.walkableClimb);
+      }
+    }
+  }
+}
+
+}  // namespace
+
+void NavMeshDeleter::operator()(dtNavMesh* mesh) const { dtFreeNavMesh(mesh); }
+
+NavMeshPtr BuildNavigationMesh(const NavigationGeometry& geometry, const NavigationBuildSettings& s,
+                               std::string& error) {
+  const std::vector<glm::vec3>& vertices = geometry.vertices;
+  const std::vector<int>& indices = geometry.indices;
+  const std::vector<uint8_t>& walkable = geometry.walkable;
+  const int triCount = static_cast<int>(indices.size() / 3);
+  if (triCount == 0 || vertices.empty()) return error = "no static geometry to build on", nullptr;
+  if (!(s.cellSize > 0) || !(s.cellHeight > 0) || !(s.agentRadius >= 0) || !(s.agentHeight > 0) ||
+      !(s.agentMaxClimb >= 0) || !(s.agentMaxSlope >= 0 && s.agentMaxSlope < 90)) {
+    return error = "navigation settings out of range (sizes must be positive, slope below 90 degrees)", nullptr;
+  }
+
+  rcConfig cfg{};
+  cfg.cs = s.cellSize;
+  cfg.ch = s.cellHeight;
+  cfg.walkableSlopeAngle = s.agentMaxSlope;
+  cfg.walkableHeight = static_cast<int>(std::ceil(s.agentHeight / cfg.ch));
+  cfg.walkableClimb = static_cast<int>(std::floor(s.agentMaxClimb / cfg.ch));
+  cfg.walkableRadius = static_cast<int>(std::ceil(s.agentRadius / cfg.cs));
+  cfg.maxEdgeLen = static_cast<int>(12.0f / cfg.cs);
+  cfg.maxSimplificationError = 1.3f;
+  cfg.minRegionArea = 8 * 8;
+  cfg.mergeRegionArea = 20 * 20;
+  cfg.maxVertsPerPoly = 6;
+  cfg.detailSampleDist = cfg.cs * 6;
+  cfg.detailSampleMaxError = cfg.ch;
+  const float* verts = &vertices[0].x;
+  const int vertCount = static_cast<int>(vertices.size());
+  rcCalcBounds(verts, vertCount, cfg.bmin, cfg.bmax);
+  cfg.bmax[1] += s.agentHeight;  // room above the highest surface
+  rcCalcGridSize(cfg.bmin, cfg.bmax, cfg.cs, &cfg.width, &cfg.height);
+  if (static_cast<long long>(cfg.width) * cfg.height > 40'000'000LL) {
+    return error = "level too large for one navigation tile at this cell size", nullptr;
+  }
+
+  rcContext ctx(false);
+  Heightfield solid(rcAllocHeightfield());
+  if (!rcCreateHeightfield(&ctx, *solid, cfg.width, cfg.height, cfg.bmin, cfg.bmax, cfg.cs, cfg.ch)) {
+    return error = "out of memory for the height field", nullptr;
+  }
+  // Walkable where flagged and flat enough; everything else only blocks.
+  std::vector<unsigned char> areas(static_cast<size_t>(triCount), RC_NULL_AREA);
+  const float minUp = std::cos(s.agentMaxSlope / 180.0f * 3.14159265f);
+  for (int t = 0; t < triCount; ++t) {
+    if (t < static_cast<int>(walkable.size()) && !walkable[static_cast<size_t>(t)]) continue;
+    const glm::vec3& a = vertices[static_cast<size_t>(indices[3 * t])];
+    const glm::vec3& b = vertices[static_cast<size_t>(indices[3 * t + 1])];
+    const glm::vec3& c = vertices[static_cast<size_t>(indices[3 * t + 2])];
+    const glm::vec3 n = glm::cross(b - a, c - a);
+    const float len = glm::length(n);
+    if (len > 0 && n.y / len >= minUp) areas[static_cast<size_t>(t)] = RC_WALKABLE_AREA;
+  }
+  if (!rcRasterizeTriangles(&ctx, verts, vertCount, indices.data(), areas.data(), triCount, *solid, cfg.walkableClimb)) {
+    return error = "could not rasterise the geometry", nullptr;
+  }
+  // After every surface, so the fill's top decides what the column's top is.
+  for (const auto& [first, count] : geometry.solids) FillSolid(ctx, *solid, geometry, first, count, cfg, s.agentHeight);
+  rcFilterLowHangingWalkableObstacles(&ctx, cfg.walkableClimb, *solid);
+  rcFilterLedgeSpans(&ctx, cfg.walkableHeight, cfg.walkableClimb, *solid);
+  rcFilterWalkableLowHeightSpans(&ctx, cfg.walkableHeight, *solid);
+
+  Compact chf(rcAllocCompactHeightfield());
+  if (!rcBuildCompactHeightfield(&ctx, cfg.walkableHeight, cfg.walkableClimb, *solid, *chf)) {
+    return error = "could not build the compact height field", nullptr;
+  }
+  solid.reset();
+  if (!rcErodeWalkableArea(&ctx, cfg.walkableRadius, *chf)) return error = "could not erode the walkable area", nullptr;
+  if (!rcBuildDistanceField(&ctx, *chf) ||
+      !rcBuildRegions(&ctx, *chf, 0, cfg.minRegionArea, cfg.mergeRegionArea)) {
+    return error = "could not partition the walkable area", nullptr;
+  }
+  Contours cset(rcAllocContourSet());
+  if (!rcBuildContours(&ctx, *chf, cfg.maxSimplificationError, cfg.maxEdgeLen, *cset)) {
+    return error = "could not trace contours", nullptr;
+  }
+  PolyMesh pmesh(rcAllocPolyMesh());
+  if (!rcBuildPolyMesh(&ctx, *cset, cfg.maxVertsPerPoly, *pmesh)) return error = "could not build polygons", nullptr;
+  Detail dmesh(rcAllocPolyMeshDetail());
+  if (!rcBuildPolyMeshDetail(&ctx, *pmesh, *chf, cfg.detailSampleDist, cfg.detailSampleMaxError, *dmesh)) {
+    return error = "could not build the detail mesh", nullptr;
+  }
+  if (pmesh->npolys == 0) return error = "nothing walkable for an agent of this size", nullptr;
+  if (pmesh->nverts >= 0xffff) return error = "too many navigation vertices for one tile", nullptr;
+  for (int i = 0; i < pmesh->npolys; ++i) {
+    pmesh->flags[i] = pmesh->areas[i] == RC_WALKABLE_AREA ? kWalkableFlag : 0;
+  }
+
+  dtNavMeshCreateParams params{};
+  params.verts = pmesh->verts;
+  params.vertCount = pmesh->nverts;
+  params.polys = pmesh->polys;
+  params.polyAreas = pmesh->areas;
+  params.polyFlags = pmesh->flags;
+  params.polyCount = pmesh->npolys;
+  params.nvp = pmesh->nvp;
+  params.detailMeshes = dmesh->meshes;
+  params.detailVerts = dmesh->verts;
+  params.detailVertsCount = dmesh->nverts;
+  params.detailTris = dmesh->tris;
+  params.detailTriCount = dmesh->ntris;
+  params.walkableHeight = s.agentHeight;
+  params.walkableRadius = s.agentRadius;
+  params.walkableClimb = s.agentMaxClimb;
+  rcVcopy(params.bmin, pmesh->bmin);
+  rcVcopy(params.bmax, pmesh->bmax);
+  params.cs = cfg.cs;
+  params.ch = cfg.ch;
+  params.buildBvTree = true;
+  unsigned char* data = nullptr;
+  int dataSize = 0;
+  if (!dtCreateNavMeshData(&params, &data, &dataSize)) return error = "could not create navigation mesh data", nullptr;
+  NavMeshPtr mesh(dtAllocNavMesh());
+  if (!mesh || dtStatusFailed(mesh->init(data, dataSize, DT_TILE_FREE_DATA))) {
+    dtFree(data);
+    return error = "could not initialise the navigation mesh", nullptr;
+  }
+  return mesh;
+}
+
+}  // namespace engine
