@@ -10,6 +10,7 @@ namespace engine::ui {
 
 void Image::DeclareFields(FieldList<Image>& f) {
   Drawable::DeclareFields(f, Color::White());
+  f.Add("sprite", &Image::sprite);
   f.Add("imageType", &Image::imageType, ImageType::Simple);
   f.Add("fillMethod", &Image::fillMethod, FillMethod::Horizontal);
   f.Add("fillOrigin", &Image::fillOrigin, FillOrigin::Left);
@@ -30,21 +31,23 @@ void Image::Emit(DrawContext& draw) {
   const RectTransform& rt = draw.element();
   const UiRect& r = rt.Rect();
   const Color c = DrawColor();
+  const engine::Image* texture = Texture();
+  const glm::vec4 uv = texture_ ? uv_ : glm::vec4(0, 0, 1, 1);
   if (imageType == ImageType::Simple) {
-    draw.AddRect(r, uv_, c, texture_);
+    draw.AddRect(r, uv, c, texture);
     return;
   }
   FillQuad quads[kMaxFillQuads];
   const int n = BuildFill(fillMethod, fillOrigin, fillClockwise, fillAmount_, quads);
   for (int i = 0; i < n; ++i) {
     glm::vec2 local[4];
-    glm::vec2 uv[4];
+    glm::vec2 uvs[4];
     for (int k = 0; k < 4; ++k) {
       const glm::vec2 t = quads[i].p[k];
       local[k] = r.PointAt(t);
-      uv[k] = {uv_.x + (uv_.z - uv_.x) * t.x, uv_.w + (uv_.y - uv_.w) * t.y};
+      uvs[k] = {uv.x + (uv.z - uv.x) * t.x, uv.w + (uv.y - uv.w) * t.y};
     }
-    draw.AddQuad(local, uv, c, texture_);
+    draw.AddQuad(local, uvs, c, texture);
   }
 }
 

@@ -1,14 +1,16 @@
 #pragma once
-// An image: a textured (or plain) rect tinted by its colour. A filled image shows only the
+// An image: a sprite (or a plain rect) tinted by its colour. A filled image shows only the
 // part its fill amount (0..1) selects: from one edge (horizontal, vertical) or swept around
 // the centre (radial).
 #include <utility>
 
 #include <glm/glm.hpp>
 
+#include "core/assets.h"
 #include "core/enum_names.h"
 #include "core/fields.h"
 #include "render/image.h"
+#include "render/sprite.h"
 #include "ui/drawable.h"
 #include "ui/image_fill.h"
 
@@ -22,6 +24,7 @@ class Image final : public Drawable {
 
   // ("imageType" in data: "type" names the component there.)
   ImageType imageType = ImageType::Simple;
+  AssetRef<Sprite> sprite;  // none: a plain rect in the colour
   FillMethod fillMethod = FillMethod::Horizontal;
   FillOrigin fillOrigin = FillOrigin::Left;
   bool fillClockwise = true;
@@ -31,14 +34,16 @@ class Image final : public Drawable {
   float FillAmount() const { return fillAmount_; }
   void SetFillAmount(float amount);
 
-  // The texture and the part of it shown: uv = (u0, v0, u1, v1), v0 at the image's top row.
-  // No texture draws a plain rect in the colour.
+  // A picture made at run time instead of the sprite, and the part of it shown:
+  // uv = (u0, v0, u1, v1), v0 at the image's top row. Null goes back to the sprite.
   void SetTexture(const engine::Image* texture, glm::vec4 uv = {0, 0, 1, 1}) {
     texture_ = texture;
     uv_ = uv;
   }
-  const engine::Image* Texture() const { return texture_; }
-  glm::vec4 TextureRect() const { return uv_; }
+  // What is drawn: the texture set above, else the sprite's picture, else nothing (plain).
+  const engine::Image* Texture() const {
+    return texture_ ? texture_ : sprite ? &sprite->image : nullptr;
+  }
 
   void OnCreate() override;
   void Emit(DrawContext& draw) override;

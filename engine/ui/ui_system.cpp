@@ -47,8 +47,11 @@ UiSystem::UiSystem(World& world, Input& input) : world_(world), input_(input) {}
 
 UiSystem::~UiSystem() { RemoveHooks(); }
 
-void UiSystem::InstallHooks() {
+void UiSystem::InstallInputHook() {
   if (!inputHook_) inputHook_ = world_.AddHook(FramePhase::Input, [this] { InputStep(); });
+}
+
+void UiSystem::InstallRenderHook() {
   if (!renderHook_) renderHook_ = world_.AddHook(FramePhase::Render, [this] { BuildDrawList(); });
 }
 

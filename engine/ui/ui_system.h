@@ -10,8 +10,17 @@
 // sortOrder (ties in hierarchy order); inside a canvas, hierarchy order. Hit testing walks the
 // same order backwards, front to back.
 //
-// Install the hooks after the window's input hook (it starts the input frame and feeds the
-// events) and before the renderer's render hook (which draws DrawList()).
+// Hook order: the input hook must run after the window's (which starts the input frame and
+// feeds the events), the render hook before the renderer's (which draws DrawList()). With
+// Graphics, which adds both of its hooks at once:
+//
+//   engine::ui::UiSystem ui(world, input);
+//   ui.InstallRenderHook();                      // before Graphics::Create
+//   auto graphics = engine::Graphics::Create(world, *display, &input, error);
+//   ui.InstallInputHook();                       // after it
+//   graphics->SetCanvas(&ui.DrawList());
+//
+// InstallHooks() adds both at once (headless tools and tests that feed input themselves).
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -39,7 +48,12 @@ class UiSystem final : private PointerRouter::Targets {
   UiSystem(const UiSystem&) = delete;
   UiSystem& operator=(const UiSystem&) = delete;
 
-  void InstallHooks();
+  void InstallHooks() {
+    InstallInputHook();
+    InstallRenderHook();
+  }
+  void InstallInputHook();
+  void InstallRenderHook();
   void RemoveHooks();
 
   // The main camera's projection, for world-space canvases (without one they are not drawn).

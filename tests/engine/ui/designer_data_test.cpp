@@ -5,6 +5,7 @@
 
 #include "core/assets.h"
 #include "core/scene_manager.h"
+#include "window/png_file.h"
 #include "ui/joystick.h"
 #include "ui/slider.h"
 #include "ui/text.h"
@@ -93,6 +94,32 @@ TEST_F(UiDesignerData, WidgetsLoadWithTheirFieldsAndReferences) {
   auto* stick = world.FindEntity("Overlay/Stick")->FindComponent<Joystick>();
   EXPECT_EQ(stick->handleRange, 0.8f);
   EXPECT_FALSE(world.FindEntity("Overlay/Stick/Ring")->ActiveSelf());
+}
+
+TEST_F(UiDesignerData, ImagesDrawTheirSpriteFromThePngFile) {
+  engine::Image pixels;
+  pixels.width = 2;
+  pixels.height = 1;
+  pixels.pixels = {255, 0, 0, 255, 0, 0, 255, 255};
+  std::string error;
+  std::filesystem::create_directories(root / "sprites");
+  ASSERT_TRUE(WritePng(pixels, (root / "sprites" / "flag.png").string(), error)) << error;
+  WriteScene("Flags", R"({"entities": [{"name": "Canvas", "components": [{"type": "Canvas"}],
+    "children": [{"name": "Flag", "components": [{"type": "Image", "sprite": "sprites/flag.png"}]}]}]})");
+  LoadErrors errors;
+  ASSERT_TRUE(world.scenes().LoadScene("Flags", errors)) << errors.Format();
+  auto* image = world.FindEntity("Canvas/Flag")->FindComponent<Image>();
+  ASSERT_TRUE(image->sprite);
+  EXPECT_EQ(image->sprite->image.width, 2);
+  ui.BuildDrawList();
+  ASSERT_EQ(ui.DrawList().Quads().size(), 1u);
+  EXPECT_EQ(ui.DrawList().Quads()[0].image, &image->sprite->image);
+  EXPECT_EQ(ui.DrawList().Quads()[0].uvs[2], glm::vec2(1, 1));
+
+  WriteScene("NoFlag", R"({"entities": [{"name": "Flag", "components": [
+    {"type": "Image", "sprite": "sprites/missing.png"}]}]})");
+  EXPECT_FALSE(world.scenes().LoadScene("NoFlag", errors));
+  EXPECT_NE(errors.Format().find("component 'Image', field 'sprite'"), std::string::npos) << errors.Format();
 }
 
 TEST_F(UiDesignerData, BadValuesNameTheEntityComponentAndField) {
