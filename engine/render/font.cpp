@@ -1,7 +1,11 @@
 #include "render/font.h"
 
+// Private copies (static functions): the UI module compiles its own stb_truetype, and two
+// extern copies would clash at link time.
 #define STB_TRUETYPE_IMPLEMENTATION
+#define STBTT_STATIC
 #define STB_RECT_PACK_IMPLEMENTATION
+#define STBRP_STATIC
 #include <stb_rect_pack.h>
 #include <stb_truetype.h>
 

@@ -55,26 +55,31 @@ glm::mat4 FitShadow(const Camera& camera, float aspect, const glm::quat& lightRo
 }
 
 void AddTrail(const TrailRenderer& trail, const glm::vec3& cameraPosition, double now, FrameData& frame) {
-  const auto& points = trail.Points();
-  const glm::vec3 head = trail.transform().Position();
-  // Points oldest first, then the head; the ribbon needs two at least.
-  const size_t count = points.size() + 1;
-  if (count < 2 || (trail.startWidth <= 0.0f && trail.endWidth <= 0.0f)) return;
-  auto pointAt = [&](size_t i) { return i < points.size() ? points[i].position : head; };
-  auto ageAt = [&](size_t i) {
-    if (i >= points.size()) return 0.0f;
-    return std::clamp(static_cast<float>((now - points[i].born) / trail.time), 0.0f, 1.0f);
+  if (trail.startWidth <= 0.0f && trail.endWidth <= 0.0f) return;
+  // The stored points, oldest first, then the entity itself unless the newest point is there.
+  struct Node {
+    glm::vec3 position;
+    float age;  // 0 at the head, 1 at the tail
   };
+  thread_local std::vector<Node> nodes;
+  nodes.clear();
+  for (const TrailRenderer::Point& p : trail.Points())
+    nodes.push_back({p.position, std::clamp(static_cast<float>((now - p.born) / trail.time), 0.0f, 1.0f)});
+  const glm::vec3 head = trail.transform().Position();
+  if (nodes.empty() || glm::distance(nodes.back().position, head) > 1e-4f) nodes.push_back({head, 0.0f});
+  if (nodes.size() < 2) return;
+
   const uint32_t first = static_cast<uint32_t>(frame.worldVertices.size());
   glm::vec3 previousLeft(0.0f), previousRight(0.0f);
   uint32_t previousColor = 0;
-  for (size_t i = 0; i < count; ++i) {
-    const glm::vec3 p = pointAt(i);
-    const glm::vec3 along = pointAt(std::min(i + 1, count - 1)) - pointAt(i > 0 ? i - 1 : 0);
-    glm::vec3 side = glm::cross(along, cameraPosition - p);
-    const float length = glm::length(side);
-    side = length > 1e-6f ? side / length : glm::vec3(0.0f);
-    const float t = ageAt(i);
+  for (size_t i = 0; i < nodes.size(); ++i) {
+    const glm::vec3 p = nodes[i].position;
+    const glm::vec3 along = nodes[std::min(i + 1, nodes.size() - 1)].position - nodes[i > 0 ? i - 1 : 0].position;
+    glm::vec3 side = glm::cross(along, cameraPosition - p);  // across the ribbon, facing the view
+    if (glm::length(side) < 1e-6f) side = glm::cross(along, glm::vec3(0, 1, 0));  // seen end-on
+    if (glm::length(side) < 1e-6f) side = glm::vec3(1, 0, 0);
+    side = glm::normalize(side);
+    const float t = nodes[i].age;
     const glm::vec3 half = side * (trail.WidthAt(t) * 0.5f);
     const glm::vec3 left = p - half, right = p + half;
     const uint32_t color = PackColor(trail.ColorAt(t));
@@ -88,7 +93,6 @@ void AddTrail(const TrailRenderer& trail, const glm::vec3& cameraPosition, doubl
     previousLeft = left, previousRight = right, previousColor = color;
   }
   const uint32_t added = static_cast<uint32_t>(frame.worldVertices.size()) - first;
-  if (added == 0) return;
   if (!frame.worldRanges.empty() && frame.worldRanges.back().image == nullptr) {
     frame.worldRanges.back().count += added;
   } else {

@@ -13,12 +13,12 @@ class HighlightEffect : public Component {
   static void DeclareFields(FieldList<HighlightEffect>& f) {
     f.Add("color", &HighlightEffect::color, Color{1.0f, 0.85f, 0.35f, 1.0f});
     f.Add("intensity", &HighlightEffect::intensity, 1.5f);
-    f.Add("width", &HighlightEffect::width, 0.5f);
+    f.Add("width", &HighlightEffect::width, 0.6f);
   }
 
   Color color{1.0f, 0.85f, 0.35f, 1.0f};
   float intensity = 1.5f;
-  float width = 0.5f;  // 0..1: how far the rim reaches in from the silhouette
+  float width = 0.6f;  // 0..1: how far the rim reaches in from the silhouette
 
   // Shown: enabled on an active entity.
   bool Shown() const { return IsActiveAndEnabled(); }

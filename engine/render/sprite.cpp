@@ -1,10 +1,10 @@
 #include "render/sprite.h"
 
 #define STB_IMAGE_IMPLEMENTATION
+#define STB_IMAGE_STATIC
 #define STBI_ONLY_PNG
 #include <stb_image.h>
 
-#include <cstring>
 
 namespace engine {
 

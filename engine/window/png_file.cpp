@@ -1,6 +1,7 @@
 #include "window/png_file.h"
 
 #define STB_IMAGE_WRITE_IMPLEMENTATION
+#define STB_IMAGE_WRITE_STATIC
 #include <stb_image_write.h>
 
 namespace engine {

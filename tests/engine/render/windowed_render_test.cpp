@@ -10,6 +10,7 @@
 #include "render/particle_effect.h"
 #include "render/sprite.h"
 #include "render/text_label.h"
+#include "render/trail_renderer.h"
 #include "scene_builder.h"
 #include "window/virtual_display.h"
 
@@ -133,6 +134,92 @@ TEST_P(WindowedRender, DrawsTheLitSceneItsShadowAndTheCanvasOnTop) {
   // Two meshes in the shadow map, two batches lit, two canvas images.
   EXPECT_EQ(graphics_->Stats().shadowDrawCalls, 2);
   EXPECT_EQ(graphics_->Stats().drawCalls, 6);
+}
+
+TEST_P(WindowedRender, FiveThousandBoxesOfTenMaterialsAndTwoHundredQuadsTakeAtMostFifteenDrawCalls) {
+  AddCamera(world_, {0, 30, -40}, {0, 0, 10});
+  AddLight(world_, {50, 30, 0});
+  AddEnvironment(world_, {0.4f, 0.4f, 0.4f, 1}, true);
+  std::vector<AssetRef<Material>> materials;
+  for (int i = 0; i < 10; ++i) materials.push_back(MakeMaterial({0.1f * i, 1.0f - 0.1f * i, 0.5f, 1}));
+  for (int i = 0; i < 5000; ++i)
+    AddShape(world_, BuiltinMesh::Box, {(i % 100) - 50.0f, 0.5f, (i / 100) * 1.5f}, glm::vec3(0.8f), materials[i % 10]);
+  for (int i = 0; i < 200; ++i) {
+    const float x = 10.0f + (i % 20) * 26.0f, y = 700.0f + (i / 20) * 25.0f;
+    canvas_.Add(RectQuad({x, y}, {x + 20, y + 20}, {1, 1, 1, 0.8f}));
+  }
+  const Image shot = Shoot(2);
+  const RenderStats stats = graphics_->Stats();
+  EXPECT_EQ(stats.instances, 5000);
+  EXPECT_EQ(stats.canvasQuads, 200);
+  EXPECT_EQ(stats.shadowDrawCalls, 1);
+  EXPECT_LE(stats.drawCalls, 15);
+  EXPECT_EQ(stats.drawCalls, 12);  // 1 shadow + 10 materials + 1 canvas
+  const Rgb quad = PixelAt(shot, {20, 710});
+  EXPECT_GT(quad.Sum(), 600) << quad;
+}
+
+TEST_P(WindowedRender, LabelsParticlesTrailsAndHighlightsShowOnScreen) {
+  Camera* camera = AddCamera(world_, {0, 2, -8}, {0, 2, 0});
+  camera->background = Color::Black();
+  AddEnvironment(world_, {1, 1, 1, 1}, false);  // no sun: surfaces show their colour times ambient
+  const auto grey = MakeMaterial({0.25f, 0.25f, 0.25f, 1});
+  Renderer* plain = AddShape(world_, BuiltinMesh::Sphere, {-1.5f, 0.5f, 0}, glm::vec3(1.6f), grey);
+  Renderer* glowing = AddShape(world_, BuiltinMesh::Sphere, {1.5f, 0.5f, 0}, glm::vec3(1.6f), grey);
+  glowing->entity().AddComponent<HighlightEffect>()->color = {1, 1, 0, 1};
+
+  TextLabel* label = world_.CreateEntity("label")->AddComponent<TextLabel>();
+  label->text = "WWW";
+  label->size = 1.2f;
+  label->billboard = true;
+  label->transform().SetPosition({-1.5f, 3.2f, 0});
+
+  ParticleEffect* sparks = world_.CreateEntity("sparks")->AddComponent<ParticleEffect>();
+  sparks->transform().SetPosition({1.5f, 3.2f, 0});
+  sparks->burst = 60;
+  sparks->speed = sparks->speedVariance = sparks->gravity = 0.0f;
+  sparks->radius = 0.3f;
+  sparks->lifetime = 10.0f;
+  sparks->startColor = sparks->endColor = {1, 0, 0, 1};
+  sparks->startSize = sparks->endSize = 0.6f;
+  sparks->Play();
+
+  TrailRenderer* trail = world_.CreateEntity("trail")->AddComponent<TrailRenderer>();
+  trail->time = 5.0f;
+  trail->startWidth = trail->endWidth = 0.4f;
+  trail->startColor = trail->endColor = {0, 1, 0, 1};
+  for (int i = 0; i <= 10; ++i) {
+    trail->transform().SetPosition({-2.0f + 0.4f * i, -0.8f, 0});
+    world_.Frame(1.0f / 60.0f);
+  }
+  const Image shot = Shoot(1);
+
+  // The label: white glyph pixels around where it stands.
+  const glm::vec3 at = camera->WorldToScreen(label->transform().Position());
+  int brightest = 0;
+  for (int dx = -60; dx <= 60; dx += 2)
+    for (int dy = -25; dy <= 25; dy += 2) brightest = std::max(brightest, PixelAt(shot, {at.x + dx, at.y + dy}).Sum());
+  EXPECT_GT(brightest, 700);
+
+  const Rgb spark = PixelAt(shot, camera->WorldToScreen(sparks->transform().Position()));
+  EXPECT_TRUE(spark.r > 200 && spark.g < 60 && spark.b < 60) << spark;
+
+  const Rgb ribbon = PixelAt(shot, camera->WorldToScreen({0, -0.8f, 0}));
+  EXPECT_TRUE(ribbon.g > 200 && ribbon.r < 60) << ribbon;
+
+  // Near the silhouettes: the highlighted sphere's rim glows yellow, the plain one stays grey;
+  // their centres, facing the camera, look alike.
+  auto rimOf = [&](const Renderer* r) {
+    const glm::vec3 c = camera->WorldToScreen(r->transform().Position());
+    const glm::vec3 edge = camera->WorldToScreen(r->transform().Position() + glm::vec3(0.77f, 0, 0));
+    return std::make_pair(PixelAt(shot, c), PixelAt(shot, {c.x + (edge.x - c.x), c.y}));
+  };
+  const auto [plainCentre, plainRim] = rimOf(plain);
+  const auto [glowCentre, glowRim] = rimOf(glowing);
+  EXPECT_NEAR(plainCentre.Sum(), glowCentre.Sum(), 30);
+  EXPECT_GT(glowRim.r, plainRim.r + 60) << glowRim << " vs " << plainRim;
+  EXPECT_GT(glowRim.g, plainRim.g + 60);
+  EXPECT_LT(std::abs(glowRim.b - plainRim.b), 20);
 }
 
 INSTANTIATE_TEST_SUITE_P(Contexts, WindowedRender, testing::Values(false, true),

@@ -1,0 +1,221 @@
+// Batching and frame building without GL: what the GPU would be asked to draw.
+#include "render/render_world.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+#include <tuple>
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "core/entity_file.h"
+#include "core/world.h"
+#include "render/frame_data.h"
+#include "render/graphics.h"
+#include "render/highlight_effect.h"
+#include "render/text_label.h"
+#include "render/trail_renderer.h"
+#include "core/scene_manager.h"
+#include "scene_builder.h"
+
+namespace engine {
+namespace {
+
+using test::AddLight;
+using test::AddShape;
+
+bool SameMatrix(const glm::mat4& a, const glm::mat4& b) {
+  for (int c = 0; c < 4; ++c)
+    for (int r = 0; r < 4; ++r)
+      if (std::abs(a[c][r] - b[c][r]) > 1e-5f) return false;
+  return true;
+}
+
+class Batching : public testing::Test {
+ protected:
+  Batching() : rw(world) { test::AddCamera(world, {0, 10, -20}, {0, 0, 0}); }
+  uint32_t DrawnWith(const AssetRef<Material>& m) {
+    uint32_t n = 0;
+    for (const DrawRange& d : frame.draws)
+      if (d.material == m.Get()) n += d.count;
+    return n;
+  }
+  World world;
+  RenderWorld rw;
+  FrameData frame;
+};
+
+TEST_F(Batching, FiveThousandBoxesOfTenMaterialsAreTenDrawsAndOneShadowDraw) {
+  std::vector<AssetRef<Material>> materials;
+  for (int i = 0; i < 10; ++i) materials.push_back(MakeMaterial({i / 10.0f, 0.5f, 0.5f, 1}));
+  std::vector<Renderer*> boxes;
+  for (int i = 0; i < 5000; ++i) {
+    boxes.push_back(AddShape(world, BuiltinMesh::Box, {i % 70 - 35, 0, i / 70}, glm::vec3(0.5f), materials[i % 10]));
+  }
+  BuildFrame(rw, frame);
+  ASSERT_TRUE(frame.hasCamera);
+  EXPECT_EQ(frame.instances.size(), 5000u);
+  EXPECT_EQ(frame.draws.size(), 10u);
+  ASSERT_EQ(frame.shadowDraws.size(), 1u);
+  EXPECT_EQ(frame.shadowDraws[0].first, 0u);
+  EXPECT_EQ(frame.shadowDraws[0].count, 5000u);
+  // Every instance carries the world matrix of a renderer of its range's material.
+  std::set<std::tuple<const Material*, float, float>> placed;
+  for (const Renderer* r : boxes) {
+    const glm::vec3 p = r->transform().Position();
+    placed.insert({&r->DrawMaterial(), p.x, p.z});
+  }
+  for (const DrawRange& d : frame.draws) {
+    EXPECT_EQ(d.count, 500u);
+    for (uint32_t i = d.first; i < d.first + d.count; ++i) {
+      const glm::mat4& m = frame.instances[i].model;
+      ASSERT_EQ(placed.count({d.material, m[3].x, m[3].z}), 1u) << "instance " << i;
+      // Same scale and rotation as every box, moved to its place.
+      ASSERT_TRUE(SameMatrix(m, glm::translate(glm::mat4(1.0f), glm::vec3(m[3]) - boxes[0]->transform().Position()) *
+                                    boxes[0]->transform().LocalToWorld()));
+    }
+  }
+}
+
+TEST_F(Batching, RepaintingMovesARendererToTheBatchOfItsNewMaterial) {
+  const auto blue = MakeMaterial({0, 0, 1, 1}), red = MakeMaterial({1, 0, 0, 1});
+  Renderer* a = AddShape(world, BuiltinMesh::Box, {0, 0, 0}, glm::vec3(1), blue);
+  AddShape(world, BuiltinMesh::Box, {2, 0, 0}, glm::vec3(1), blue);
+  BuildFrame(rw, frame);
+  EXPECT_EQ(DrawnWith(blue), 2u);
+  EXPECT_EQ(DrawnWith(red), 0u);
+  a->SetMaterial(red);
+  BuildFrame(rw, frame);
+  EXPECT_EQ(DrawnWith(blue), 1u);
+  EXPECT_EQ(DrawnWith(red), 1u);
+  EXPECT_EQ(frame.shadowDraws.size(), 1u) << "both materials still share one shadow draw";
+  a->SetMaterial({});  // no material: plain white
+  BuildFrame(rw, frame);
+  EXPECT_EQ(DrawnWith(red), 0u);
+  EXPECT_EQ(frame.instances.size(), 2u);
+}
+
+TEST_F(Batching, OnlyLiveRenderersWithAMeshAreDrawn) {
+  const auto m = MakeMaterial(Color::White());
+  Renderer* hidden = AddShape(world, BuiltinMesh::Box, {}, glm::vec3(1), m);
+  Renderer* disabled = AddShape(world, BuiltinMesh::Sphere, {}, glm::vec3(1), m);
+  Renderer* destroyed = AddShape(world, BuiltinMesh::Cylinder, {}, glm::vec3(1), m);
+  Renderer* meshless = world.CreateEntity("meshless")->AddComponent<Renderer>();
+  AddShape(world, BuiltinMesh::Plane, {}, glm::vec3(1), m);
+  hidden->entity().SetActive(false);
+  disabled->SetEnabled(false);
+  world.Destroy(&destroyed->entity());
+  world.Frame(0.0f);
+  BuildFrame(rw, frame);
+  EXPECT_EQ(frame.instances.size(), 1u);
+  EXPECT_EQ(rw.RendererCount(), 1u);
+
+  meshless->SetMesh(MeshRef::Builtin(BuiltinMesh::Quad));
+  hidden->entity().SetActive(true);
+  BuildFrame(rw, frame);
+  EXPECT_EQ(frame.instances.size(), 3u);
+}
+
+TEST_F(Batching, NonCastersAreLitButLeftOutOfTheShadowMap) {
+  AddLight(world, {50, 30, 0});
+  const auto m = MakeMaterial(Color::White());
+  AddShape(world, BuiltinMesh::Box, {}, glm::vec3(1), m);
+  AddShape(world, BuiltinMesh::Box, {1, 0, 0}, glm::vec3(1), m)->SetCastShadows(false);
+  AddShape(world, BuiltinMesh::Plane, {}, glm::vec3(10), m)->SetCastShadows(false);
+  BuildFrame(rw, frame);
+  EXPECT_TRUE(frame.shadows);
+  EXPECT_EQ(frame.draws.size(), 3u);
+  ASSERT_EQ(frame.shadowDraws.size(), 1u);
+  EXPECT_EQ(frame.shadowDraws[0].count, 1u);
+}
+
+TEST_F(Batching, ARenderWorldMadeLaterPicksUpWhatIsAlreadyLive) {
+  World other;
+  test::AddCamera(other, {0, 0, -5}, {0, 0, 0});
+  AddShape(other, BuiltinMesh::Box, {}, glm::vec3(1), MakeMaterial(Color::White()));
+  {
+    RenderWorld late(other);
+    BuildFrame(late, frame);
+    EXPECT_TRUE(frame.hasCamera);
+    EXPECT_EQ(frame.instances.size(), 1u);
+  }
+  // Gone again: the components carry on without it.
+  other.Destroy(other.FindEntity("shape"));
+  other.Frame(0.0f);
+}
+
+TEST_F(Batching, HighlightLightsTheRimsOfEveryRendererBelowItWhileEnabled) {
+  Entity* body = world.CreateEntity("body");
+  auto* highlight = body->AddComponent<HighlightEffect>();
+  highlight->SetEnabled(false);
+  Renderer* piece = AddShape(world, BuiltinMesh::Box, {}, glm::vec3(1), MakeMaterial(Color::White()));
+  piece->entity().SetParent(body);
+  piece->SetEnabled(false);
+  piece->SetEnabled(true);  // re-enabled under the body: finds the effect
+  BuildFrame(rw, frame);
+  EXPECT_EQ(frame.instances[0].highlight, glm::vec4(0.0f));
+  highlight->SetEnabled(true);
+  BuildFrame(rw, frame);
+  EXPECT_GT(frame.instances[0].highlight.r, 0.0f);
+  EXPECT_GT(frame.instances[0].highlight.w, 0.0f);
+  highlight->SetEnabled(false);
+  BuildFrame(rw, frame);
+  EXPECT_EQ(frame.instances[0].highlight, glm::vec4(0.0f));
+}
+
+TEST_F(Batching, TheShadowMapCoversWhatTheCameraSeesNearby) {
+  AddLight(world, {60, -40, 0});
+  BuildFrame(rw, frame);
+  ASSERT_TRUE(frame.shadows);
+  Camera* camera = rw.MainCamera();
+  for (glm::vec2 s : {glm::vec2(270, 480), glm::vec2(10, 950), glm::vec2(530, 950), glm::vec2(270, 700)}) {
+    const glm::vec3 p = camera->ScreenToWorld(s, 15.0f);
+    const glm::vec4 clip = frame.shadowViewProjection * glm::vec4(p, 1.0f);
+    for (int k = 0; k < 3; ++k) EXPECT_LE(std::abs(clip[k] / clip.w), 1.0f) << s.x << "," << s.y;
+  }
+}
+
+class RenderDesignerData : public testing::Test {
+ protected:
+  RenderDesignerData() {
+    RegisterRenderComponents();
+    world.assets().SetRoot(std::string(SCRAPRUSH_TEST_DIR) + "/fixtures");
+  }
+  World world;
+  RenderWorld rw{world};
+  LoadErrors errors;
+};
+
+TEST_F(RenderDesignerData, ASceneOfRenderComponentsLoadsAndDraws) {
+  ASSERT_TRUE(world.scenes().LoadScene("Kart", errors)) << errors.Format();
+  FrameData frame;
+  BuildFrame(rw, frame);
+  ASSERT_TRUE(frame.hasCamera);
+  EXPECT_EQ(rw.MainCamera()->fieldOfView, 50.0f);
+  EXPECT_TRUE(frame.shadows);
+  EXPECT_EQ(frame.shadowStrength, 0.8f);
+  ASSERT_EQ(frame.draws.size(), 1u);
+  EXPECT_EQ(frame.draws[0].mesh->vertices.size(), 48u);
+  EXPECT_EQ(frame.draws[0].material->color, (Color{1, 0, 0, 1}));
+  EXPECT_EQ(frame.instances[0].highlight, glm::vec4(0.0f));  // loaded switched off
+  ASSERT_EQ(rw.Trails().size(), 1u);
+  EXPECT_EQ(rw.Trails()[0]->startWidth, 0.5f);
+  ASSERT_EQ(rw.Labels().size(), 1u);
+  EXPECT_EQ(rw.Labels()[0]->text, "3/10");
+  EXPECT_EQ(frame.worldVertices.size(), 4u * 6u);  // four glyphs
+}
+
+TEST_F(RenderDesignerData, BrokenValuesAreReportedByEntityComponentAndField) {
+  EXPECT_FALSE(world.scenes().LoadScene("Broken", errors));
+  auto has = [&](const char* entity, const char* component, const char* field) {
+    for (const LoadError& e : errors.All())
+      if (e.entity == entity && e.component == component && e.field == field) return true;
+    return false;
+  };
+  EXPECT_TRUE(has("Cam", "Camera", "nearClip")) << errors.Format();
+  EXPECT_TRUE(has("Kart", "Renderer", "mesh")) << errors.Format();
+  EXPECT_TRUE(has("Sparks", "ParticleEffect", "spread")) << errors.Format();
+}
+
+}  // namespace
+}  // namespace engine
