@@ -132,8 +132,8 @@ void Analytics::SendProgressionEvent(ProgressionStatus status, std::string_view 
   line["name"] = std::string(name);
   // A name that is not UTF-8 is written with replacement characters rather than not at all.
   const size_t lead = fragmentPending_ ? 1 : 0;
-  std::string text = (lead ? "\n" : "") +
-                     line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
+  std::string text(lead, '\n');
+  text.append(line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace)).push_back('\n');
   errno = 0;
   const size_t done = WriteFully(fd_, text.data(), text.size());
   const int error = errno;

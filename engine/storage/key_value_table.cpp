@@ -14,8 +14,11 @@ namespace {
 constexpr size_t kLoggedKeyLength = 80;
 
 std::string QuoteKey(std::string_view key) {
-  if (key.size() <= kLoggedKeyLength) return "\"" + std::string(key) + "\"";
-  return "\"" + std::string(key.substr(0, kLoggedKeyLength)) + "...\"";
+  std::string quoted(1, '"');
+  quoted.append(key.substr(0, kLoggedKeyLength));
+  if (key.size() > kLoggedKeyLength) quoted.append("...");
+  quoted.push_back('"');
+  return quoted;
 }
 
 // Resets a statement when the scope ends, so no read transaction stays open between calls.

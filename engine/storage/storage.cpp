@@ -28,7 +28,7 @@ bool MoveAside(const fs::path& file, fs::path& movedTo, std::string& error) {
   fs::path target;
   for (int attempt = 1;; ++attempt) {
     std::string name = file.filename().string() + ".broken-" + stamp;
-    if (attempt > 1) name += "-" + std::to_string(attempt);
+    if (attempt > 1) name.append("-").append(std::to_string(attempt));
     target = file.parent_path() / name;
     std::error_code ec;
     if (!fs::exists(target, ec) && !fs::exists(fs::path(target.string() + "-wal"), ec)) break;
