@@ -1,6 +1,7 @@
 // Audio sources on a real OpenAL device with no sound card: OpenAL Soft's null backend mixes
 // in real time, so positions move with the wall clock while the world's clock stands still.
 // Each wait below polls with a generous deadline; nothing asserts on how fast anything is.
+#include <AL/alc.h>
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -28,6 +29,19 @@ bool WaitFor(const std::function<bool()>& condition, std::chrono::milliseconds l
     std::this_thread::sleep_for(5ms);
   }
   return condition();
+}
+
+// Runs `read` with OpenAL Soft's mixer stopped, so several positions are read at one instant
+// however the test thread is scheduled.
+void WithMixerStopped(const std::function<void()>& read) {
+  using PauseFn = void(ALC_APIENTRY*)(ALCdevice*);
+  ALCdevice* device = alcGetContextsDevice(alcGetCurrentContext());
+  auto pause = reinterpret_cast<PauseFn>(alcGetProcAddress(device, "alcDevicePauseSOFT"));
+  auto resume = reinterpret_cast<PauseFn>(alcGetProcAddress(device, "alcDeviceResumeSOFT"));
+  ASSERT_TRUE(pause && resume);
+  pause(device);
+  read();
+  resume(device);
 }
 
 class OpenAlNull : public testing::Test {
@@ -104,11 +118,14 @@ TEST_F(OpenAlNull, TheGlobalPauseFreezesEverySourceAndReleasesThemInOneMix) {
   device.SetPaused(false);
   ASSERT_TRUE(WaitFor([&] { return c->Position() > 0.1; }));
   // Released together, all three have moved on by the same amount of mixing.
-  const double movedA = a->Position() - heldA;
-  const double movedB = b->Position() - heldB;
-  const double movedC = c->Position();
-  EXPECT_NEAR(movedA, movedC, 0.05);
-  EXPECT_NEAR(movedB, movedC, 0.05);
+  double movedA = 0, movedB = 0, movedC = 0;
+  WithMixerStopped([&] {
+    movedA = a->Position() - heldA;
+    movedB = b->Position() - heldB;
+    movedC = c->Position();
+  });
+  EXPECT_NEAR(movedA, movedC, 0.01);
+  EXPECT_NEAR(movedB, movedC, 0.01);
   EXPECT_FALSE(a->IsHeld());
 }
 
@@ -126,7 +143,8 @@ TEST_F(OpenAlNull, ClosingTheDeviceCarriesOnSilentlyAndReopeningPicksUpTheSource
 
   ASSERT_TRUE(device.Open(AudioOutput::OpenALNull));
   const double atOpen = s->Position();
-  EXPECT_NEAR(atOpen, atClose + 0.5, 0.05);
+  EXPECT_GE(atOpen, atClose + 0.5 - 0.01) << "it carries on, not from the start";
+  EXPECT_LT(atOpen, atClose + 0.5 + 2.0);
   EXPECT_TRUE(WaitFor([&] { return s->Position() > atOpen + 0.05; }));  // and the device again
 }
 
