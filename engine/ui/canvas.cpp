@@ -21,6 +21,15 @@ void Canvas::DeclareFields(FieldList<Canvas>& f) {
   f.Add("matchWidthOrHeight", &Canvas::matchWidthOrHeight, 0.5f);
 }
 
+void Canvas::ValidateFields(std::vector<FieldIssue>& issues) const {
+  if (!(referenceResolution.x > 0 && referenceResolution.y > 0)) {
+    issues.push_back({"referenceResolution", "width and height must be greater than 0"});
+  }
+  if (!(matchWidthOrHeight >= 0 && matchWidthOrHeight <= 1)) {
+    issues.push_back({"matchWidthOrHeight", "must be between 0 and 1"});
+  }
+}
+
 bool Canvas::ProjectToScreen(const glm::vec3& world, glm::vec2& screen) const {
   if (!projection_ || !*projection_) return false;
   glm::vec3 s;

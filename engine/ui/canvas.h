@@ -4,12 +4,17 @@
 // world by its Transform (bars and labels over racers, turned to the camera by game code) and
 // drawn through the main camera's world-to-screen projection. Screen-space canvases draw in
 // front of world-space ones, in ascending sortOrder; world-space ones far to near.
+//
+// A world-space canvas reads right from its -z side, the way a camera looks along its +z: an
+// entity that turns its forward axis toward the camera shows it mirrored, so such a canvas
+// sits under that entity turned 180 degrees about y.
 #include <functional>
 #include <utility>
 #include <vector>
 
 #include <glm/glm.hpp>
 
+#include "core/component_type.h"
 #include "core/enum_names.h"
 #include "core/fields.h"
 #include "ui/widget.h"
@@ -29,6 +34,7 @@ using WorldToScreenFn = std::function<bool(const glm::vec3& world, glm::vec3& sc
 class Canvas final : public Widget {
  public:
   static void DeclareFields(FieldList<Canvas>& f);
+  void ValidateFields(std::vector<FieldIssue>& issues) const;
 
   CanvasRenderMode renderMode = CanvasRenderMode::ScreenSpace;
   int sortOrder = 0;

@@ -4,6 +4,9 @@
 // = false lets pointers pass through the subtree to what lies behind. Nested groups multiply
 // their alphas and combine their flags (a subtree is interactable only if every group above
 // it is).
+#include <vector>
+
+#include "core/component_type.h"
 #include "core/fields.h"
 #include "ui/widget.h"
 
@@ -17,7 +20,11 @@ class CanvasGroup final : public Widget {
     f.Add("blocksRaycasts", &CanvasGroup::blocksRaycasts, true);
   }
 
-  float alpha = 1.0f;  // used clamped to 0..1
+  void ValidateFields(std::vector<FieldIssue>& issues) const {
+    if (!(alpha >= 0 && alpha <= 1)) issues.push_back({"alpha", "must be between 0 and 1"});
+  }
+
+  float alpha = 1.0f;  // used clamped to 0..1 (a tween may overshoot)
   bool interactable = true;
   bool blocksRaycasts = true;
 };

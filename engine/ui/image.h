@@ -7,6 +7,7 @@
 #include <glm/glm.hpp>
 
 #include "core/assets.h"
+#include "core/component_type.h"
 #include "core/enum_names.h"
 #include "core/fields.h"
 #include "render/image.h"
@@ -21,6 +22,9 @@ enum class ImageType { Simple, Filled };
 class Image final : public Drawable {
  public:
   static void DeclareFields(FieldList<Image>& f);
+  void ValidateFields(std::vector<FieldIssue>& issues) const {
+    if (!(fillAmount_ >= 0 && fillAmount_ <= 1)) issues.push_back({"fillAmount", "must be between 0 and 1"});
+  }
 
   // ("imageType" in data: "type" names the component there.)
   ImageType imageType = ImageType::Simple;

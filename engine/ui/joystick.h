@@ -8,6 +8,9 @@
 // landing on the area is ignored.
 #include <glm/glm.hpp>
 
+#include <vector>
+
+#include "core/component_type.h"
 #include "core/fields.h"
 #include "ui/rect_transform.h"
 #include "ui/widget.h"
@@ -24,6 +27,14 @@ class Joystick final : public Widget {
     f.Add("keyboardInput", &Joystick::keyboardInput, true);
     f.Add("gamepadInput", &Joystick::gamepadInput, true);
     f.Add("gamepadDeadZone", &Joystick::gamepadDeadZone, 0.15f);
+  }
+
+  void ValidateFields(std::vector<FieldIssue>& issues) const {
+    if (!(handleRange > 0)) issues.push_back({"handleRange", "must be greater than 0"});
+    if (!(deadZone >= 0 && deadZone < 1)) issues.push_back({"deadZone", "must be at least 0 and below 1"});
+    if (!(gamepadDeadZone >= 0 && gamepadDeadZone < 1)) {
+      issues.push_back({"gamepadDeadZone", "must be at least 0 and below 1"});
+    }
   }
 
   Ref<RectTransform> background;  // the ring; appears under the thumb

@@ -16,6 +16,12 @@ void RectTransform::DeclareFields(FieldList<RectTransform>& f) {
   f.Add("sizeDelta", &RectTransform::sizeDelta, glm::vec2(100.0f));
 }
 
+void RectTransform::ValidateFields(std::vector<FieldIssue>& issues) const {
+  if (anchorMin.x > anchorMax.x || anchorMin.y > anchorMax.y) {
+    issues.push_back({"anchorMax", "must not be left of or below anchorMin"});
+  }
+}
+
 RectTransform* RectTransform::Of(const Entity& entity) {
   // The type is final: comparing type records is enough, and far cheaper than a cast.
   const ComponentType* type = &TypeOf<RectTransform>();

@@ -17,6 +17,7 @@
 #include <glm/glm.hpp>
 
 #include "core/component.h"
+#include "core/component_type.h"
 #include "core/fields.h"
 #include "ui/ui_rect.h"
 
@@ -33,6 +34,7 @@ class Widget;
 class RectTransform final : public Component {
  public:
   static void DeclareFields(FieldList<RectTransform>& f);
+  void ValidateFields(std::vector<FieldIssue>& issues) const;
   // The rect transform of an entity, or null.
   static RectTransform* Of(const Entity& entity);
 

@@ -5,6 +5,7 @@
 // inside their parents' rects.
 #include <utility>
 
+#include "core/component_type.h"
 #include "core/enum_names.h"
 #include "core/event.h"
 #include "core/fields.h"
@@ -23,6 +24,10 @@ class Slider final : public Control {
     f.Add("direction", &Slider::direction, SliderDirection::LeftToRight);
     f.Add("fillRect", &Slider::fillRect);
     f.Add("handleRect", &Slider::handleRect);
+  }
+
+  void ValidateFields(std::vector<FieldIssue>& issues) const {
+    if (!(value_ >= 0 && value_ <= 1)) issues.push_back({"value", "must be between 0 and 1"});
   }
 
   SliderDirection direction = SliderDirection::LeftToRight;

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "core/component_type.h"
 #include "core/fields.h"
 #include "ui/drawable.h"
 #include "ui/font.h"
@@ -15,6 +16,10 @@ namespace engine::ui {
 class Text final : public Drawable {
  public:
   static void DeclareFields(FieldList<Text>& f);
+  void ValidateFields(std::vector<FieldIssue>& issues) const {
+    if (!(fontSize > 0)) issues.push_back({"fontSize", "must be greater than 0"});
+    if (!(lineSpacing > 0)) issues.push_back({"lineSpacing", "must be greater than 0"});
+  }
 
   std::string text;
   FontFace font = FontFace::Sans;

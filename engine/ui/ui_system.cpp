@@ -45,7 +45,12 @@ bool IsNested(const Canvas& canvas) {
 
 UiSystem::UiSystem(World& world, Input& input) : world_(world), input_(input) {}
 
-UiSystem::~UiSystem() { RemoveHooks(); }
+UiSystem::~UiSystem() {
+  RemoveHooks();
+  for (Canvas* c : Canvas::EnabledIn(world_)) {
+    if (c->projection_ == &projection_) c->projection_ = nullptr;
+  }
+}
 
 void UiSystem::InstallInputHook() {
   if (!inputHook_) inputHook_ = world_.AddHook(FramePhase::Input, [this] { InputStep(); });

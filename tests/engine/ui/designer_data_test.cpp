@@ -41,7 +41,7 @@ TEST_F(UiDesignerData, WidgetsLoadWithTheirFieldsAndReferences) {
           {"type": "RectTransform", "anchorMin": [1, 1], "anchorMax": [1, 1], "pivot": [1, 1],
            "anchoredPosition": [-30, -40], "sizeDelta": [120, 120]},
           {"type": "Image", "color": "#FF8000", "imageType": "Filled", "fillMethod": "Radial",
-           "fillOrigin": "Top", "fillClockwise": false, "fillAmount": 1.5},
+           "fillOrigin": "Top", "fillClockwise": false, "fillAmount": 0.75},
           {"type": "Toggle", "isOn": false, "checkmark": "Overlay/Settings/Check"}],
         "children": [{"name": "Check", "components": [{"type": "RectTransform"}]}]},
        {"name": "Level", "components": [
@@ -72,7 +72,7 @@ TEST_F(UiDesignerData, WidgetsLoadWithTheirFieldsAndReferences) {
   EXPECT_EQ(image->fillMethod, FillMethod::Radial);
   EXPECT_EQ(image->fillOrigin, FillOrigin::Top);
   EXPECT_FALSE(image->fillClockwise);
-  EXPECT_EQ(image->FillAmount(), 1.0f);
+  EXPECT_EQ(image->FillAmount(), 0.75f);
   EXPECT_NEAR(image->color.g, 128 / 255.0f, 1e-6);
   auto* toggle = settings->FindComponent<Toggle>();
   EXPECT_FALSE(toggle->IsOn());
@@ -135,6 +135,18 @@ TEST_F(UiDesignerData, BadValuesNameTheEntityComponentAndField) {
       {R"({"type": "RectTransform", "anchorMin": [0.5]})", "component 'RectTransform', field 'anchorMin'"},
       {R"({"type": "Slider", "fillRect": "Root/Nowhere"})", "component 'Slider', field 'fillRect'"},
       {R"({"type": "Button", "onClick": "Play"})", "component 'Button'"},
+      // Rules of the values themselves.
+      {R"({"type": "Canvas", "referenceResolution": [0, 1920]})",
+       "component 'Canvas', field 'referenceResolution': width and height must be greater than 0"},
+      {R"({"type": "Canvas", "matchWidthOrHeight": 2})", "field 'matchWidthOrHeight': must be between 0 and 1"},
+      {R"({"type": "CanvasGroup", "alpha": -0.5})", "component 'CanvasGroup', field 'alpha'"},
+      {R"({"type": "RectTransform", "anchorMin": [0.6, 0], "anchorMax": [0.4, 1]})",
+       "field 'anchorMax': must not be left of or below anchorMin"},
+      {R"({"type": "Image", "fillAmount": 1.5})", "component 'Image', field 'fillAmount': must be between 0 and 1"},
+      {R"({"type": "Text", "fontSize": 0})", "component 'Text', field 'fontSize': must be greater than 0"},
+      {R"({"type": "Slider", "value": 2})", "component 'Slider', field 'value'"},
+      {R"({"type": "Joystick", "handleRange": 0})", "component 'Joystick', field 'handleRange'"},
+      {R"({"type": "Joystick", "deadZone": 1})", "component 'Joystick', field 'deadZone'"},
   };
   int n = 0;
   for (const Case& c : cases) {
