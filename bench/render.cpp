@@ -1,0 +1,123 @@
+// Rendering a busy frame: 5,000 boxes in 10 materials under a shadowing sun, plus 200 UI quads.
+// Targets: at most 15 draw calls, and at most 1 ms of CPU time to build and submit the frame.
+//
+//   BM_BuildFrame            the CPU side alone: walking the batches, world matrices, ranges.
+//   BM_BuildAndSubmit        build + every GL call of the frame, on Mesa's llvmpipe under a
+//                            private Xvfb. llvmpipe shades vertices on the submitting thread, so
+//                            this includes GPU work a phone would do elsewhere.
+//   BM_BuildAndSubmitNoDraw  the same with Mesa's no-op driver (GALLIUM_NOOP): the cost of the
+//                            GL calls themselves, what the frame costs the CPU on real hardware.
+// CPU time is the benchmark thread's; swapping and waiting for the GPU are outside the timing.
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <memory>
+
+#include "core/world.h"
+#include "render/camera.h"
+#include "render/canvas_draw_list.h"
+#include "render/frame_data.h"
+#include "render/gl_renderer.h"
+#include "render/light.h"
+#include "render/material.h"
+#include "render/render_world.h"
+#include "render/renderer.h"
+#include "window/display.h"
+#include "window/virtual_display.h"
+
+namespace {
+
+using namespace engine;
+
+struct BusyScene {
+  World world;
+  RenderWorld renderWorld{world};
+  CanvasDrawList canvas;
+  FrameData frame;
+
+  BusyScene() {
+    Entity* cam = world.CreateEntity("camera");
+    cam->transform().SetPosition({0, 30, -40});
+    cam->transform().LookAt({0, 0, 10});
+    cam->AddComponent<Camera>();
+    world.CreateEntity("sun")->AddComponent<DirectionalLight>()->transform().SetEulerAngles({50, 30, 0});
+    world.CreateEntity("environment")->AddComponent<Environment>();
+    std::vector<AssetRef<Material>> materials;
+    for (int i = 0; i < 10; ++i) materials.push_back(MakeMaterial({0.1f * i, 1.0f - 0.1f * i, 0.5f, 1}));
+    for (int i = 0; i < 5000; ++i) {
+      Entity* e = world.CreateEntity("box");
+      e->transform().SetPosition({(i % 100) - 50.0f, 0.5f, (i / 100) * 1.5f});
+      e->transform().SetEulerAngles({0, float(i % 90), 0});
+      e->transform().SetLocalScale(glm::vec3(0.8f));
+      Renderer* r = e->AddComponent<Renderer>();
+      r->SetMesh(MeshRef::Builtin(BuiltinMesh::Box));
+      r->SetMaterial(materials[i % 10]);
+    }
+    for (int i = 0; i < 200; ++i) {
+      const float x = 10.0f + (i % 20) * 26.0f, y = 700.0f + (i / 20) * 25.0f;
+      CanvasQuad q;
+      q.corners[0] = {x, y};
+      q.corners[1] = {x + 20, y};
+      q.corners[2] = {x + 20, y + 20};
+      q.corners[3] = {x, y + 20};
+      q.color = {1, 1, 1, 0.8f};
+      canvas.Add(q);
+    }
+  }
+};
+
+void BM_BuildFrame(benchmark::State& state) {
+  BusyScene scene;
+  for (auto _ : state) {
+    BuildFrame(scene.renderWorld, scene.frame);
+    benchmark::DoNotOptimize(scene.frame.instances.data());
+  }
+  state.counters["instances"] = static_cast<double>(scene.frame.instances.size());
+  state.counters["batches"] = static_cast<double>(scene.frame.draws.size());
+}
+BENCHMARK(BM_BuildFrame)->Unit(benchmark::kMicrosecond);
+
+void BuildAndSubmit(benchmark::State& state, bool noDraw) {
+  std::string error;
+  if (noDraw) setenv("GALLIUM_NOOP", "1", 1);
+  auto server = VirtualDisplay::Start({540, 960}, error);
+  std::unique_ptr<Display> display;
+  if (server) {
+    DisplayOptions options;
+    options.vsync = false;
+    display = OpenWindowDisplay(options, error);
+  }
+  std::unique_ptr<GlRenderer> renderer;
+  if (display) renderer = GlRenderer::Create(display->ContextInfo(), error);
+  if (!renderer) {
+    if (noDraw) unsetenv("GALLIUM_NOOP");
+    state.SkipWithError(error.c_str());
+    return;
+  }
+  BusyScene scene;
+  for (auto _ : state) {
+    BuildFrame(scene.renderWorld, scene.frame);
+    renderer->Render(scene.frame, &scene.canvas, display->DrawableSize());
+    state.PauseTiming();
+    glFinish();
+    display->Present();
+    state.ResumeTiming();
+  }
+  const RenderStats& stats = renderer->Stats();
+  state.counters["draw_calls"] = stats.drawCalls;
+  state.counters["instances"] = stats.instances;
+  state.counters["ui_quads"] = stats.canvasQuads;
+  state.SetLabel(display->ContextInfo().renderer);
+  renderer.reset();
+  display.reset();
+  if (noDraw) unsetenv("GALLIUM_NOOP");
+}
+
+void BM_BuildAndSubmit(benchmark::State& state) { BuildAndSubmit(state, false); }
+void BM_BuildAndSubmitNoDraw(benchmark::State& state) { BuildAndSubmit(state, true); }
+BENCHMARK(BM_BuildAndSubmit)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BuildAndSubmitNoDraw)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
