@@ -134,10 +134,4 @@ void PointerRouter::Route(const Input& input, Targets& targets) {
   }
 }
 
-void PointerRouter::CancelAll(Targets& targets) {
-  std::vector<Tracked> all;
-  all.swap(tracked_);
-  for (Tracked& t : all) Release(t, t.last, false, targets);
-}
-
 }  // namespace engine::ui

@@ -44,8 +44,6 @@ class PointerRouter {
   };
 
   void Route(const Input& input, Targets& targets);
-  // Cancels every tracked pointer.
-  void CancelAll(Targets& targets);
   // The first widget from `hit` up the UI hierarchy that handles any of `events`.
   static Widget* FindHandler(RectTransform* hit, uint32_t events);
   size_t TrackedCount() const { return tracked_.size(); }
