@@ -202,7 +202,8 @@ void Font::BreakLines(std::string_view s, const TextLayout& layout, std::vector<
 
 glm::vec2 Font::Layout(std::string_view s, const TextLayout& layout, std::vector<GlyphQuad>& out) const {
   if (layout.size <= 0.0f) return glm::vec2(0.0f);
-  std::vector<Line> lines;
+  thread_local std::vector<Line> lines;  // reused: labels are laid out every frame
+  lines.clear();
   BreakLines(s, layout, lines);
   const float k = layout.size / kBakeSize;
   float blockWidth = 0.0f;
@@ -238,7 +239,8 @@ glm::vec2 Font::Layout(std::string_view s, const TextLayout& layout, std::vector
 }
 
 glm::vec2 Font::Measure(std::string_view s, const TextLayout& layout) const {
-  std::vector<GlyphQuad> scratch;
+  thread_local std::vector<GlyphQuad> scratch;
+  scratch.clear();
   return Layout(s, layout, scratch);
 }
 

@@ -3,7 +3,7 @@
 // by GlProgram). Attribute locations are fixed here and in gl_renderer.cpp.
 namespace engine::shaders {
 
-// Lit, instanced meshes: directional light with a shadow map (2 x 2 hardware-filtered taps),
+// Lit, instanced meshes: directional light with a shadow map (3 x 3 hardware-filtered taps),
 // ambient light, rim highlight, linear fog by distance.
 inline constexpr const char* kSceneVertex = R"(
 layout(location = 0) in vec3 aPosition;
@@ -65,11 +65,14 @@ float Lit(vec3 n) {
   if (uShadowStrength <= 0.0 || c.x <= 0.0 || c.x >= 1.0 || c.y <= 0.0 || c.y >= 1.0 || c.z >= 1.0) return 1.0;
   float slope = clamp(1.0 - dot(n, uToLight), 0.0, 1.0);
   float depth = c.z - (0.0008 + 0.0025 * slope);
-  float sum = texture(uShadowMap, vec3(c.xy + vec2(-0.5, -0.5) * uShadowTexel, depth));
-  sum += texture(uShadowMap, vec3(c.xy + vec2(0.5, -0.5) * uShadowTexel, depth));
-  sum += texture(uShadowMap, vec3(c.xy + vec2(-0.5, 0.5) * uShadowTexel, depth));
-  sum += texture(uShadowMap, vec3(c.xy + vec2(0.5, 0.5) * uShadowTexel, depth));
-  return sum * 0.25;
+  // 3 x 3 hardware-filtered taps: a soft edge over about four texels.
+  float sum = 0.0;
+  for (int y = -1; y <= 1; ++y) {
+    for (int x = -1; x <= 1; ++x) {
+      sum += texture(uShadowMap, vec3(c.xy + vec2(float(x), float(y)) * uShadowTexel, depth));
+    }
+  }
+  return sum / 9.0;
 }
 
 void main() {
