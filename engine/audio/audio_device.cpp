@@ -16,14 +16,13 @@ namespace engine {
 namespace {
 
 // OpenAL Soft's backend for the wave writer comes from a config file; this one is ours.
-bool PointOpenAlAtWaveFile(const std::filesystem::path& waveFile, std::string& error) {
+bool PointOpenAlAtWaveFile(const std::filesystem::path& waveFile, std::filesystem::path& conf, std::string& error) {
   const std::string path = waveFile.string();
   if (path.empty() || path.find_first_of("\r\n") != std::string::npos) {
     error = "the wave file path is empty or spans lines";
     return false;
   }
-  const std::filesystem::path conf =
-      std::filesystem::temp_directory_path() / ("scraprush-openal-" + std::to_string(::getpid()) + ".conf");
+  conf = std::filesystem::temp_directory_path() / ("scraprush-openal-" + std::to_string(::getpid()) + ".conf");
   std::ofstream out(conf, std::ios::trunc);
   out << "[general]\ndrivers = wave\n[wave]\nfile = " << path << "\n";
   if (!out) {
@@ -53,12 +52,17 @@ bool AudioDevice::Open(const AudioOutputOptions& options) {
   // OpenAL Soft's own diagnostics would add lines of their own to ours.
   ::setenv("ALSOFT_LOGLEVEL", "0", 0);
   std::string error;
+  std::filesystem::path conf;
   if (options.output == AudioOutput::OpenALNull) ::setenv("ALSOFT_DRIVERS", "null", 1);
-  if (options.output == AudioOutput::WaveFile && !PointOpenAlAtWaveFile(options.waveFile, error)) {
+  if (options.output == AudioOutput::WaveFile && !PointOpenAlAtWaveFile(options.waveFile, conf, error)) {
     Log::Warning("audio: cannot record to a wave file (" + error + "); sounds play silently");
     return false;
   }
   device_ = alcOpenDevice(nullptr);
+  if (!conf.empty()) {
+    std::error_code ignored;
+    std::filesystem::remove(conf, ignored);  // read by now: OpenAL Soft loads its config once
+  }
   if (!device_) {
     Log::Warning("audio: no audio output device could be opened; sounds play silently");
     return false;
