@@ -1,5 +1,6 @@
 // Renders real frames in a window on a private Xvfb server (Mesa's software GL), once with an
 // OpenGL 3.3 core context and once with OpenGL ES 3.0, and checks the screenshot's pixels.
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <set>
@@ -220,6 +221,29 @@ TEST_P(WindowedRender, LabelsParticlesTrailsAndHighlightsShowOnScreen) {
   EXPECT_GT(glowRim.r, plainRim.r + 60) << glowRim << " vs " << plainRim;
   EXPECT_GT(glowRim.g, plainRim.g + 60);
   EXPECT_LT(std::abs(glowRim.b - plainRim.b), 20);
+}
+
+TEST_P(WindowedRender, F11TogglesFullscreenAndReachesTheInputAsAKey) {
+  SDL_Event press{};
+  press.type = SDL_KEYDOWN;
+  press.key.keysym.scancode = SDL_SCANCODE_F11;
+  ASSERT_EQ(SDL_PushEvent(&press), 1) << SDL_GetError();
+  world_.Frame(1.0f / 60.0f);
+  EXPECT_TRUE(display_->Fullscreen());
+  EXPECT_TRUE(input_.KeyPressed(Key::F11));
+  EXPECT_EQ(input_.ScreenSize(), glm::vec2(display_->Size()));
+  SDL_Event release = press;
+  release.type = SDL_KEYUP;
+  SDL_PushEvent(&release);
+  SDL_PushEvent(&press);
+  world_.Frame(1.0f / 60.0f);
+  EXPECT_FALSE(display_->Fullscreen());
+
+  SDL_Event quit{};
+  quit.type = SDL_QUIT;
+  SDL_PushEvent(&quit);
+  world_.Frame(1.0f / 60.0f);
+  EXPECT_TRUE(graphics_->QuitRequested());
 }
 
 INSTANTIATE_TEST_SUITE_P(Contexts, WindowedRender, testing::Values(false, true),
