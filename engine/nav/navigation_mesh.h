@@ -15,7 +15,7 @@ class NavigationMesh final : public Component {
   float agentHeight = 2.0f;
   float agentMaxClimb = 0.4f;
   float agentMaxSlope = 45.0f;
-  float cellSize = 0.3f;
+  float cellSize = 0.35f;
   float cellHeight = 0.2f;
 
   static void DeclareFields(FieldList<NavigationMesh>& f) {
@@ -23,7 +23,7 @@ class NavigationMesh final : public Component {
     f.Add("agentHeight", &NavigationMesh::agentHeight, 2.0f);
     f.Add("agentMaxClimb", &NavigationMesh::agentMaxClimb, 0.4f);
     f.Add("agentMaxSlope", &NavigationMesh::agentMaxSlope, 45.0f);
-    f.Add("cellSize", &NavigationMesh::cellSize, 0.3f);
+    f.Add("cellSize", &NavigationMesh::cellSize, 0.35f);
     f.Add("cellHeight", &NavigationMesh::cellHeight, 0.2f);
   }
   void ValidateFields(std::vector<FieldIssue>& issues) const;

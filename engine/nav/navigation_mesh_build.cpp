@@ -24,6 +24,50 @@ using Detail = std::unique_ptr<rcPolyMeshDetail, RecastFree<rcPolyMeshDetail, rc
 
 constexpr unsigned short kWalkableFlag = 1;
 
+// A level triangle covers whole cells at one height: it is laid straight into the height field
+// on every cell its footprint touches (as Recast's rasteriser would, at a fraction of its cost,
+// which matters for the big flat road).
+bool RasterizeFlat(rcContext& ctx, rcHeightfield& hf, const rcConfig& cfg, const glm::vec3& a, const glm::vec3& b,
+                   const glm::vec3& c, unsigned char area) {
+  if (std::abs(a.y - b.y) > 1e-4f || std::abs(a.y - c.y) > 1e-4f) return false;
+  const float y = a.y - cfg.bmin[1];
+  int smin = static_cast<int>(std::floor(y / cfg.ch));
+  int smax = static_cast<int>(std::ceil(y / cfg.ch));
+  if (smax <= smin) smax = smin + 1;
+  if (smin < 0 || smax > RC_SPAN_MAX_HEIGHT) return false;
+  const glm::vec2 p[3] = {{a.x, a.z}, {b.x, b.z}, {c.x, c.z}};
+  const float lox = std::min({p[0].x, p[1].x, p[2].x}), hix = std::max({p[0].x, p[1].x, p[2].x});
+  const float loz = std::min({p[0].y, p[1].y, p[2].y}), hiz = std::max({p[0].y, p[1].y, p[2].y});
+  const int x0 = std::max(0, static_cast<int>(std::floor((lox - cfg.bmin[0]) / cfg.cs)));
+  const int x1 = std::min(cfg.width - 1, static_cast<int>(std::floor((hix - cfg.bmin[0]) / cfg.cs)));
+  const int z0 = std::max(0, static_cast<int>(std::floor((loz - cfg.bmin[2]) / cfg.cs)));
+  const int z1 = std::min(cfg.height - 1, static_cast<int>(std::floor((hiz - cfg.bmin[2]) / cfg.cs)));
+  // Edge normals pointing inwards; a cell is outside an edge when all its corners are.
+  glm::vec2 normal[3];
+  float offset[3];
+  for (int e = 0; e < 3; ++e) {
+    const glm::vec2 from = p[e], to = p[(e + 1) % 3], other = p[(e + 2) % 3];
+    glm::vec2 n(-(to.y - from.y), to.x - from.x);
+    if (glm::dot(n, other - from) < 0) n = -n;
+    normal[e] = n;
+    offset[e] = glm::dot(n, from);
+  }
+  const float half = cfg.cs * 0.5f;
+  for (int z = z0; z <= z1; ++z) {
+    for (int x = x0; x <= x1; ++x) {
+      const glm::vec2 centre(cfg.bmin[0] + (static_cast<float>(x) + 0.5f) * cfg.cs,
+                             cfg.bmin[2] + (static_cast<float>(z) + 0.5f) * cfg.cs);
+      bool inside = true;
+      for (int e = 0; e < 3 && inside; ++e) {
+        const float reach = (std::abs(normal[e].x) + std::abs(normal[e].y)) * half;
+        inside = glm::dot(normal[e], centre) - offset[e] + reach >= 0;
+      }
+      if (inside) rcAddSpan(&ctx, hf, x, z, static_cast<unsigned short>(smin), static_cast<unsigned short>(smax), area, cfg.walkableClimb);
+    }
+  }
+  return true;
+}
+
 // Fills a closed convex solid cell by cell: the vertical line through each cell centre enters
 // and leaves it through its triangles. Only solids taller than an agent need it.
 void FillSolid(rcContext& ctx, rcHeightfield& hf, const NavigationGeometry& g, int first, int count,
@@ -126,7 +170,29 @@ NavMeshPtr BuildNavigationMesh(const NavigationGeometry& geometry, const Navigat
     const float len = glm::length(n);
     if (len > 0 && n.y / len >= minUp) areas[static_cast<size_t>(t)] = RC_WALKABLE_AREA;
   }
-  if (!rcRasterizeTriangles(&ctx, verts, vertCount, indices.data(), areas.data(), triCount, *solid, cfg.walkableClimb)) {
+  // Faces turned down and lying below every walkable surface have nothing under them to
+  // matter for (the underside of the road): leaving them out halves the work on a flat level.
+  float lowestWalkable = 1e30f;
+  for (int t = 0; t < triCount; ++t) {
+    if (areas[static_cast<size_t>(t)] != RC_WALKABLE_AREA) continue;
+    for (int k = 0; k < 3; ++k) lowestWalkable = std::min(lowestWalkable, vertices[static_cast<size_t>(indices[3 * t + k])].y);
+  }
+  std::vector<int> kept;
+  std::vector<unsigned char> keptAreas;
+  kept.reserve(indices.size());
+  keptAreas.reserve(areas.size());
+  for (int t = 0; t < triCount; ++t) {
+    const glm::vec3& a = vertices[static_cast<size_t>(indices[3 * t])];
+    const glm::vec3& b = vertices[static_cast<size_t>(indices[3 * t + 1])];
+    const glm::vec3& c = vertices[static_cast<size_t>(indices[3 * t + 2])];
+    const glm::vec3 n = glm::cross(b - a, c - a);
+    if (n.y < 0 && std::max({a.y, b.y, c.y}) <= lowestWalkable + 1e-3f) continue;
+    if (RasterizeFlat(ctx, *solid, cfg, a, b, c, areas[static_cast<size_t>(t)])) continue;
+    kept.insert(kept.end(), {indices[3 * t], indices[3 * t + 1], indices[3 * t + 2]});
+    keptAreas.push_back(areas[static_cast<size_t>(t)]);
+  }
+  if (!rcRasterizeTriangles(&ctx, verts, vertCount, kept.data(), keptAreas.data(), static_cast<int>(keptAreas.size()),
+                            *solid, cfg.walkableClimb)) {
     return error = "could not rasterise the geometry", nullptr;
   }
   // After every surface, so the fill's top decides what the column's top is.
@@ -141,8 +207,8 @@ NavMeshPtr BuildNavigationMesh(const NavigationGeometry& geometry, const Navigat
   }
   solid.reset();
   if (!rcErodeWalkableArea(&ctx, cfg.walkableRadius, *chf)) return error = "could not erode the walkable area", nullptr;
-  if (!rcBuildDistanceField(&ctx, *chf) ||
-      !rcBuildRegions(&ctx, *chf, 0, cfg.minRegionArea, cfg.mergeRegionArea)) {
+  // Monotone partitioning: no distance field, a fraction of the watershed's time on a long track.
+  if (!rcBuildRegionsMonotone(&ctx, *chf, 0, cfg.minRegionArea, cfg.mergeRegionArea)) {
     return error = "could not partition the walkable area", nullptr;
   }
   Contours cset(rcAllocContourSet());

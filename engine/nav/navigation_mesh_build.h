@@ -19,7 +19,7 @@ struct NavigationBuildSettings {
   float agentHeight = 2.0f;
   float agentMaxClimb = 0.4f;
   float agentMaxSlope = 45.0f;  // degrees
-  float cellSize = 0.3f;        // horizontal voxel size
+  float cellSize = 0.35f;       // horizontal voxel size
   float cellHeight = 0.2f;      // vertical voxel size
 };
 

@@ -92,6 +92,7 @@ struct BodyState {
   std::unique_ptr<btCompoundShape> compound;
   std::vector<ColliderState*> children;  // solid colliders, in compound order
   bool compoundDirty = true;
+  bool direct = false;  // the body's shape is its only collider's, not the compound
   bool needsColliderCheck = true;  // colliders below may have changed since the last sync
   bool inWorld = false;
 

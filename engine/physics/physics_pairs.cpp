@@ -4,6 +4,7 @@
 
 #include "core/entity.h"
 #include "physics/collision.h"
+#include "physics/overlap_tests.h"
 #include "physics/physics_internal.h"
 
 namespace engine {
@@ -115,9 +116,13 @@ void PhysicsWorld::Impl::TestTriggerPair(ColliderState& a, ColliderState& b) {
     if (WasOverlapping(a, b, true)) AddPair(a, b, true);
     return;
   }
-  OverlapTest test;
-  dynamics->contactPairTest(&a.object, &b.object, test);
-  if (test.hit) AddPair(a, b, true);
+  bool overlap = false;
+  if (!FastOverlap(*a.shape, a.worldNow, *b.shape, b.worldNow, overlap)) {
+    OverlapTest test;
+    dynamics->contactPairTest(&a.object, &b.object, test);
+    overlap = test.hit;
+  }
+  if (overlap) AddPair(a, b, true);
 }
 
 namespace {

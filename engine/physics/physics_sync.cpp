@@ -19,6 +19,18 @@ float DampingFor(float drag, float dt) {
 
 btTransform MakeTransform(const glm::vec3& p, const glm::quat& q) { return btTransform(ToBt(q), ToBt(p)); }
 
+bool NearlyIdentity(const btTransform& t) {
+  constexpr float kEps = 1e-5f;
+  if (t.getOrigin().length2() > kEps * kEps) return false;
+  const btMatrix3x3& m = t.getBasis();
+  for (int r = 0; r < 3; ++r) {
+    for (int c = 0; c < 3; ++c) {
+      if (std::abs(m[r][c] - (r == c ? 1.0f : 0.0f)) > kEps) return false;
+    }
+  }
+  return true;
+}
+
 constexpr int kAnyGroup = 1;
 constexpr int kAllMask = -1;
 
@@ -95,7 +107,9 @@ void PhysicsWorld::Impl::ApplyColliderPose(ColliderState& c) {
     }
   } else if (c.childIndex >= 0 && c.body && c.body->body) {
     const btTransform local = c.body->body->getWorldTransform().inverse() * c.worldNow;
-    if (!SameTransform(local, c.localToBody)) {
+    if (c.body->direct) {
+      if (!NearlyIdentity(local)) RebuildCompound(*c.body);  // no longer at the origin: a compound now
+    } else if (!SameTransform(local, c.localToBody)) {
       c.localToBody = local;
       c.body->compound->updateChildTransform(c.childIndex, local, true);
     }
@@ -150,7 +164,9 @@ void PhysicsWorld::Impl::SyncCollider(ColliderState& c) {
     flags |= owner ? btCollisionObject::CF_KINEMATIC_OBJECT : btCollisionObject::CF_STATIC_OBJECT;
     if (trigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
     c.object.setCollisionFlags(flags);
-    c.object.forceActivationState(owner ? DISABLE_DEACTIVATION : ACTIVE_TAG);
+    // Static objects rest, as Bullet's own static bodies do, so resting bodies beside them
+    // are not tested again every step.
+    c.object.forceActivationState(owner ? DISABLE_DEACTIVATION : ISLAND_SLEEPING);
     ApplyColliderPose(c);
     AddToWorld(c);
   } else {
@@ -176,7 +192,11 @@ void PhysicsWorld::Impl::RebuildCompound(BodyState& b) {
     c.object.setWorldTransform(c.worldNow);
     compound->addChildShape(c.localToBody, c.shape.get());
   }
-  b.body->setCollisionShape(b.children.empty() ? static_cast<btCollisionShape*>(&placeholder) : compound.get());
+  // One collider placed at the body's origin needs no compound around it.
+  b.direct = b.children.size() == 1 && NearlyIdentity(b.children[0]->localToBody);
+  if (b.children.empty()) b.body->setCollisionShape(&placeholder);
+  else if (b.direct) b.body->setCollisionShape(b.children[0]->shape.get());
+  else b.body->setCollisionShape(compound.get());
   b.compound = std::move(compound);
   int flags = b.body->getCollisionFlags();
   if (b.children.empty()) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
