@@ -1,31 +1,163 @@
+// Boot: the command line turned into a running game.
+//
+// Both windowed and headless runs make the same world: storage in the data directory, the
+// analytics client, the audio output (silent headless), the display (a window or the null
+// display), graphics, the UI system, then the main scene "Main" (or --scene). The frame loop
+// runs until the window closes, --max-seconds of game time pass, a screenshot is written, or a
+// level scene fails to load (exit status 1, with its errors on standard error).
 #include "boot.h"
 
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <memory>
 
+#include "analytics/analytics.h"
+#include "audio/audio_device.h"
+#include "autoplay.h"
 #include "check_command.h"
 #include "core/assets.h"
 #include "core/log.h"
 #include "core/random.h"
 #include "core/scene_manager.h"
 #include "core/world.h"
+#include "game/core/global_consts.h"
+#include "game/flow/game_trace.h"
+#include "game/flow/save_manager.h"
+#include "game/flow/scene_loader.h"
+#include "input/input.h"
 #include "modules.h"
+#include "render/camera.h"
+#include "render/graphics.h"
+#include "storage/data_dir.h"
+#include "storage/storage.h"
+#include "tween/tweens.h"
+#include "ui/ui_system.h"
+#include "window/display.h"
 
 namespace app {
 namespace {
 
-int RunHeadless(const Options& o) {
-  engine::World world;
-  world.assets().SetRoot(o.assetsDir);
-  const std::string scene = o.scene.value_or("Main");
-  engine::LoadErrors errors;
-  if (!world.scenes().LoadScene(scene, errors)) {
-    std::fprintf(stderr, "scraprush: cannot start scene \"%s\":\n%s", scene.c_str(), errors.Format().c_str());
+void PrintTrace(const std::string& line) {
+  std::fputs(line.c_str(), stdout);
+  std::fputc('\n', stdout);
+  std::fflush(stdout);
+}
+
+int Play(const Options& o) {
+  // Storage and analytics live in the data directory.
+  const engine::DataDirResult dataDir = engine::ResolveDataDir(o.dataDir);
+  if (!dataDir.Ok()) {
+    std::fprintf(stderr, "scraprush: %s\n", dataDir.error.c_str());
     return 1;
   }
-  const double limit = o.maxSeconds.value_or(1e300);
-  while (world.time().GameTime() < limit) world.Frame(o.frameSeconds);
-  return 0;
+  std::unique_ptr<engine::Storage> storage = engine::Storage::Open(dataDir.path);
+  engine::Storage::SetCurrent(storage.get());
+  engine::Analytics::Global().SetDirectory(dataDir.path);
+
+  engine::AudioDevice::Get().Open(o.headless ? engine::AudioOutput::None : engine::AudioOutput::System);
+
+  std::string error;
+  std::unique_ptr<engine::Display> display;
+  if (o.headless) {
+    display = engine::OpenNullDisplay();
+  } else {
+    engine::DisplayOptions displayOptions;
+    displayOptions.gles = o.gles;
+    display = engine::OpenWindowDisplay(displayOptions, error);
+    if (!display) {
+      std::fprintf(stderr, "scraprush: %s\n", error.c_str());
+      return 1;
+    }
+  }
+
+  int status = 0;
+  {
+    engine::World world;
+    world.assets().SetRoot(o.assetsDir);
+    engine::Tweens::Of(world);  // made before any hook runs, so its hook keeps its place
+    engine::Input input;
+    // The UI builds its draw list before the renderer draws, and routes pointers after the
+    // display has fed the frame's events.
+    engine::ui::UiSystem ui(world, input);
+    ui.InstallRenderHook();
+    auto graphics = engine::Graphics::Create(world, *display, &input, error);
+    if (!graphics) {
+      std::fprintf(stderr, "scraprush: %s\n", error.c_str());
+      return 1;
+    }
+    ui.InstallInputHook();
+    ui.SetWorldToScreen([&world](const glm::vec3& p, glm::vec3& screenAndDepth) {
+      engine::Camera* camera = engine::Camera::Main(world);
+      if (!camera) return false;
+      screenAndDepth = camera->WorldToScreen(p);
+      return screenAndDepth.z > 0;
+    });
+    graphics->SetCanvas(&ui.DrawList());
+
+    bool stop = false;
+    if (o.trace) {
+      Managers::GameTrace::SetSink(PrintTrace);
+      world.scenes().OnSceneActivating.Subscribe(engine::Delegate<void(const std::string&)>::From(
+          [](const std::string& name) {
+            if (name != Utilities::GlobalConsts::MainSceneName) PrintTrace("scene " + name);
+          }));
+    }
+    Managers::SceneLoader::OnLoadFailed.Subscribe(
+        engine::Delegate<void(const std::string&, const engine::LoadErrors&)>::From(
+            [&](const std::string& name, const engine::LoadErrors& errors) {
+              std::fprintf(stderr, "scraprush: cannot load level scene \"%s\":\n%s", name.c_str(),
+                           errors.Format().c_str());
+              status = 1;
+              stop = true;
+            }));
+
+    const std::string scene = o.scene.value_or(Utilities::GlobalConsts::MainSceneName);
+    engine::LoadErrors errors;
+    if (!world.scenes().LoadScene(scene, errors)) {
+      std::fprintf(stderr, "scraprush: cannot start scene \"%s\":\n%s", scene.c_str(), errors.Format().c_str());
+      return 1;
+    }
+    // --level N: saved before the game manager starts and picks the first level.
+    if (o.level) {
+      if (auto* save = Managers::SaveManager::Instance()) {
+        save->SetInt(Utilities::GlobalConsts::LevelKey, *o.level, save->levelStore);
+      }
+    }
+    std::unique_ptr<Autoplay> bot;
+    if (o.autoplay) bot = std::make_unique<Autoplay>(world, ui);
+
+    const double limit = o.maxSeconds.value_or(1e300);
+    bool screenshotAsked = false;
+    auto last = std::chrono::steady_clock::now();
+    while (!stop && !graphics->QuitRequested() && world.time().GameTime() < limit) {
+      float dt = o.frameSeconds;
+      if (!o.headless) {
+        const auto now = std::chrono::steady_clock::now();
+        dt = std::chrono::duration<float>(now - last).count();
+        last = now;
+      }
+      world.Frame(dt);
+      if (o.screenshot) {
+        if (!screenshotAsked && world.time().GameTime() >= o.screenshotAfter) {
+          graphics->RequestScreenshot(*o.screenshot);
+          screenshotAsked = true;
+        } else if (graphics->Screenshot().done) {
+          if (!graphics->Screenshot().ok) {
+            std::fprintf(stderr, "scraprush: screenshot failed: %s\n", graphics->Screenshot().error.c_str());
+            status = 1;
+          }
+          break;
+        }
+      }
+    }
+    bot.reset();
+    Managers::GameTrace::SetSink(nullptr);
+    Managers::SceneLoader::OnLoadFailed.Clear();
+  }
+  engine::AudioDevice::Get().Close();
+  engine::Storage::SetCurrent(nullptr);
+  return status;
 }
 
 }  // namespace
@@ -51,9 +183,7 @@ int Run(const Options& o) {
     return 1;
   }
   RegisterModules();
-  if (o.headless) return RunHeadless(o);
-  std::fprintf(stderr, "scraprush: the windowed build is not wired yet; use --headless\n");
-  return 1;
+  return Play(o);
 }
 
 }  // namespace app

@@ -198,16 +198,8 @@ void EntityFileBuilder::ReadComponents(const Json& list, Entity& e, const std::s
       ctx.fieldPath.clear();
     }
     type->fields->ReadObject(cj, c, ctx, {"type", "enabled"});
-    if (type->validate) {
-      std::vector<FieldIssue> issues;
-      type->validate(*c, issues);
-      for (const FieldIssue& issue : issues) {
-        LoadError err = where;
-        err.field = issue.field;
-        err.message = issue.message;
-        errors_.Add(err);
-      }
-    }
+    // Rules of the data are checked once the file's references are resolved.
+    if (type->validate) toValidate_.push_back({Ref<Component>(c), where});
   }
 }
 
@@ -238,6 +230,19 @@ void EntityFileBuilder::ResolveReferences() {
     }
   }
   pending_.clear();
+  for (const Validation& v : toValidate_) {
+    Component* c = v.component.Get();
+    if (!c) continue;
+    std::vector<FieldIssue> issues;
+    c->Type().validate(*c, issues);
+    for (const FieldIssue& issue : issues) {
+      LoadError err = v.where;
+      err.field = issue.field;
+      err.message = issue.message;
+      errors_.Add(err);
+    }
+  }
+  toValidate_.clear();
 }
 
 }  // namespace engine

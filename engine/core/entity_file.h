@@ -30,7 +30,8 @@ class EntityFileBuilder {
 
   // Builds one entity and its subtree, under `parent` or as a root of `scene`.
   Entity* Build(const Json& j, Entity* parent, SceneId scene);
-  // Resolves the references read so far against the roots built by this builder.
+  // Resolves the references read so far against the roots built by this builder, then checks
+  // the rules of the components' data (which may involve those references).
   void ResolveReferences();
   const std::vector<Entity*>& Roots() const { return roots_; }
   size_t BuiltCount() const { return built_; }
@@ -50,6 +51,11 @@ class EntityFileBuilder {
   LoadErrors& errors_;
   std::vector<Entity*> roots_;
   std::vector<PendingReference> pending_;
+  struct Validation {
+    Ref<Component> component;
+    LoadError where;
+  };
+  std::vector<Validation> toValidate_;
   size_t built_ = 0;
 };
 

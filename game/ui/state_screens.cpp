@@ -47,7 +47,10 @@ void MenuCanvasManager::OnStart() {
 
 void MenuCanvasManager::OnPlay() { Managers::GameManager::Instance()->SetState(GameStates::GAME); }
 
+// Opening a screen whose close is still under way cancels that close, so its end does not hide
+// the screen that has just opened.
 void MenuCanvasManager::OpenUI() {
+  Tweens().KillAll(playButton->transform());
   CanvasManager::OpenUI();
   Tweens().Scale(playButton->transform(), 1.0f, 0.5f).SetEase(defaultEase);
 }
@@ -66,6 +69,7 @@ void GamePlayCanvasManager::ValidateFields(std::vector<engine::FieldIssue>& issu
 }
 
 void GamePlayCanvasManager::OpenUI() {
+  Tweens().KillAll(&levelArea->entity());
   CanvasManager::OpenUI();
   levelText->SetText("Level " + std::to_string(Managers::SaveManager::Instance()->GetCurrentLevel()));
   TweenAnchoredY(Tweens(), *levelArea, -150.0f, 0.5f).SetEase(defaultEase);
@@ -98,6 +102,11 @@ void LevelCompleteCanvasManager::OnStart() {
 }
 
 void LevelCompleteCanvasManager::OpenUI() {
+  if (_closeTimer) _closeTimer->Stop();
+  _closeTimer.reset();
+  Tweens().KillAll(&background->entity());
+  Tweens().KillAll(nextButton->transform());
+  Tweens().KillAll(levelCompleteText->transform());
   CanvasManager::OpenUI();
   TweenImageAlpha(Tweens(), *background, 0.25f, 0.3f).SetEase(defaultEase);
   Tweens().Scale(nextButton->transform(), 1.0f, 0.7f).SetEase(defaultEase);
@@ -110,7 +119,9 @@ void LevelCompleteCanvasManager::CloseUI() {
   Tweens().Scale(nextButton->transform(), 0.0f, 0.4f);
   Tweens().Scale(levelCompleteText->transform(), 0.0f, 0.4f);
   // Usually closed by the next level's MENU, right after a scene load: the timer must survive it.
-  if (auto timer = Utilities::SimpleTimer::Run(0.5f, [this] { OnCloseDone(); })) timer->SetConstantOnScenes(true);
+  if (_closeTimer) _closeTimer->Stop();
+  _closeTimer = Utilities::SimpleTimer::Run(0.5f, [this] { OnCloseDone(); });
+  if (_closeTimer) _closeTimer->SetConstantOnScenes(true);
 }
 
 // ---- game over ----

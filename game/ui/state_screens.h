@@ -1,6 +1,7 @@
 #pragma once
 // The four state screens: menu (play button), in-game (level label), level complete (next
 // button) and game over (try-again button).
+#include "game/core/simple_timer.h"
 #include "game/ui/canvas_manager.h"
 #include "ui/button.h"
 #include "ui/image.h"
@@ -61,6 +62,7 @@ class LevelCompleteCanvasManager : public CanvasManager {
 
  private:
   void OnNext();
+  std::shared_ptr<Utilities::SimpleTimer> _closeTimer;
 };
 
 class GameOverCanvasManager : public CanvasManager {
