@@ -1,7 +1,7 @@
 #include "physics/collider.h"
 
 #include "core/entity.h"
-#include "physics/physics_world.h"
+#include "physics/physics_internal.h"
 #include "physics/rigid_body.h"
 
 namespace engine {
@@ -22,6 +22,13 @@ RigidBody* Collider::AttachedRigidBody() const {
     }
   }
   return nullptr;
+}
+
+void Collider::SetTrigger(bool trigger) {
+  isTrigger = trigger;
+  // Its body's shape changes with it: a refresh of the body (an impulse right after, as a
+  // knock-back does) sees it at once.
+  if (state_ && state_->body) state_->body->needsColliderCheck = true;
 }
 
 void Collider::OnEnable() { PhysicsWorld::Of(world()).Attach(*this); }

@@ -44,7 +44,7 @@ class Collider : public Component {
   bool IsTrigger() const { return isTrigger; }
   // Takes effect at the next physics step; overlapping pairs then exit or enter as their kind
   // changes (a trigger pair becomes a collision pair and back).
-  void SetTrigger(bool trigger) { isTrigger = trigger; }
+  void SetTrigger(bool trigger);
 
   // The rigid body this collider moves with, or null for a static collider.
   RigidBody* AttachedRigidBody() const;

@@ -32,16 +32,22 @@ struct Lifetime {
   }
 };
 
-void ReadProjectMatrix(World& world, CollisionMatrix& matrix) {
-  AssetDatabase& assets = world.assets();
-  if (assets.Root().empty() || !std::filesystem::exists(assets.Root() / "project.json")) return;
-  LoadErrors errors;
-  Json project;
-  if (assets.ReadJson("project.json", project, errors)) matrix.Read(project, "project.json", errors);
-  for (const LoadError& e : errors.All()) Log::Error(e.Format());
-}
-
 }  // namespace
+
+void PhysicsWorld::ReadProjectMatrix() {
+  AssetDatabase& assets = world_.assets();
+  const std::string folder = assets.Root().string();
+  if (folder == matrixFolder_) return;
+  matrixFolder_ = folder;
+  CollisionMatrix read;
+  if (!folder.empty() && std::filesystem::exists(assets.Root() / "project.json")) {
+    LoadErrors errors;
+    Json project;
+    if (assets.ReadJson("project.json", project, errors)) read.Read(project, "project.json", errors);
+    for (const LoadError& e : errors.All()) Log::Error("physics: " + e.Format());
+  }
+  SetMatrix(read);
+}
 
 bool SameTransform(const btTransform& a, const btTransform& b) {
   return a.getOrigin() == b.getOrigin() && a.getBasis() == b.getBasis();
@@ -62,7 +68,7 @@ PhysicsWorld* PhysicsWorld::Find(const World& world) {
 }
 
 PhysicsWorld::PhysicsWorld(World& world) : world_(world), impl_(std::make_unique<Impl>(*this)) {
-  ReadProjectMatrix(world, matrix_);
+  ReadProjectMatrix();
 }
 
 PhysicsWorld::~PhysicsWorld() = default;
@@ -110,6 +116,7 @@ size_t PhysicsWorld::TriggerPairCount() const {
 
 void PhysicsWorld::Step(float dt) {
   if (!(dt > 0)) return;
+  ReadProjectMatrix();  // the assets folder may have been set after the first collider
   Impl& m = *impl_;
   m.Sync(dt);
   m.dynamics->stepSimulation(dt, 0, dt);

@@ -29,6 +29,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -106,9 +107,13 @@ class PhysicsWorld {
   // Brings one body up to date with its components now (for velocity reads and impulses).
   BodyState* Refresh(RigidBody& b);
 
+  // Reads the matrix from the world's assets folder when that folder has changed.
+  void ReadProjectMatrix();
+
   World& world_;
   std::unique_ptr<Impl> impl_;
   CollisionMatrix matrix_;
+  std::string matrixFolder_;  // the assets folder the matrix was read from
   float teleportDistance_ = 25.0f;
   uint64_t steps_ = 0;
   uint32_t nextSerial_ = 1;

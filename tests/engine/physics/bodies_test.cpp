@@ -77,6 +77,20 @@ TEST_F(Bodies, SwitchingKindStartsTheBodyAtRestWhereItStands) {
   EXPECT_NEAR(body->Velocity().y, 3.0f - 10.0f * 0.02f, 1e-4f);
 }
 
+TEST_F(Bodies, AKnockedBackTriggerBodySpinsByItsOwnShapeAtOnce) {
+  // The knock-back order: the collider turns solid, the body dynamic, then the impulses.
+  Entity* racer = Box("Racer", glm::vec3(0.0f), glm::vec3(2.0f), true, Kind::Kinematic);
+  Frames(2);
+  auto* body = racer->FindComponent<RigidBody>();
+  racer->FindComponent<BoxCollider>()->SetTrigger(false);
+  body->SetKinematic(false);
+  body->AddImpulse(glm::vec3(0, 0, 3));
+  body->AddImpulseTorque(glm::vec3(0, 1, 0));
+  EXPECT_NEAR(body->Velocity().z, 3.0f, 1e-5f);
+  // A 2-unit cube of 1 kg: inertia m (2^2 + 2^2) / 12 = 2/3 about y.
+  EXPECT_NEAR(body->AngularVelocity().y, 1.5f, 0.01f);
+}
+
 TEST_F(Bodies, GravityCanBeSwitchedOffPerBody) {
   physics.SetGravity(glm::vec3(0, -10, 0));
   RigidBody* falling = FreeBody();
