@@ -208,6 +208,33 @@ TEST_F(Triggers, ChildCollidersMoveWithTheirKinematicBodyAndReportToItsEntity) {
   EXPECT_EQ(log, (Lines{"Racer enter Piece", "Piece enter Collector", "Racer stay Piece", "Piece stay Collector"}));
 }
 
+TEST_F(Triggers, ReparentedCollidersMoveWithTheirNewBody) {
+  // A stack item (static trigger) taken onto a kinematic racer's tower.
+  Entity* racer = Box("Racer", glm::vec3(0.0f), glm::vec3(1.0f), false, Kind::Kinematic);
+  Entity* item = Box("Item", glm::vec3(0, 0, 3), glm::vec3(0.5f), true);
+  Box("Gate", glm::vec3(0, 0, 10), glm::vec3(4, 4, 1), true);
+  Frames(1);
+  item->SetParent(racer, false);
+  item->transform().SetLocalPosition(glm::vec3(0, 0, 2));
+  Frames(1);
+  EXPECT_EQ(Only("enter"), Lines{});  // the item rides the racer: they never pair
+  for (float z : {2.0f, 4.0f, 6.0f, 8.0f}) MoveTo(racer, z);  // the item reaches z = 10
+  // The item and its new body's entity both hear it.
+  EXPECT_EQ(Only("enter"), (Lines{"Item enter Gate", "Racer enter Gate", "Gate enter Item"}));
+}
+
+TEST_F(Triggers, ADynamicBodyMovedByCodeIsTeleportedAndSeenThere) {
+  Box("Gate", glm::vec3(0, 0, 10), glm::vec3(4.0f), true);
+  Entity* piece = Box("Piece", glm::vec3(0.0f), glm::vec3(1.0f), false, Kind::Dynamic);
+  piece->FindComponent<RigidBody>()->SetVelocity(glm::vec3(1, 0, 0));
+  Frames(2);
+  piece->transform().SetPosition(glm::vec3(0, 0, 10));  // a pool hands it out elsewhere
+  Frames(1);
+  EXPECT_EQ(Only("enter"), (Lines{"Gate enter Piece", "Piece enter Gate"}));
+  EXPECT_NEAR(piece->transform().Position().z, 10.0f, 1e-4f);
+  EXPECT_NEAR(piece->FindComponent<RigidBody>()->Velocity().x, 1.0f, 1e-4f);  // velocity kept
+}
+
 TEST_F(Triggers, CallbacksFollowCreationOrderExitsFirstAndRepeatExactly) {
   auto run = [](bool reverseSpawnPlaces) {
     struct Scene : PhysicsScene {
