@@ -337,26 +337,22 @@ void PhysicsWorld::Impl::WriteBack() {
   }
 }
 
+// After the step: colliders of simulated bodies follow them; every collider learns whether it
+// moved since the last step, and whether that move was a teleport (not swept).
 void PhysicsWorld::Impl::UpdateColliderPoses() {
   for (ColliderState* c : colliders) {
     if (!c->built || !c->shape) continue;
-    {
-      // Only what the simulation moved has a new pose now.
-      if (!c->body || c->body->kinematic || !c->body->body->isActive()) {
-        c->moved = !SameTransform(c->worldNow, c->worldPrev);
-      } else {
-        if (c->IsStandalone()) {
-          ReadEntityPose(*c);
-          ApplyColliderPose(*c);
-        } else {
-          c->worldNow = c->body->body->getWorldTransform() * c->localToBody;
-          c->object.setWorldTransform(c->worldNow);
-        }
-        c->moved = !SameTransform(c->worldNow, c->worldPrev);
-      }
-      const float jump = (c->worldNow.getOrigin() - c->worldPrev.getOrigin()).length();
-      c->teleported = c->changed || jump > owner.TeleportDistance();
+    const bool simulated = c->body && !c->body->kinematic && c->body->body->isActive();
+    if (simulated && c->IsStandalone()) {
+      ReadEntityPose(*c);
+      ApplyColliderPose(*c);
+    } else if (simulated) {
+      c->worldNow = c->body->body->getWorldTransform() * c->localToBody;
+      c->object.setWorldTransform(c->worldNow);
     }
+    c->moved = !SameTransform(c->worldNow, c->worldPrev);
+    const float jump = (c->worldNow.getOrigin() - c->worldPrev.getOrigin()).length();
+    c->teleported = c->changed || jump > owner.TeleportDistance();
   }
 }
 

@@ -14,18 +14,21 @@
 //   2. Bullet steps once by the fixed step. Dynamic bodies write their pose back.
 //   3. Pairs. Solid contacts come from Bullet's contact manifolds. Trigger overlaps are tested
 //      here, pair by pair, for every broadphase pair with a trigger in it (Bullet itself skips
-//      static-static and static-kinematic pairs). A collider that moved further than it is
-//      thick since the last step is swept from its old pose to its new one, and what it swept
+//      static-static and static-kinematic pairs). A collider that moved more than half its
+//      thickness since the last step is swept from its old pose to its new one; what it swept
 //      through counts as overlapped in this step, so fast movers do not pass through thin
 //      triggers. Moves longer than TeleportDistance() are teleports and are not swept.
 //   4. Events: the sorted pair lists of this step and the last are compared. Exits go first,
-//      then enters, stays, collision enters; each group ordered by the colliders' creation
-//      serials, the lower side first. Each event goes to the live components of the collider's
-//      entity and, when different, of its rigid body's entity.
+//      then enters, then stays (a trigger pair stays in every step it overlaps, its first
+//      included), then collision enters; each group ordered by the colliders' creation serials,
+//      the lower side first. Each event goes to the live components of the collider's entity
+//      and, when different, of its rigid body's entity. Collision enter needs a rigid body on
+//      at least one side; triggers pair with anything, static with static included.
 // A collider that is disabled, deactivated or destroyed exits its pairs at once (during that
 // call), so the other side is never left with an enter without an exit. Colliders of the same
 // rigid body (or, when static, of the same entity) never pair. Layers gate every pair through
-// the CollisionMatrix read from assets/project.json.
+// the CollisionMatrix read from assets/project.json (collision_matrix.h has the format). The
+// centre of mass of a body is its entity's origin.
 #include <functional>
 #include <memory>
 #include <optional>
