@@ -1,7 +1,9 @@
 // Runtime core figures: a frame of 10,000 updating components, loading a 1,000-entity scene,
 // cloning a 100-entity template, and heap allocations per frame in a steady scene with running
-// stepped routines and scheduled calls (tweens have their own benchmark).
+// stepped routines, scheduled calls and tweens.
 #include <benchmark/benchmark.h>
+
+#include "allocation_counter.h"
 
 #include <atomic>
 #include <cstdlib>
@@ -13,21 +15,8 @@
 #include "core/component_type.h"
 #include "core/scene_manager.h"
 #include "core/world.h"
+#include "tween/tweens.h"
 
-namespace {
-std::atomic<uint64_t> g_allocations{0};
-}  // namespace
-
-// The counting allocator below pairs malloc with free on purpose.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
-void* operator new(std::size_t size) {
-  g_allocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(size ? size : 1)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 using namespace engine;
@@ -56,10 +45,16 @@ struct Busy : Component {
     ++ticks;
     Schedule(&Busy::Shot, 0.1f);  // re-arms itself: steady churn of one-shot calls
   }
+  void Bounce() {
+    // A tween that ends and makes the next one: steady churn of tween records.
+    engine::Tweens::Of(world()).LocalMoveY(transform(), ticks % 2 ? 1.0f : 0.0f, 0.25f).OnComplete([this] { Bounce(); });
+  }
   void OnStart() override {
     StartRoutine(Loop());
     ScheduleRepeating(&Busy::Tick, 0.0f, 0.03f);
     Schedule(&Busy::Shot, 0.1f);
+    Bounce();
+    engine::Tweens::Of(world()).Turn(transform(), {0, 360, 0}, 2.0f).SetLoops(-1);
   }
 };
 
@@ -142,15 +137,16 @@ void BM_SteadyFrameAllocations(benchmark::State& state) {
   for (int i = 0; i < 500; ++i) w.CreateEntity("busy")->AddComponent<Busy>();
   for (int i = 0; i < 120; ++i) w.Frame(1 / 60.0f);  // reach the steady state
   uint64_t frames = 0;
-  const uint64_t before = g_allocations.load();
+  const uint64_t before = bench::Allocations();
   for (auto _ : state) {
     w.Frame(1 / 60.0f);
     ++frames;
   }
-  const uint64_t allocations = g_allocations.load() - before;
+  const uint64_t allocations = bench::Allocations() - before;
   state.counters["allocations_per_frame"] = static_cast<double>(allocations) / static_cast<double>(frames);
   state.counters["routines"] = static_cast<double>(w.routines().RunningCount());
   state.counters["scheduled"] = static_cast<double>(w.scheduledCalls().PendingCount());
+  state.counters["tweens"] = static_cast<double>(engine::Tweens::Of(w).ActiveCount());
 }
 BENCHMARK(BM_SteadyFrameAllocations)->Unit(benchmark::kMillisecond);
 

@@ -3,6 +3,8 @@
 // tweens being made and finishing every frame. A counting operator new tallies allocations.
 #include <benchmark/benchmark.h>
 
+#include "allocation_counter.h"
+
 #include <atomic>
 #include <cstdlib>
 #include <new>
@@ -11,27 +13,6 @@
 #include "core/world.h"
 #include "tween/tweens.h"
 
-namespace {
-std::atomic<uint64_t> g_allocations{0};
-}  // namespace
-
-// The counting allocator below pairs malloc with free on purpose.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
-void* operator new(std::size_t size) {
-  g_allocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(size ? size : 1)) return p;
-  throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) {
-  g_allocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(size ? size : 1)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 using namespace engine;
@@ -43,12 +24,12 @@ constexpr float kFrame = 1 / 60.0f;
 template <class Body>
 void Measure(benchmark::State& state, Body&& body) {
   uint64_t iterations = 0;
-  const uint64_t before = g_allocations.load();
+  const uint64_t before = bench::Allocations();
   for (auto _ : state) {
     body();
     ++iterations;
   }
-  const uint64_t allocations = g_allocations.load() - before;
+  const uint64_t allocations = bench::Allocations() - before;
   state.counters["allocations_per_step"] =
       static_cast<double>(allocations) / static_cast<double>(iterations);
 }

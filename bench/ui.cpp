@@ -7,6 +7,8 @@
 // joystick in a circle, the other presses and releases buttons in turn.
 #include <benchmark/benchmark.h>
 
+#include "allocation_counter.h"
+
 #include <atomic>
 #include <cmath>
 #include <cstdlib>
@@ -26,19 +28,6 @@
 #include "ui/text.h"
 #include "ui/ui_system.h"
 
-namespace {
-std::atomic<uint64_t> g_allocations{0};
-}  // namespace
-
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
-void* operator new(std::size_t size) {
-  g_allocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(size ? size : 1)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 using namespace engine;
@@ -179,10 +168,10 @@ void BM_UiSteadyFrameAllocations(benchmark::State& state) {
   uint64_t allocations = 0, frames = 0;
   for (auto _ : state) {
     s.FeedPointers();
-    const uint64_t before = g_allocations.load();
+    const uint64_t before = bench::Allocations();
     s.system.InputStep();
     s.system.BuildDrawList();
-    allocations += g_allocations.load() - before;
+    allocations += bench::Allocations() - before;
     ++frames;
   }
   state.counters["allocs/frame"] = static_cast<double>(allocations) / static_cast<double>(frames);

@@ -1,6 +1,7 @@
 #include "game/ui/overlay.h"
 
 #include "game/collectables/currency.h"
+#include "game/core/field_rules.h"
 #include "game/flow/player_setting_store.h"
 #include "game/flow/save_manager.h"
 #include "game/flow/vibration_manager.h"
@@ -10,19 +11,31 @@
 
 namespace UI {
 namespace {
-template <class T>
-void Require(const engine::Ref<T>& ref, const char* field, std::vector<engine::FieldIssue>& issues) {
-  if (!ref) issues.push_back({field, "must be set"});
-}
 engine::Tweens& TweensOf(engine::Component& c) { return engine::Tweens::Of(c.world()); }
+
+// The counter and the settings button follow the group of the state: in during MENU and GAME,
+// away otherwise; only a change of group moves them.
+template <class Half>
+void FollowStateGroup(Half& half, bool& isOpen, GameStates state) {
+  if (UIManager::Instance()->IsVideoUI()) return;
+  const bool open = state == GameStates::MENU || state == GameStates::GAME;
+  const bool was = isOpen;
+  isOpen = open;
+  if (open == was) return;
+  if (open) {
+    half.Enable();
+  } else {
+    half.Disable();
+  }
+}
 }  // namespace
 
 // ---- money counter ----
 
 void CurrencyCanvasManager::ValidateFields(std::vector<engine::FieldIssue>& issues) const {
-  Require(parent, "parent", issues);
-  Require(currencyPanel, "currencyPanel", issues);
-  Require(currencyText, "currencyText", issues);
+  Utilities::RequireSet(parent, "parent", issues);
+  Utilities::RequireSet(currencyPanel, "currencyPanel", issues);
+  Utilities::RequireSet(currencyText, "currencyText", issues);
 }
 
 void CurrencyCanvasManager::OnStart() {
@@ -30,18 +43,7 @@ void CurrencyCanvasManager::OnStart() {
   if (UIManager::Instance()->IsVideoUI()) parent->SetActive(false);
 }
 
-void CurrencyCanvasManager::OnStateChange(GameStates state) {
-  if (UIManager::Instance()->IsVideoUI()) return;
-  const bool open = state == GameStates::MENU || state == GameStates::GAME;
-  const bool was = _isCurrencyOpen;
-  _isCurrencyOpen = open;
-  if (open == was) return;
-  if (open) {
-    Enable();
-  } else {
-    Disable();
-  }
-}
+void CurrencyCanvasManager::OnStateChange(GameStates state) { FollowStateGroup(*this, _isCurrencyOpen, state); }
 
 glm::vec2 CurrencyCanvasManager::GetPositionOfCurrency() const {
   const glm::vec3 p = currencyPanel->transform().Position();
@@ -66,12 +68,12 @@ void CurrencyCanvasManager::Disable() {
 // ---- settings ----
 
 void SettingCanvasManager::ValidateFields(std::vector<engine::FieldIssue>& issues) const {
-  Require(parent, "parent", issues);
-  Require(settingPanel, "settingPanel", issues);
-  Require(settingsButton, "settingsButton", issues);
-  Require(closePanelButton, "closePanelButton", issues);
-  Require(soundToggle, "soundToggle", issues);
-  Require(vibrationToggle, "vibrationToggle", issues);
+  Utilities::RequireSet(parent, "parent", issues);
+  Utilities::RequireSet(settingPanel, "settingPanel", issues);
+  Utilities::RequireSet(settingsButton, "settingsButton", issues);
+  Utilities::RequireSet(closePanelButton, "closePanelButton", issues);
+  Utilities::RequireSet(soundToggle, "soundToggle", issues);
+  Utilities::RequireSet(vibrationToggle, "vibrationToggle", issues);
 }
 
 void SettingCanvasManager::OnStart() {
@@ -86,18 +88,7 @@ void SettingCanvasManager::OnStart() {
   if (UIManager::Instance()->IsVideoUI()) parent->SetActive(false);
 }
 
-void SettingCanvasManager::OnStateChange(GameStates state) {
-  if (UIManager::Instance()->IsVideoUI()) return;
-  const bool open = state == GameStates::MENU || state == GameStates::GAME;
-  const bool was = _isSettingOpen;
-  _isSettingOpen = open;
-  if (open == was) return;
-  if (open) {
-    Enable();
-  } else {
-    Disable();
-  }
-}
+void SettingCanvasManager::OnStateChange(GameStates state) { FollowStateGroup(*this, _isSettingOpen, state); }
 
 void SettingCanvasManager::Enable() {
   parent->SetActive(true);

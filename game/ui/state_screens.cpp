@@ -1,15 +1,12 @@
 #include "game/ui/state_screens.h"
 
+#include "game/core/field_rules.h"
 #include "game/core/simple_timer.h"
 #include "game/flow/game_manager.h"
 #include "game/flow/save_manager.h"
 
 namespace UI::CanvasManagers {
 namespace {
-template <class T>
-void Require(const engine::Ref<T>& ref, const char* field, std::vector<engine::FieldIssue>& issues) {
-  if (!ref) issues.push_back({field, "must be set"});
-}
 }  // namespace
 
 engine::Tween TweenAnchoredY(engine::Tweens& tweens, engine::ui::RectTransform& rect, float y, float duration) {
@@ -38,7 +35,7 @@ engine::Tween TweenImageAlpha(engine::Tweens& tweens, engine::ui::Image& image, 
 
 void MenuCanvasManager::ValidateFields(std::vector<engine::FieldIssue>& issues) const {
   CanvasManager::ValidateFields(issues);
-  Require(playButton, "playButton", issues);
+  Utilities::RequireSet(playButton, "playButton", issues);
 }
 
 void MenuCanvasManager::OnStart() {
@@ -64,8 +61,8 @@ void MenuCanvasManager::CloseUI() {
 
 void GamePlayCanvasManager::ValidateFields(std::vector<engine::FieldIssue>& issues) const {
   CanvasManager::ValidateFields(issues);
-  Require(levelArea, "levelArea", issues);
-  Require(levelText, "levelText", issues);
+  Utilities::RequireSet(levelArea, "levelArea", issues);
+  Utilities::RequireSet(levelText, "levelText", issues);
 }
 
 void GamePlayCanvasManager::OpenUI() {
@@ -84,9 +81,9 @@ void GamePlayCanvasManager::CloseUI() {
 
 void LevelCompleteCanvasManager::ValidateFields(std::vector<engine::FieldIssue>& issues) const {
   CanvasManager::ValidateFields(issues);
-  Require(nextButton, "nextButton", issues);
-  Require(levelCompleteText, "levelCompleteText", issues);
-  Require(background, "background", issues);
+  Utilities::RequireSet(nextButton, "nextButton", issues);
+  Utilities::RequireSet(levelCompleteText, "levelCompleteText", issues);
+  Utilities::RequireSet(background, "background", issues);
 }
 
 void LevelCompleteCanvasManager::OnCreate() {
@@ -128,7 +125,7 @@ void LevelCompleteCanvasManager::CloseUI() {
 
 void GameOverCanvasManager::ValidateFields(std::vector<engine::FieldIssue>& issues) const {
   CanvasManager::ValidateFields(issues);
-  Require(tryAgainButton, "tryAgainButton", issues);
+  Utilities::RequireSet(tryAgainButton, "tryAgainButton", issues);
 }
 
 void GameOverCanvasManager::OnCreate() {
