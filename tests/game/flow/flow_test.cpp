@@ -170,6 +170,11 @@ TEST(Flow, SettingsPanelSwitchesSoundAndVibrationAndTheyPersist) {
     EXPECT_EQ(engine::Haptics::Global().RequestedCount(), before);
     EXPECT_TRUE(engine::AudioDevice::Get().IsPaused());  // vibration does not touch audio
 
+    Press(g, settings.soundToggle.Get());  // and back on: the music resumes at once
+    EXPECT_FALSE(engine::AudioDevice::Get().IsPaused());
+    Press(g, settings.soundToggle.Get());
+    EXPECT_TRUE(engine::AudioDevice::Get().IsPaused());
+
     Press(g, settings.closePanelButton.Get());
     EXPECT_FALSE(settings.IsPanelOpened());
   }
