@@ -219,12 +219,14 @@ void World::Activate(Entity& root, bool parentActive) {
   const bool active = parentActive && root.activeSelf_ && !root.destroying_;
   if (active == root.activeInHierarchy_) return;
   if (activationDepth_ >= activationScratch_.size()) activationScratch_.emplace_back();
-  std::vector<Entity*>& changed = activationScratch_[activationDepth_];
+  std::vector<Ref<Entity>>& changed = activationScratch_[activationDepth_];
   changed.clear();
   CollectActivation(root, active, changed);
   ++activationDepth_;
   for (size_t i = 0; i < changed.size(); ++i) {
-    Entity& e = *changed[i];
+    Entity* entity = changed[i].Get();  // a handler may have destroyed it
+    if (!entity) continue;
+    Entity& e = *entity;
     if (e.activeInHierarchy_ != active) continue;  // a handler switched it back meanwhile
     for (size_t k = 0; k < e.components_.size(); ++k) {
       Component& c = *e.components_[k];
@@ -242,9 +244,9 @@ void World::Activate(Entity& root, bool parentActive) {
 }
 
 // Flips `e` and the descendants that follow it, collecting them in hierarchy order.
-void World::CollectActivation(Entity& e, bool active, std::vector<Entity*>& out) {
+void World::CollectActivation(Entity& e, bool active, std::vector<Ref<Entity>>& out) {
   e.activeInHierarchy_ = active;
-  out.push_back(&e);
+  out.emplace_back(&e);
   for (Entity* child : e.children_) {
     const bool childActive = active && child->activeSelf_ && !child->destroying_;
     if (childActive != child->activeInHierarchy_) CollectActivation(*child, childActive, out);

@@ -125,7 +125,7 @@ class World {
   void RemoveRoot(Entity* e);
   void MoveToScene(Entity* e, SceneId scene);
   void Activate(Entity& e, bool parentActive);
-  void CollectActivation(Entity& e, bool active, std::vector<Entity*>& out);
+  void CollectActivation(Entity& e, bool active, std::vector<Ref<Entity>>& out);
   void EnableComponent(Component& c);
   void DisableComponent(Component& c);
   void CreateAndEnable(Component& c);
@@ -169,7 +169,7 @@ class World {
   bool destroying_ = false;
   // Scratch lists of activation passes, one per nesting level, reused so that pulling pooled
   // entities in play does not allocate.
-  std::deque<std::vector<Entity*>> activationScratch_;
+  std::deque<std::vector<Ref<Entity>>> activationScratch_;
   size_t activationDepth_ = 0;
 };
 
