@@ -91,6 +91,22 @@ TEST_F(Lifecycle, CreationSeesTheActiveDescendantsOfTheSameActivation) {
   EXPECT_EQ(finder->found, 1u);  // the active child only, before its own handlers ran
 }
 
+struct DestroysChild : Component {
+  void OnCreate() override { world().DestroyImmediate(entity().Child(0)); }
+};
+
+TEST_F(Lifecycle, AHandlerMayDestroyAnEntityLaterInTheSameActivation) {
+  Entity* root = w.CreateEntity("root");
+  root->SetActive(false);
+  root->AddComponent<DestroysChild>();
+  AddRecorder(w.CreateEntity("child", root), "child");
+  AddRecorder(w.CreateEntity("sibling", root), "sibling");
+  Take();
+  root->SetActive(true);
+  EXPECT_EQ(Take(), (std::vector<std::string>{"sibling:create", "sibling:enable"}));
+  EXPECT_EQ(root->Children().size(), 1u);
+}
+
 TEST_F(Lifecycle, DormantUntilFirstActiveAndStartBeforeFirstUpdate) {
   Entity* hidden = w.CreateEntity("hidden");
   hidden->SetActive(false);
