@@ -50,6 +50,12 @@ TEST(SingletonComponentAutoCreated, MakesOneEntityNamedAfterTheType) {
   EXPECT_EQ(w.Roots(w.ActiveScene()).size(), 1u);
   w.DestroyImmediate(&r1->entity());
   EXPECT_FALSE(Utilities::SimpleTimerRunner::Exists());
+  // One added by hand never becomes the instance, and destroying it makes none either.
+  Entity* byHand = w.CreateEntity("byHand");
+  byHand->AddComponent<Utilities::SimpleTimerRunner>();
+  w.DestroyImmediate(byHand);
+  EXPECT_FALSE(Utilities::SimpleTimerRunner::Exists());
+  EXPECT_TRUE(w.Roots(w.ActiveScene()).empty());
 }
 
 struct StateProbe : Utilities::StatedComponent {
