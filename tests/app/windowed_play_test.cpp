@@ -118,4 +118,26 @@ TEST(WindowedPlay, ClickingPlayOpensTheRaceScreen) {
   fs::remove_all(dir);
 }
 
+// --screenshot FILE --after S: the frame is written as PNG and the game exits, in GL and GLES.
+TEST(WindowedPlay, ScreenshotOptionWritesTheFrameAndExits) {
+  std::string error;
+  auto display = engine::VirtualDisplay::Start({540, 960}, error);
+  ASSERT_TRUE(display) << error;
+  const fs::path dir = fs::temp_directory_path() / ("scraprush-shot-" + std::to_string(::getpid()));
+  fs::create_directories(dir / "data");
+  for (const char* mode : {"", "--gles"}) {
+    const fs::path png = dir / (std::string("menu") + mode + ".png");
+    const int status = Shell(std::string(SCRAPRUSH_EXE) + " " + mode + " --data-dir " + (dir / "data").string() +
+                             " --screenshot " + png.string() + " --after 2 > /dev/null 2>&1");
+    EXPECT_EQ(status, 0) << mode;
+    Screenshot shot;
+    ASSERT_TRUE(shot.Load(png)) << mode;
+    EXPECT_EQ(shot.width, 540);
+    EXPECT_EQ(shot.height, 960);
+    int x = 0, y = 0;
+    EXPECT_TRUE(shot.GreenCentre(x, y)) << mode << ": no play button in the menu frame";
+  }
+  fs::remove_all(dir);
+}
+
 }  // namespace
