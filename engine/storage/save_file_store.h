@@ -21,6 +21,7 @@
 
 #include "core/log.h"
 #include "storage/key_value_table.h"
+#include "storage/preference_store.h"
 
 namespace engine {
 
@@ -62,19 +63,12 @@ bool DecodeListElement(const nlohmann::json& j, T& out) {
 
 }  // namespace detail
 
-class SaveFileStore {
+// Everything the preference store keeps (integers and floats, HasKey, DeleteKey), plus bools
+// and lists.
+class SaveFileStore : public PreferenceStore {
  public:
-  explicit SaveFileStore(KeyValueTable& table) : table_(table) {}
+  explicit SaveFileStore(KeyValueTable& table) : PreferenceStore(table), table_(table) {}
 
-  void SetInt(std::string_view key, int32_t value) { table_.PutInt(key, value); }
-  int32_t GetInt(std::string_view key, int32_t defaultValue = 0) const {
-    return table_.GetInt(key).value_or(defaultValue);
-  }
-  // A NaN cannot be stored: it reads back as the default.
-  void SetFloat(std::string_view key, float value) { table_.PutFloat(key, value); }
-  float GetFloat(std::string_view key, float defaultValue = 0.0f) const {
-    return table_.GetFloat(key).value_or(defaultValue);
-  }
   void SetBool(std::string_view key, bool value) { table_.PutBool(key, value); }
   bool GetBool(std::string_view key, bool defaultValue = false) const {
     return table_.GetBool(key).value_or(defaultValue);
@@ -114,9 +108,6 @@ class SaveFileStore {
     }
     return out;
   }
-
-  bool HasKey(std::string_view key) const { return table_.Has(key); }
-  void DeleteKey(std::string_view key) { table_.Delete(key); }
 
  private:
   void Refuse(std::string_view key, const std::string& why) {
