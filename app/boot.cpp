@@ -21,6 +21,7 @@
 #include "core/random.h"
 #include "core/scene_manager.h"
 #include "core/world.h"
+#include "debug_view.h"
 #include "game/core/global_consts.h"
 #include "game/flow/game_trace.h"
 #include "game/flow/save_manager.h"
@@ -81,6 +82,7 @@ int Play(const Options& o) {
     // display has fed the frame's events.
     engine::ui::UiSystem ui(world, input);
     ui.InstallRenderHook();
+    DebugView debugView(world, input);  // F3: navigation mesh and paths; before Graphics draws
     auto graphics = engine::Graphics::Create(world, *display, &input, error);
     if (!graphics) {
       std::fprintf(stderr, "scraprush: %s\n", error.c_str());

@@ -156,6 +156,7 @@ void FrameData::Clear() {
   particles.clear();
   worldVertices.clear();
   worldRanges.clear();
+  debugLines.clear();
 }
 
 void BuildFrame(const RenderWorld& world, FrameData& frame) {
@@ -229,6 +230,8 @@ void BuildFrame(const RenderWorld& world, FrameData& frame) {
   thread_local std::vector<GlyphQuad> scratch;
   AddLabels(world, frame, false, scratch, frame);
   AddLabels(world, frame, true, scratch, frame);
+  const auto& lines = world.DebugLines().Segments();
+  frame.debugLines.insert(frame.debugLines.end(), lines.begin(), lines.end());
 }
 
 }  // namespace engine

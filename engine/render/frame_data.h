@@ -9,6 +9,7 @@
 #include <glm/glm.hpp>
 
 #include "core/color.h"
+#include "render/debug_line_list.h"
 
 namespace engine {
 
@@ -74,12 +75,13 @@ struct FrameData {
   std::vector<ParticleInstance> particles;
   std::vector<TexturedVertex> worldVertices;  // trails, then labels
   std::vector<TexturedRange> worldRanges;
+  std::vector<DebugLineSegment> debugLines;  // over the scene, depth-tested
 
   void Clear();
 };
 
 // Fills `frame` from what `world` holds now (the main camera's view, light, environment,
-// renderers, particles, trails and labels).
+// renderers, particles, trails, labels and debug lines).
 void BuildFrame(const RenderWorld& world, FrameData& frame);
 
 // Texels along each side of the shadow map.

@@ -12,6 +12,8 @@ namespace {
 
 constexpr GLuint kInstanceStride = sizeof(InstanceData);
 constexpr uint64_t kEvictAfterFrames = 300;  // about five seconds at 60 frames per second
+constexpr float kDebugLineWidth = 2.0f;      // window pixels
+constexpr float kDebugLineDepthPull = 0.01f;  // 1 cm per metre of distance nearer the eye
 
 const void* Offset(size_t bytes) { return reinterpret_cast<const void*>(bytes); }
 
@@ -54,7 +56,8 @@ bool GlRenderer::Init(const GlContextInfo& context, std::string& error) {
   if (!scene_.Build("scene", shaders::kSceneVertex, shaders::kSceneFragment, gles, error) ||
       !shadow_.Build("shadow", shaders::kShadowVertex, shaders::kShadowFragment, gles, error) ||
       !particle_.Build("particle", shaders::kParticleVertex, shaders::kParticleFragment, gles, error) ||
-      !textured_.Build("textured", shaders::kTexturedVertex, shaders::kTexturedFragment, gles, error)) {
+      !textured_.Build("textured", shaders::kTexturedVertex, shaders::kTexturedFragment, gles, error) ||
+      !line_.Build("line", shaders::kLineVertex, shaders::kLineFragment, gles, error)) {
     return false;
   }
   const GLuint s = scene_.Id();
@@ -72,6 +75,8 @@ bool GlRenderer::Init(const GlContextInfo& context, std::string& error) {
   particleUp_ = particle_.Uniform("uUp");
   texturedMatrix_ = textured_.Uniform("uMatrix");
   texturedTexture_ = textured_.Uniform("uTexture");
+  lineU_ = {line_.Uniform("uViewProjection"), line_.Uniform("uCameraPosition"), line_.Uniform("uViewport"),
+            line_.Uniform("uHalfWidth"), line_.Uniform("uDepthPull")};
 
   glGenBuffers(1, &instanceVbo_);
 
@@ -93,6 +98,28 @@ bool GlRenderer::Init(const GlContextInfo& context, std::string& error) {
   glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(ParticleInstance),
                         Offset(offsetof(ParticleInstance, color)));
   glVertexAttribDivisor(2, 1);
+
+  // Debug lines: a quad's corners (along, side) per vertex, the segment per instance.
+  static const float kLineCorners[8] = {0.0f, -1.0f, 1.0f, -1.0f, 0.0f, 1.0f, 1.0f, 1.0f};
+  glGenVertexArrays(1, &lineVao_);
+  glBindVertexArray(lineVao_);
+  glGenBuffers(1, &lineCornerVbo_);
+  glBindBuffer(GL_ARRAY_BUFFER, lineCornerVbo_);
+  glBufferData(GL_ARRAY_BUFFER, sizeof(kLineCorners), kLineCorners, GL_STATIC_DRAW);
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 0, nullptr);
+  glGenBuffers(1, &lineVbo_);
+  glBindBuffer(GL_ARRAY_BUFFER, lineVbo_);
+  glEnableVertexAttribArray(1);
+  glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(DebugLineSegment), Offset(offsetof(DebugLineSegment, from)));
+  glVertexAttribDivisor(1, 1);
+  glEnableVertexAttribArray(2);
+  glVertexAttribPointer(2, 3, GL_FLOAT, GL_FALSE, sizeof(DebugLineSegment), Offset(offsetof(DebugLineSegment, to)));
+  glVertexAttribDivisor(2, 1);
+  glEnableVertexAttribArray(3);
+  glVertexAttribPointer(3, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(DebugLineSegment),
+                        Offset(offsetof(DebugLineSegment, color)));
+  glVertexAttribDivisor(3, 1);
 
   glGenVertexArrays(1, &worldVao_);
   glBindVertexArray(worldVao_);
@@ -149,10 +176,10 @@ GlRenderer::~GlRenderer() {
     glDeleteBuffers(1, &m.ibo);
   }
   for (auto& [image, t] : textures_) glDeleteTextures(1, &t.texture);
-  const GLuint buffers[] = {instanceVbo_, cornerVbo_, particleVbo_, worldVbo_, canvasVbo_};
-  glDeleteBuffers(5, buffers);
-  const GLuint arrays[] = {particleVao_, worldVao_, canvasVao_};
-  glDeleteVertexArrays(3, arrays);
+  const GLuint buffers[] = {instanceVbo_, cornerVbo_, particleVbo_, worldVbo_, canvasVbo_, lineCornerVbo_, lineVbo_};
+  glDeleteBuffers(7, buffers);
+  const GLuint arrays[] = {particleVao_, worldVao_, canvasVao_, lineVao_};
+  glDeleteVertexArrays(4, arrays);
   glDeleteFramebuffers(1, &shadowFbo_);
   const GLuint textures[] = {shadowMap_, whiteTexture_};
   glDeleteTextures(2, textures);
@@ -310,6 +337,23 @@ void GlRenderer::WorldTexturedPass(const FrameData& frame) {
   }
 }
 
+void GlRenderer::DebugLinePass(const FrameData& frame, glm::ivec2 drawableSize) {
+  if (frame.debugLines.empty()) return;
+  Upload(lineVbo_, frame.debugLines);
+  line_.Use();
+  // The width is in window pixels: as wide on a high-density screen as on a plain one.
+  const float pixelScale = frame.screenSize.x > 0 ? drawableSize.x / frame.screenSize.x : 1.0f;
+  glUniformMatrix4fv(lineU_.viewProjection, 1, GL_FALSE, &frame.viewProjection[0][0]);
+  glUniform3fv(lineU_.cameraPosition, 1, &frame.cameraPosition[0]);
+  glUniform2f(lineU_.viewport, static_cast<float>(drawableSize.x), static_cast<float>(drawableSize.y));
+  glUniform1f(lineU_.halfWidth, 0.5f * kDebugLineWidth * pixelScale);
+  glUniform1f(lineU_.depthPull, kDebugLineDepthPull);
+  glBindVertexArray(lineVao_);
+  glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, static_cast<GLsizei>(frame.debugLines.size()));
+  ++stats_.drawCalls;
+  stats_.debugLines = static_cast<int>(frame.debugLines.size());
+}
+
 void GlRenderer::CanvasPass(const CanvasDrawList& canvas, glm::vec2 screenSize) {
   const auto& quads = canvas.Quads();
   if (quads.empty()) return;
@@ -398,6 +442,7 @@ void GlRenderer::Render(const FrameData& frame, const CanvasDrawList* canvas, gl
     SetBlending(true);
     ParticlePass(frame);
     WorldTexturedPass(frame);
+    DebugLinePass(frame, drawableSize);
   }
   glDisable(GL_DEPTH_TEST);
   glDisable(GL_CULL_FACE);

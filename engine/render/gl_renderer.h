@@ -4,7 +4,8 @@
 //   1. shadow map: one instanced depth draw per mesh (all materials of it at once);
 //   2. lit pass: one instanced draw per (mesh, material) batch;
 //   3. particles: every effect in one instanced draw; trails and labels, one draw per texture;
-//   4. the canvas on top, consecutive quads of one image in one draw.
+//   4. debug lines, all in one instanced draw, depth-tested against the scene;
+//   5. the canvas on top, consecutive quads of one image in one draw.
 // GPU copies of meshes and images are made on first use, refreshed when an image's version
 // changes, and dropped a few seconds after their last use.
 #include <cstdint>
@@ -28,6 +29,7 @@ struct RenderStats {
   int shadowDrawCalls = 0;
   int instances = 0;
   int canvasQuads = 0;
+  int debugLines = 0;
 };
 
 class GlRenderer {
@@ -64,10 +66,11 @@ class GlRenderer {
   void ScenePass(const FrameData& frame);
   void ParticlePass(const FrameData& frame);
   void WorldTexturedPass(const FrameData& frame);
+  void DebugLinePass(const FrameData& frame, glm::ivec2 drawableSize);
   void CanvasPass(const CanvasDrawList& canvas, glm::vec2 screenSize);
   void Evict();
 
-  GlProgram scene_, shadow_, particle_, textured_;
+  GlProgram scene_, shadow_, particle_, textured_, line_;
   struct {
     GLint viewProjection, shadowMatrix, materialColor, texture, shadowMap, toLight, lightColor, ambient,
         cameraPosition, fogColor, fogRange, fogEnabled, shadowStrength, unlit, shadowTexel;
@@ -75,10 +78,14 @@ class GlRenderer {
   GLint shadowLightViewProjection_ = -1;
   GLint particleViewProjection_ = -1, particleRight_ = -1, particleUp_ = -1;
   GLint texturedMatrix_ = -1, texturedTexture_ = -1;
+  struct {
+    GLint viewProjection, cameraPosition, viewport, halfWidth, depthPull;
+  } lineU_{};
 
   GLuint instanceVbo_ = 0;
   GLuint particleVao_ = 0, cornerVbo_ = 0, particleVbo_ = 0;
   GLuint worldVao_ = 0, worldVbo_ = 0;
+  GLuint lineVao_ = 0, lineCornerVbo_ = 0, lineVbo_ = 0;
   GLuint canvasVao_ = 0, canvasVbo_ = 0;
   GLuint shadowFbo_ = 0, shadowMap_ = 0;
   GLuint whiteTexture_ = 0;

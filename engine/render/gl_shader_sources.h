@@ -169,4 +169,56 @@ void main() {
 }
 )";
 
+// Debug lines, a few pixels wide whatever the GL allows for lines: one quad instanced per
+// segment, its corners pushed sideways in screen space. Endpoints are first pulled toward the
+// eye along their own view rays, which keeps them where they are on screen but nearer in
+// depth, so lines lying on a surface pass the depth test against it while anything in front
+// still hides them. A segment reaching behind the eye is cut at the near plane before the
+// divide, so it keeps a screen direction.
+inline constexpr const char* kLineVertex = R"(
+layout(location = 0) in vec2 aCorner;  // x: 0 at the start, 1 at the end; y: side, -1 or 1
+layout(location = 1) in vec3 aFrom;
+layout(location = 2) in vec3 aTo;
+layout(location = 3) in vec4 aColor;
+uniform mat4 uViewProjection;
+uniform vec3 uCameraPosition;
+uniform vec2 uViewport;     // drawable pixels
+uniform float uHalfWidth;   // drawable pixels
+uniform float uDepthPull;   // fraction of the way to the eye
+out vec4 vColor;
+vec4 Project(vec3 p) {
+  return uViewProjection * vec4(mix(p, uCameraPosition, uDepthPull), 1.0);
+}
+void main() {
+  vec4 a = Project(aFrom);
+  vec4 b = Project(aTo);
+  float da = a.z + a.w;
+  float db = b.z + b.w;
+  vColor = aColor;
+  if (da < 0.0 && db < 0.0) {
+    gl_Position = vec4(0.0, 0.0, 2.0, 1.0);  // wholly behind the near plane: clipped away
+    return;
+  }
+  if (da < 0.0) a = mix(a, b, da / (da - db));
+  if (db < 0.0) b = mix(b, a, db / (db - da));
+  vec2 halfViewport = uViewport * 0.5;
+  vec2 along = b.xy / b.w * halfViewport - a.xy / a.w * halfViewport;
+  along = dot(along, along) > 1e-8 ? normalize(along) : vec2(1.0, 0.0);
+  vec2 side = vec2(-along.y, along.x);
+  vec4 p = aCorner.x < 0.5 ? a : b;
+  // Ends reach half a width further, so the segments of a polyline close their joints.
+  vec2 offset = (side * aCorner.y + along * (aCorner.x * 2.0 - 1.0)) * uHalfWidth;
+  p.xy += offset / halfViewport * p.w;
+  gl_Position = p;
+}
+)";
+
+inline constexpr const char* kLineFragment = R"(
+in vec4 vColor;
+layout(location = 0) out vec4 fragColor;
+void main() {
+  fragColor = vColor;
+}
+)";
+
 }  // namespace engine::shaders

@@ -63,6 +63,7 @@ void Graphics::RenderPhase() {
     BuildFrame(*renderWorld_, frame_);
     renderer_->Render(frame_, canvas_, display_.DrawableSize());
   }
+  renderWorld_->DebugLines().Clear();  // drawn (or, headless, dropped): the next frame adds its own
   if (screenshot_.requested && !screenshot_.done) {
     screenshot_.ok = display_.SaveScreenshot(screenshot_.path, screenshot_.error);
     screenshot_.done = true;

@@ -14,11 +14,12 @@
 // It adds two hooks, in this order of the frame:
 //   Input phase:  input.BeginFrame(); display.PumpEvents(input); screen size -> render world.
 //                 Hooks that feed scripted input must be added after Create.
-//   Render phase: build the frame, draw it and the canvas, take a requested screenshot, present.
-//                 The canvas list is read here: fill it earlier (after-update, or a Render hook
+//   Render phase: build the frame, draw it and the canvas, take a requested screenshot, present;
+//                 then empty the render world's debug lines. The canvas list and the debug
+//                 lines are read here: fill them earlier (after-update, or a Render hook
 //                 added before Create).
 // Headless (null display) the render hook only handles screenshot requests (they fail: there
-// are no pixels); nothing touches GL.
+// are no pixels) and drops the debug lines; nothing touches GL.
 //
 // --screenshot FILE --after S: once game time passes S, RequestScreenshot(FILE); after the
 // next frame Screenshot().done is true, with ok/error; then exit.

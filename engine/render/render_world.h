@@ -7,12 +7,17 @@
 // building a frame walks the batches once and never sorts: every batch is one instanced draw
 // call, and the shadow casters of one mesh, whatever their material, are one more.
 //
+// Debug lines (debug_line_list.h) are not components: anyone may add them during a frame, and
+// Graphics draws and empties them at the frame's render.
+//
 // A RenderWorld attaches to its World on construction (RenderWorld::Of finds it) and picks up
 // the components that were already live; it must not outlive the World.
 #include <memory>
 #include <vector>
 
 #include <glm/glm.hpp>
+
+#include "render/debug_line_list.h"
 
 namespace engine {
 
@@ -57,6 +62,8 @@ class RenderWorld {
   const std::vector<ParticleEffect*>& ParticleEffects() const { return particles_; }
   const std::vector<TrailRenderer*>& Trails() const { return trails_; }
   const std::vector<TextLabel*>& Labels() const { return labels_; }
+  DebugLineList& DebugLines() { return debugLines_; }
+  const DebugLineList& DebugLines() const { return debugLines_; }
 
   // Called by the components.
   void Add(Renderer& r);
@@ -104,6 +111,7 @@ class RenderWorld {
   std::vector<ParticleEffect*> particles_;
   std::vector<TrailRenderer*> trails_;
   std::vector<TextLabel*> labels_;
+  DebugLineList debugLines_;
 };
 
 }  // namespace engine

@@ -108,7 +108,9 @@ TEST_P(Arrival, AgentsStopWithinTheirStoppingDistance) {
   ASSERT_TRUE(agent->HasArrived());
   const glm::vec3 stopped = agent->transform().Position();
   EXPECT_LE(Flat(stopped, goal), GetParam().stoppingDistance + 0.1f);
-  if (GetParam().stoppingDistance > 0) EXPECT_GE(Flat(stopped, goal), GetParam().stoppingDistance - 0.5f);
+  if (GetParam().stoppingDistance > 0) {
+    EXPECT_GE(Flat(stopped, goal), GetParam().stoppingDistance - 0.5f);
+  }
   Run(0.5f);
   EXPECT_LT(Flat(agent->transform().Position(), stopped), 0.05f);  // it stays stopped
   EXPECT_EQ(agent->Velocity(), glm::vec3(0.0f));
@@ -130,7 +132,9 @@ TEST_F(Navigation, AgentsGoRoundWallsAndFaceWhereTheyGo) {
       20, [&] { return agent->HasArrived(); },
       [&] {
         const glm::vec3 p = agent->transform().Position();
-        if ((lastZ < 0) != (p.z < 0)) EXPECT_GT(p.x, 12.0f) << "crossed the wall line at x = " << p.x;
+        if ((lastZ < 0) != (p.z < 0)) {
+          EXPECT_GT(p.x, 12.0f) << "crossed the wall line at x = " << p.x;
+        }
         lastZ = p.z;
       });
   EXPECT_TRUE(agent->HasArrived());

@@ -45,5 +45,32 @@ TEST(Graphics, HeadlessFramesRunWithoutGlAndScreenshotsFailClearly) {
   EXPECT_EQ(RenderWorld::Of(world), nullptr);
 }
 
+TEST(Graphics, DebugLinesReachTheFrameOnceAndAreDroppedAtRender) {
+  World world;
+  RenderWorld render(world);
+  test::AddCamera(world, {0, 0, -5}, {0, 0, 0});
+  DebugLineList& lines = render.DebugLines();
+  lines.Add({0, 0, 0}, {1, 0, 0}, {1, 0, 1, 1});
+  lines.Add({0, 0, 0}, {0, 1, 0}, {1, 1, 1, 0});  // invisible: not kept
+  FrameData frame;
+  BuildFrame(render, frame);
+  ASSERT_EQ(frame.debugLines.size(), 1u);
+  EXPECT_EQ(frame.debugLines[0].to, glm::vec3(1, 0, 0));
+  EXPECT_EQ(frame.debugLines[0].color, PackColor({1, 0, 1, 1}));
+  render.DebugLines().Clear();
+  BuildFrame(render, frame);
+  EXPECT_TRUE(frame.debugLines.empty()) << "a frame keeps nothing of the last one";
+
+  // Graphics empties the list at its render, headless too, so lines never pile up.
+  World other;
+  auto display = OpenNullDisplay();
+  std::string error;
+  auto graphics = Graphics::Create(other, *display, nullptr, error);
+  ASSERT_TRUE(graphics) << error;
+  graphics->renderWorld().DebugLines().Add({0, 0, 0}, {1, 1, 1}, Color::White());
+  other.Frame(1.0f / 60.0f);
+  EXPECT_TRUE(graphics->renderWorld().DebugLines().Empty());
+}
+
 }  // namespace
 }  // namespace engine

@@ -223,6 +223,58 @@ TEST_P(WindowedRender, LabelsParticlesTrailsAndHighlightsShowOnScreen) {
   EXPECT_LT(std::abs(glowRim.b - plainRim.b), 20);
 }
 
+TEST_P(WindowedRender, DebugLinesShowOnSurfacesHideBehindThingsAndGoWhenNoLongerAdded) {
+  Camera* camera = AddCamera(world_, {0, 5, -8}, {0, 0, 2});
+  camera->background = Color::Black();
+  AddEnvironment(world_, {1, 1, 1, 1}, false);
+  AddShape(world_, BuiltinMesh::Plane, {0, 0, 0}, {40, 1, 40}, MakeMaterial({0.5f, 0.5f, 0.5f, 1}), "ground");
+  AddShape(world_, BuiltinMesh::Box, {0, 1.5f, 2}, {1.5f, 3, 1.5f}, MakeMaterial({0.9f, 0.1f, 0.1f, 1}), "pillar");
+
+  // Magenta segments: one on the ground (a hair below it, as the edges of a navigation mesh
+  // can be), one passing behind the pillar, one running from in front of the camera to behind it.
+  const Color magenta{1, 0, 1, 1};
+  bool adding = true;
+  world_.AddHook(FramePhase::Tweens, [&] {
+    if (!adding) return;
+    DebugLineList& lines = graphics_->renderWorld().DebugLines();
+    lines.Add({-3, -0.02f, 0}, {3, -0.02f, 0}, magenta);
+    lines.Add({-3, 1, 5}, {3, 1, 5}, magenta);
+    lines.Add({-1.5f, 0, 4}, {-1.5f, 0, -20}, magenta);
+  });
+  // A magenta pixel within two pixels of a projected point (the lines are two pixels wide).
+  auto magentaNear = [&](const Image& shot, glm::vec3 world) {
+    const glm::vec3 p = camera->WorldToScreen(world);
+    for (int dy = -2; dy <= 2; ++dy) {
+      for (int dx = -2; dx <= 2; ++dx) {
+        const Rgb c = PixelAt(shot, {p.x + dx, p.y + dy});
+        if (c.r > 200 && c.b > 200 && c.g < 60) return true;
+      }
+    }
+    return false;
+  };
+
+  const Image on = Shoot();
+  EXPECT_EQ(graphics_->Stats().debugLines, 3);
+  // Lying on the ground, the line wins the depth test all along, not in patches.
+  int shown = 0;
+  for (float x = -2.5f; x <= 2.5f; x += 0.25f) shown += magentaNear(on, {x, 0, 0}) ? 1 : 0;
+  EXPECT_EQ(shown, 21);
+  EXPECT_TRUE(magentaNear(on, {-2.5f, 1, 5})) << "beside the pillar";
+  EXPECT_FALSE(magentaNear(on, {0, 1, 5})) << "behind the pillar";
+  const Rgb pillar = PixelAt(on, camera->WorldToScreen({0, 1, 1.25f}));
+  EXPECT_TRUE(pillar.r > 180 && pillar.g < 60) << pillar;
+  EXPECT_TRUE(magentaNear(on, {-1.5f, 0, -1})) << "the part in front of the camera";
+
+  adding = false;
+  const Image off = Shoot();
+  EXPECT_EQ(graphics_->Stats().debugLines, 0);
+  EXPECT_FALSE(magentaNear(off, {1.5f, 0, 0}));
+  EXPECT_FALSE(magentaNear(off, {-2.5f, 1, 5}));
+  const Rgb ground = PixelAt(off, camera->WorldToScreen({1.5f, 0, 0}));
+  EXPECT_NEAR(ground.r, 128, 4) << ground;
+  EXPECT_NEAR(ground.g, 128, 4) << ground;
+}
+
 TEST_P(WindowedRender, F11TogglesFullscreenAndReachesTheInputAsAKey) {
   SDL_Event press{};
   press.type = SDL_KEYDOWN;
