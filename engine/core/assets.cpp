@@ -107,6 +107,14 @@ bool AssetDatabase::ReadJson(const std::string& path, Json& out, LoadErrors& err
                 std::to_string(column) + ": " + what;
     errors.Add(e);
     return false;
+  } catch (const Json::exception& ex) {
+    // Well-formed text the parser still cannot hold, such as a number too large for a double.
+    std::string what = ex.what();
+    const size_t bracket = what.find("] ");
+    if (bracket != std::string::npos) what = what.substr(bracket + 2);
+    e.message = "unreadable JSON: " + what;
+    errors.Add(e);
+    return false;
   }
   return true;
 }

@@ -1,97 +1,70 @@
 #pragma once
-// TrueType text for everything that draws words: UI texts and world-space labels share it.
-//
-// A Font bakes one atlas (an Image: white RGB, coverage in alpha) at a fixed pixel height with
-// stb_truetype, covering ASCII, Latin-1 and Latin Extended-A (the Turkish letters among them);
-// other characters show as '?'. Text of any size is drawn by scaling the baked glyphs.
-//
-// Layout works in screen-like space: origin at the top-left of the text block, y down, units
-// of pixels at the requested size. A world-space user flips y and scales to world units.
-//
-//   const Font* font = Font::Default();
-//   std::vector<GlyphQuad> quads;
-//   glm::vec2 size = font->Layout("3/10", {.size = 28, .align = TextAlign::Center}, quads);
-//   for (const GlyphQuad& q : quads) ...  // q.min/q.max in pixels, q.uvMin/q.uvMax in the atlas
+// TrueType fonts (the DejaVu family) through stb_truetype, shared by every world of the
+// process. Layout works on the font's own metrics scaled to the requested size, never on
+// rasterised pixels, so text measures and lays out the same headless and windowed. Glyphs
+// are rasterised on demand, per pixel size, into one atlas image per face (white, coverage in
+// alpha) that the renderer uploads like any other image.
 #include <cstdint>
 #include <memory>
 #include <string>
-#include <string_view>
-#include <vector>
+#include <utility>
 
 #include <glm/glm.hpp>
 
 #include "core/enum_names.h"
 #include "render/image.h"
 
-namespace engine {
+namespace engine::ui {
 
-enum class TextAlign { Left, Center, Right };
-
-template <>
-struct EnumNames<TextAlign> {
-  static constexpr std::pair<TextAlign, const char*> values[] = {
-      {TextAlign::Left, "Left"}, {TextAlign::Center, "Center"}, {TextAlign::Right, "Right"}};
-};
-
-struct TextLayout {
-  float size = 32.0f;          // pixel height of a line's em box
-  TextAlign align = TextAlign::Left;
-  float wrapWidth = 0.0f;      // > 0: break lines at spaces to stay within this width
-  float lineSpacing = 1.0f;    // multiplies the font's line height
-};
-
-struct GlyphQuad {
-  glm::vec2 min{0.0f}, max{0.0f};      // top-left and bottom-right, y down
-  glm::vec2 uvMin{0.0f}, uvMax{0.0f};  // in the atlas, v down
-};
+enum class FontFace { Sans, SansBold, SansCondensed, SansCondensedBold, SansMono, Serif };
 
 class Font {
  public:
+  // The font of a face, loaded on first use; null when its file cannot be read or is not a
+  // font (logged once, naming the file).
+  static Font* Get(FontFace face);
+  // Where the font files are; the Debian DejaVu folder by default. Fonts already loaded stay.
+  static void SetDirectory(std::string directory);
+  static const std::string& Directory();
+  static const char* FileName(FontFace face);
+
   ~Font();
-  // Loads a TrueType file. The message names the file and the cause.
-  static std::shared_ptr<const Font> Load(const std::string& file, std::string& error);
-  // DejaVu Sans (Bold when asked) from the system font folder, loaded once; nullptr (with one
-  // log line) when the font is not installed.
-  static const Font* Default(bool bold = false);
 
-  const Image& Atlas() const { return atlas_; }
-  float Ascent(float size) const { return ascent_ * size / kBakeSize; }
-  float LineHeight(float size) const { return lineHeight_ * size / kBakeSize; }
+  // Metrics of an em size, in the same units as the size. Descent is negative.
+  float Ascent(float size) const;
+  float Descent(float size) const;
+  float LineGap(float size) const;
+  float Advance(uint32_t codepoint, float size) const;
+  float Kerning(uint32_t left, uint32_t right, float size) const;
 
-  // Lays out `utf8` (with '\n' breaks) and appends its glyph quads; returns the block's size
-  // (width of the widest line, or wrapWidth when set; height of all lines).
-  glm::vec2 Layout(std::string_view utf8, const TextLayout& layout, std::vector<GlyphQuad>& out) const;
-  glm::vec2 Measure(std::string_view utf8, const TextLayout& layout) const;
-
-  static constexpr float kBakeSize = 48.0f;
+  struct Glyph {
+    bool empty = true;     // nothing to draw (a space)
+    glm::ivec4 atlasRect{0};  // x, y, width, height in the atlas, in pixels
+    glm::vec2 min{0.0f};   // bitmap box relative to the pen on the baseline, pixels, y down
+    glm::vec2 max{0.0f};
+  };
+  // The glyph rasterised at a pixel size (clamped to 4..256).
+  const Glyph& Rasterize(uint32_t codepoint, int pixelSize);
+  const engine::Image& Atlas() const;
+  // Changes whenever rasterised glyphs move in the atlas (it grew or was cleared).
+  uint32_t AtlasGeneration() const;
 
  private:
-  Font() = default;
-  struct Glyph {
-    float x0, y0, x1, y1;      // offsets from the pen, at bake size, y down
-    float u0, v0, u1, v1;
-    float advance;
-    int index = 0;             // glyph index in the font, for kerning
-  };
-  struct Line {
-    size_t begin, end;  // byte range
-    float width;
-  };
-  const Glyph& GlyphFor(uint32_t codepoint) const;
-  float Kerning(const Glyph& a, const Glyph& b) const;
-  void BreakLines(std::string_view utf8, const TextLayout& layout, std::vector<Line>& lines) const;
-  float LineWidth(std::string_view utf8, size_t begin, size_t end) const;
-
-  std::vector<uint8_t> data_;
-  struct Info;
-  std::unique_ptr<Info> info_;
-  float scale_ = 1.0f;  // font units -> bake pixels
-  std::vector<Glyph> glyphs_;  // by codepoint, 0..kLastCodepoint
-  float ascent_ = 0.0f, lineHeight_ = 0.0f;
-  Image atlas_;
+  struct Impl;
+  explicit Font(std::unique_ptr<Impl> impl);
+  std::unique_ptr<Impl> impl_;
 };
 
-// Decodes one UTF-8 character at `i` and advances `i`; malformed bytes read as U+FFFD.
-uint32_t NextCodepoint(std::string_view utf8, size_t& i);
+}  // namespace engine::ui
 
-}  // namespace engine
+template <>
+struct engine::EnumNames<engine::ui::FontFace> {
+  static constexpr std::pair<engine::ui::FontFace, const char*> values[] = {
+      {engine::ui::FontFace::Sans, "Sans"},
+      {engine::ui::FontFace::SansBold, "SansBold"},
+      {engine::ui::FontFace::SansCondensed, "SansCondensed"},
+      {engine::ui::FontFace::SansCondensedBold, "SansCondensedBold"},
+      {engine::ui::FontFace::SansMono, "SansMono"},
+      {engine::ui::FontFace::Serif, "Serif"},
+  };
+};

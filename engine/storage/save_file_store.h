@@ -97,7 +97,12 @@ class SaveFileStore : public PreferenceStore {
   std::vector<T> GetList(std::string_view key, std::vector<T> defaultValue = {}) const {
     const auto text = table_.GetList(key);
     if (!text) return defaultValue;
-    const auto j = nlohmann::json::parse(*text, nullptr, /*allow_exceptions=*/false);
+    nlohmann::json j;
+    try {
+      j = nlohmann::json::parse(*text, nullptr, /*allow_exceptions=*/false);
+    } catch (const nlohmann::json::exception&) {
+      return defaultValue;  // an edited store can hold text the parser still refuses (1e999)
+    }
     if (!j.is_array()) return defaultValue;
     std::vector<T> out;
     out.reserve(j.size());

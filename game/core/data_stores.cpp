@@ -72,7 +72,12 @@ bool JsonDataStore::StoreData(const std::string& fileName, const engine::Json& d
 std::optional<engine::Json> JsonDataStore::GetData(const std::string& fileName) {
   auto text = ResourceDataStore::GetData(GetFilePath(fileName));
   if (!text) return std::nullopt;
-  engine::Json j = engine::Json::parse(*text, nullptr, false);
+  engine::Json j;
+  try {
+    j = engine::Json::parse(*text, nullptr, false);
+  } catch (const engine::Json::exception&) {
+    j = engine::Json::value_t::discarded;  // e.g. a number too large for a double
+  }
   if (j.is_discarded()) {
     engine::Log::Error("not valid JSON: " + ResourceDataStore::GetFilePath(GetFilePath(fileName)));
     return std::nullopt;

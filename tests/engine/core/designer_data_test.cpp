@@ -122,6 +122,7 @@ TEST_F(DesignerData, ErrorsNameFileEntityComponentAndField) {
       {R"({"entities": [{"name": "A", "layer": "Nowhere"}]})", "field 'layer': unknown layer \"Nowhere\""},
       {R"({"entities": [{"name": "A",)", "scenes/S.json: malformed JSON at line 1"},
       {R"({"entities": 3})", "scenes/S.json, field 'entities': a scene file holds an \"entities\" array"},
+      {R"({"entities": [{"name": "A", "position": [1e309, 0, 0]}]})", "scenes/S.json: unreadable JSON: number overflow"},
   };
   for (const Case& c : cases) {
     folder.Write("scenes/S.json", c.scene);

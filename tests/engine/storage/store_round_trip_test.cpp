@@ -187,7 +187,7 @@ TEST(StoreRoundTrip, ValuesEditedFromOutsideReadAsTheDefault) {
           "INSERT INTO save_file VALUES ('text-int', 'int', 'twelve'), ('huge-int', 'int', 9000000000),"
           " ('seven-bool', 'bool', 7), ('real-bool', 'bool', 1.0), ('bad-json', 'list', '[1, 2'),"
           " ('object', 'list', '{\"a\": 1}'), ('blob', 'list', x'00ff'), ('huge-float', 'float', 1e300),"
-          " ('null-float', 'float', NULL);"
+          " ('null-float', 'float', NULL), ('overflow', 'list', '[1e999]');"
           "INSERT INTO preference VALUES ('text-float', 'float', '1.5')");
   LogCapture log;
   auto storage = Storage::Open(dir.path());
@@ -200,6 +200,7 @@ TEST(StoreRoundTrip, ValuesEditedFromOutsideReadAsTheDefault) {
   EXPECT_EQ(save.GetList<int>("bad-json", {3}), std::vector<int>{3});
   EXPECT_EQ(save.GetList<int>("object", {3}), std::vector<int>{3});
   EXPECT_EQ(save.GetList<int>("blob", {3}), std::vector<int>{3});
+  EXPECT_EQ(save.GetList<float>("overflow", {3}), std::vector<float>{3});  // parses but overflows
   EXPECT_EQ(save.GetFloat("huge-float", -1.0f), -1.0f);
   EXPECT_EQ(save.GetFloat("null-float", -1.0f), -1.0f);
   EXPECT_EQ(storage->Preferences().GetFloat("text-float", -1.0f), -1.0f);
