@@ -1,4 +1,4 @@
-#include "ui/font.h"
+#include "render/font.h"
 
 #include <stb_truetype.h>
 
@@ -12,7 +12,7 @@
 
 #include "core/log.h"
 
-namespace engine::ui {
+namespace engine {
 namespace {
 
 constexpr int kAtlasWidth = 1024;
@@ -43,7 +43,7 @@ struct Font::Impl {
   std::array<bool, 128> asciiKnown{};
   mutable std::unordered_map<uint32_t, Metrics> other;
 
-  engine::Image atlas;
+  Image atlas;
   uint32_t generation = 1;
   int shelfX = 0, shelfY = 0, shelfHeight = 0;
   std::unordered_map<uint64_t, Glyph> glyphs;
@@ -138,6 +138,25 @@ const char* Font::FileName(FontFace face) {
   return "DejaVuSans.ttf";
 }
 
+std::unique_ptr<Font> Font::Load(const std::string& path, std::string& error) {
+  auto impl = std::make_unique<Impl>();
+  std::ifstream in(path, std::ios::binary);
+  if (in) impl->data.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  if (impl->data.empty()) {
+    error = "cannot read the font " + path;
+    return nullptr;
+  }
+  const int offset = stbtt_GetFontOffsetForIndex(impl->data.data(), 0);
+  if (offset < 0 || !stbtt_InitFont(&impl->info, impl->data.data(), offset)) {
+    error = "the font " + path + " is not a TrueType font";
+    return nullptr;
+  }
+  impl->unitsToEm = stbtt_ScaleForMappingEmToPixels(&impl->info, 1.0f);
+  stbtt_GetFontVMetrics(&impl->info, &impl->ascent, &impl->descent, &impl->lineGap);
+  impl->ResetAtlas(kAtlasStartHeight);
+  return std::unique_ptr<Font>(new Font(std::move(impl)));
+}
+
 Font* Font::Get(FontFace face) {
   struct Slot {
     std::unique_ptr<Font> font;
@@ -149,24 +168,11 @@ Font* Font::Get(FontFace face) {
   Slot& slot = slots[static_cast<size_t>(i)];
   if (slot.tried) return slot.font.get();
   slot.tried = true;
-
-  const std::string path = Directory() + "/" + FileName(face);
-  auto impl = std::make_unique<Impl>();
-  std::ifstream in(path, std::ios::binary);
-  if (in) impl->data.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  if (impl->data.empty()) {
-    Log::Error("font: cannot read " + path + " (texts in this face draw nothing)");
-    return nullptr;
+  std::string error;
+  slot.font = Load(Directory() + "/" + FileName(face), error);
+  if (!slot.font) {
+    Log::Error("font: " + error + " (texts in this face draw nothing; scripts/install-deps installs the DejaVu fonts)");
   }
-  const int offset = stbtt_GetFontOffsetForIndex(impl->data.data(), 0);
-  if (offset < 0 || !stbtt_InitFont(&impl->info, impl->data.data(), offset)) {
-    Log::Error("font: " + path + " is not a TrueType font");
-    return nullptr;
-  }
-  impl->unitsToEm = stbtt_ScaleForMappingEmToPixels(&impl->info, 1.0f);
-  stbtt_GetFontVMetrics(&impl->info, &impl->ascent, &impl->descent, &impl->lineGap);
-  impl->ResetAtlas(kAtlasStartHeight);
-  slot.font.reset(new Font(std::move(impl)));
   return slot.font.get();
 }
 
@@ -217,7 +223,7 @@ const Font::Glyph& Font::Rasterize(uint32_t codepoint, int pixelSize) {
   return m.glyphs.emplace(key, g).first->second;
 }
 
-const engine::Image& Font::Atlas() const { return impl_->atlas; }
+const Image& Font::Atlas() const { return impl_->atlas; }
 uint32_t Font::AtlasGeneration() const { return impl_->generation; }
 
-}  // namespace engine::ui
+}  // namespace engine

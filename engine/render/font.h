@@ -1,9 +1,10 @@
 #pragma once
-// TrueType fonts (the DejaVu family) through stb_truetype, shared by every world of the
-// process. Layout works on the font's own metrics scaled to the requested size, never on
-// rasterised pixels, so text measures and lays out the same headless and windowed. Glyphs
-// are rasterised on demand, per pixel size, into one atlas image per face (white, coverage in
-// alpha) that the renderer uploads like any other image.
+// TrueType fonts (the DejaVu family) through stb_truetype: the one font code of the program,
+// shared by every world, behind UI texts and world-space labels alike. Layout (text_layout.h)
+// works on the font's own metrics scaled to the requested size, never on rasterised pixels, so
+// text measures and lays out the same headless and windowed. Glyphs are rasterised on demand,
+// per pixel size, into one atlas image per face (white, coverage in alpha) that the renderer
+// uploads like any other image. A character the face lacks draws as its missing-glyph box.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -14,7 +15,7 @@
 #include "core/enum_names.h"
 #include "render/image.h"
 
-namespace engine::ui {
+namespace engine {
 
 enum class FontFace { Sans, SansBold, SansCondensed, SansCondensedBold, SansMono, Serif };
 
@@ -23,6 +24,8 @@ class Font {
   // The font of a face, loaded on first use; null when its file cannot be read or is not a
   // font (logged once, naming the file).
   static Font* Get(FontFace face);
+  // Loads a TrueType file; null with `error` naming the file and the cause.
+  static std::unique_ptr<Font> Load(const std::string& path, std::string& error);
   // Where the font files are; the Debian DejaVu folder by default. Fonts already loaded stay.
   static void SetDirectory(std::string directory);
   static const std::string& Directory();
@@ -34,6 +37,7 @@ class Font {
   float Ascent(float size) const;
   float Descent(float size) const;
   float LineGap(float size) const;
+  float LineHeight(float size) const { return Ascent(size) - Descent(size) + LineGap(size); }
   float Advance(uint32_t codepoint, float size) const;
   float Kerning(uint32_t left, uint32_t right, float size) const;
 
@@ -45,7 +49,7 @@ class Font {
   };
   // The glyph rasterised at a pixel size (clamped to 4..256).
   const Glyph& Rasterize(uint32_t codepoint, int pixelSize);
-  const engine::Image& Atlas() const;
+  const Image& Atlas() const;
   // Changes whenever rasterised glyphs move in the atlas (it grew or was cleared).
   uint32_t AtlasGeneration() const;
 
@@ -55,16 +59,16 @@ class Font {
   std::unique_ptr<Impl> impl_;
 };
 
-}  // namespace engine::ui
-
 template <>
-struct engine::EnumNames<engine::ui::FontFace> {
-  static constexpr std::pair<engine::ui::FontFace, const char*> values[] = {
-      {engine::ui::FontFace::Sans, "Sans"},
-      {engine::ui::FontFace::SansBold, "SansBold"},
-      {engine::ui::FontFace::SansCondensed, "SansCondensed"},
-      {engine::ui::FontFace::SansCondensedBold, "SansCondensedBold"},
-      {engine::ui::FontFace::SansMono, "SansMono"},
-      {engine::ui::FontFace::Serif, "Serif"},
+struct EnumNames<FontFace> {
+  static constexpr std::pair<FontFace, const char*> values[] = {
+      {FontFace::Sans, "Sans"},
+      {FontFace::SansBold, "SansBold"},
+      {FontFace::SansCondensed, "SansCondensed"},
+      {FontFace::SansCondensedBold, "SansCondensedBold"},
+      {FontFace::SansMono, "SansMono"},
+      {FontFace::Serif, "Serif"},
   };
 };
+
+}  // namespace engine

@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/quaternion.hpp>
@@ -7,6 +8,7 @@
 #include "core/entity.h"
 #include "core/world.h"
 #include "render/camera.h"
+#include "render/font.h"
 #include "render/frame_data.h"
 #include "render/highlight_effect.h"
 #include "render/light.h"
@@ -15,6 +17,7 @@
 #include "render/render_world.h"
 #include "render/renderer.h"
 #include "render/text_label.h"
+#include "render/text_layout.h"
 #include "render/trail_renderer.h"
 
 namespace engine {
@@ -100,47 +103,80 @@ void AddTrail(const TrailRenderer& trail, const glm::vec3& cameraPosition, doubl
   }
 }
 
-void AddLabels(const RenderWorld& world, const FrameData& view, bool bold, std::vector<GlyphQuad>& scratch,
-               FrameData& frame) {
-  const Font* font = Font::Default(bold);
+// Labels are rasterised at a size from this ladder: the smallest at least as large as the
+// label shows (mipmaps take it down), so a label coming nearer does not fill the atlas with
+// every size on its way.
+int LabelPixelSize(float screenEm) {
+  static constexpr int kSizes[] = {16, 24, 32, 48, 64, 96, 128};
+  for (int size : kSizes) {
+    if (screenEm <= static_cast<float>(size)) return size;
+  }
+  return kSizes[std::size(kSizes) - 1];
+}
+
+// The labels in one face, as one range of the face's atlas.
+void AddLabels(const RenderWorld& world, const FrameData& view, bool bold, FrameData& frame) {
+  Font* font = Font::Get(bold ? FontFace::SansBold : FontFace::Sans);
   if (!font) return;
+  thread_local TextLayoutResult layout;  // reused: labels are laid out every frame
+  thread_local std::vector<GlyphBox> boxes;
+  const glm::vec3 forward = glm::normalize(glm::cross(view.cameraRight, view.cameraUp));
+  const float pixelsPerUnitAtOne = view.projection[1][1] * 0.5f * view.screenSize.y;
   const uint32_t first = static_cast<uint32_t>(frame.worldVertices.size());
   for (const TextLabel* label : world.Labels()) {
     if (label->bold != bold || label->text.empty() || label->color.a <= 0.0f) continue;
-    // Layout in baked pixels; one line is `size` world units tall.
-    TextLayout layout;
-    layout.size = Font::kBakeSize;
-    layout.align = label->align;
-    scratch.clear();
-    const glm::vec2 block = font->Layout(label->text, layout, scratch);
-    const float k = label->size / font->LineHeight(Font::kBakeSize);
+    // Laid out in world units, the em chosen so that one line is `size` tall; lines aligned
+    // about x = 0 (box width 0), then the block moved to centre on the entity.
+    const float em = label->size / font->LineHeight(1.0f);
+    TextLayoutParams params;
+    params.size = em;
+    params.wrap = false;
+    params.alignment = label->align == TextAlign::Left    ? TextAlignment::UpperLeft
+                       : label->align == TextAlign::Right ? TextAlignment::UpperRight
+                                                          : TextAlignment::UpperCenter;
+    LayOutText(*font, label->text, params, layout);
+    const float shiftX = label->align == TextAlign::Left    ? -layout.size.x * 0.5f
+                         : label->align == TextAlign::Right ? layout.size.x * 0.5f
+                                                            : 0.0f;
+    const float shiftY = layout.size.y * 0.5f;
+
     const Transform& t = label->transform();
     glm::vec3 origin, right, up;
     if (label->billboard) {
       const float scale = t.LossyScale().x;
       origin = t.Position();
-      right = view.cameraRight * (k * scale);
-      up = view.cameraUp * (k * scale);
+      right = view.cameraRight * scale;
+      up = view.cameraUp * scale;
     } else {
       // Read from the +z side: that viewer's right is the entity's -x.
       const glm::mat4 m = t.LocalToWorld();
       origin = glm::vec3(m[3]);
-      right = -glm::vec3(m[0]) * k;
-      up = glm::vec3(m[1]) * k;
+      right = -glm::vec3(m[0]);
+      up = glm::vec3(m[1]);
     }
+    const float depth = std::max(glm::dot(origin - view.cameraPosition, forward), 0.1f);
+    const int pixelSize = LabelPixelSize(em * glm::length(up) * pixelsPerUnitAtOne / depth);
+    boxes.clear();
+    RasterizeGlyphs(*font, layout, em, pixelSize, boxes);
+
     const uint32_t color = PackColor(label->color);
-    auto at = [&](float x, float y) { return origin + right * (x - block.x * 0.5f) + up * (block.y * 0.5f - y); };
-    for (const GlyphQuad& q : scratch) {
-      const TexturedVertex tl{at(q.min.x, q.min.y), q.uvMin, color};
-      const TexturedVertex tr{at(q.max.x, q.min.y), {q.uvMax.x, q.uvMin.y}, color};
-      const TexturedVertex br{at(q.max.x, q.max.y), q.uvMax, color};
-      const TexturedVertex bl{at(q.min.x, q.max.y), {q.uvMin.x, q.uvMax.y}, color};
+    auto at = [&](float x, float y) { return origin + right * (x + shiftX) + up * (y + shiftY); };
+    for (const GlyphBox& b : boxes) {
+      // Texture coordinates in atlas pixels for now: normalised once the face's labels are in.
+      const TexturedVertex tl{at(b.min.x, b.max.y), {b.uv.x, b.uv.y}, color};
+      const TexturedVertex tr{at(b.max.x, b.max.y), {b.uv.z, b.uv.y}, color};
+      const TexturedVertex br{at(b.max.x, b.min.y), {b.uv.z, b.uv.w}, color};
+      const TexturedVertex bl{at(b.min.x, b.min.y), {b.uv.x, b.uv.w}, color};
       const TexturedVertex quad[6] = {bl, br, tr, bl, tr, tl};
       frame.worldVertices.insert(frame.worldVertices.end(), std::begin(quad), std::end(quad));
     }
   }
   const uint32_t added = static_cast<uint32_t>(frame.worldVertices.size()) - first;
-  if (added > 0) frame.worldRanges.push_back({&font->Atlas(), first, added});
+  if (added == 0) return;
+  const Image& atlas = font->Atlas();
+  const glm::vec2 texel(1.0f / atlas.width, 1.0f / atlas.height);
+  for (uint32_t i = first; i < first + added; ++i) frame.worldVertices[i].uv *= texel;
+  frame.worldRanges.push_back({&atlas, first, added});
 }
 
 }  // namespace
@@ -227,9 +263,8 @@ void BuildFrame(const RenderWorld& world, FrameData& frame) {
 
   const double now = world.world().time().GameTime();
   for (const TrailRenderer* trail : world.Trails()) AddTrail(*trail, frame.cameraPosition, now, frame);
-  thread_local std::vector<GlyphQuad> scratch;
-  AddLabels(world, frame, false, scratch, frame);
-  AddLabels(world, frame, true, scratch, frame);
+  AddLabels(world, frame, false, frame);
+  AddLabels(world, frame, true, frame);
   const auto& lines = world.DebugLines().Segments();
   frame.debugLines.insert(frame.debugLines.end(), lines.begin(), lines.end());
 }

@@ -1,18 +1,29 @@
 #pragma once
 // A world-space text label ("3/10" over a stack receiver, a price over an upgrade pad),
-// drawn with the shared font (font.h). `size` is the height of a line in world units; the
-// text is centred on the entity. A billboard label turns to the camera by itself; otherwise it
-// reads correctly from the side its forward (+z) points to, so turning the entity to look at
-// the camera shows it the right way round.
+// drawn with the fonts and layout UI texts use (font.h, text_layout.h), in DejaVu Sans or
+// Sans Bold. `size` is the height of a line in world units; the text is centred on the entity,
+// its lines aligned within it. Glyphs are rasterised near the size the label shows at. A
+// billboard label turns to the camera by itself; otherwise it reads correctly from the side
+// its forward (+z) points to, so turning the entity to look at the camera shows it the right
+// way round.
 #include <string>
+#include <utility>
 
 #include "core/color.h"
 #include "core/component.h"
 #include "core/component_type.h"
+#include "core/enum_names.h"
 #include "core/fields.h"
-#include "render/font.h"
 
 namespace engine {
+
+enum class TextAlign { Left, Center, Right };
+
+template <>
+struct EnumNames<TextAlign> {
+  static constexpr std::pair<TextAlign, const char*> values[] = {
+      {TextAlign::Left, "Left"}, {TextAlign::Center, "Center"}, {TextAlign::Right, "Right"}};
+};
 
 class TextLabel : public Component {
  public:

@@ -1,10 +1,10 @@
-#include "ui/text_layout.h"
+#include "render/text_layout.h"
 
 #include <algorithm>
 
-#include "ui/font.h"
+#include "render/font.h"
 
-namespace engine::ui {
+namespace engine {
 
 void DecodeUtf8(std::string_view text, std::vector<uint32_t>& out) {
   out.clear();
@@ -56,10 +56,6 @@ struct Line {
   size_t begin = 0, end = 0;  // codepoint range, without the break character
   float width = 0.0f;
 };
-
-float LineHeight(const Font& font, float size, float spacing) {
-  return (font.Ascent(size) - font.Descent(size) + font.LineGap(size)) * spacing;
-}
 
 // Splits codepoints into lines. adv[i] is a codepoint's advance, kern[i] the kerning with
 // the codepoint before it on the same line.
@@ -134,7 +130,7 @@ void LayOutText(const Font& font, std::string_view text, const TextLayoutParams&
   BreakLines(font, cps, p.size, p.wrap ? p.box.x : 0.0f, lines, adv, kern);
 
   const float ascent = font.Ascent(p.size);
-  const float lineHeight = LineHeight(font, p.size, p.lineSpacing);
+  const float lineHeight = font.LineHeight(p.size) * p.lineSpacing;
   const float blockHeight =
       ascent - font.Descent(p.size) + lineHeight * static_cast<float>(lines.size() - 1);
   float widest = 0.0f;
@@ -168,4 +164,19 @@ glm::vec2 MeasureText(const Font& font, std::string_view text, float size, float
   return r.size;
 }
 
-}  // namespace engine::ui
+void RasterizeGlyphs(Font& font, const TextLayoutResult& layout, float size, int pixelSize,
+                     std::vector<GlyphBox>& out) {
+  const int px = std::clamp(pixelSize, 4, 256);
+  const float k = size / static_cast<float>(px);  // bitmap pixels -> layout units
+  for (const PlacedGlyph& g : layout.glyphs) {
+    const Font::Glyph& glyph = font.Rasterize(g.codepoint, px);
+    if (glyph.empty) continue;
+    GlyphBox& b = out.emplace_back();
+    b.min = {g.pen.x + glyph.min.x * k, g.pen.y - glyph.max.y * k};
+    b.max = {g.pen.x + glyph.max.x * k, g.pen.y - glyph.min.y * k};
+    b.uv = glm::vec4(glyph.atlasRect.x, glyph.atlasRect.y, glyph.atlasRect.x + glyph.atlasRect.z,
+                     glyph.atlasRect.y + glyph.atlasRect.w);
+  }
+}
+
+}  // namespace engine

@@ -1,8 +1,9 @@
 #pragma once
 // Lines and glyph positions of a text in a box, from font metrics alone (see font.h). Lines
 // break at '\n' and, when wrapping, before the word that would cross the box's width (a word
-// wider than the box breaks between characters). Positions are canvas units relative to the
-// box's top-left corner, y up, so every baseline is below 0.
+// wider than the box breaks between characters). Positions are in the units of the size (canvas
+// units for UI texts, world units for labels) relative to the box's top-left corner, y up, so
+// every baseline is below 0. RasterizeGlyphs then gives the boxes to draw at a pixel size.
 #include <cstdint>
 #include <string_view>
 #include <utility>
@@ -12,7 +13,7 @@
 
 #include "core/enum_names.h"
 
-namespace engine::ui {
+namespace engine {
 
 class Font;
 
@@ -50,14 +51,27 @@ void LayOutText(const Font& font, std::string_view text, const TextLayoutParams&
 // The size of a text laid out without wrapping.
 glm::vec2 MeasureText(const Font& font, std::string_view text, float size, float lineSpacing = 1.0f);
 
-}  // namespace engine::ui
+// Where a laid-out glyph is drawn: its bitmap's box in layout units (y up) and its rect in
+// the face's atlas in atlas pixels, (u0, v0) at the glyph's top-left.
+struct GlyphBox {
+  glm::vec2 min{0.0f}, max{0.0f};
+  glm::vec4 uv{0.0f};
+};
+
+// Rasterises the glyphs of `layout` (laid out at em `size`) at `pixelSize` pixels per em and
+// appends the boxes of those that show (not spaces). Rasterising may grow the atlas: divide
+// the texture coordinates by the atlas size only once everything drawn with it is rasterised.
+void RasterizeGlyphs(Font& font, const TextLayoutResult& layout, float size, int pixelSize,
+                     std::vector<GlyphBox>& out);
 
 template <>
-struct engine::EnumNames<engine::ui::TextAlignment> {
-  using A = engine::ui::TextAlignment;
+struct EnumNames<TextAlignment> {
+  using A = TextAlignment;
   static constexpr std::pair<A, const char*> values[] = {
       {A::UpperLeft, "UpperLeft"},     {A::UpperCenter, "UpperCenter"},   {A::UpperRight, "UpperRight"},
       {A::MiddleLeft, "MiddleLeft"},   {A::MiddleCenter, "MiddleCenter"}, {A::MiddleRight, "MiddleRight"},
       {A::LowerLeft, "LowerLeft"},     {A::LowerCenter, "LowerCenter"},   {A::LowerRight, "LowerRight"},
   };
 };
+
+}  // namespace engine

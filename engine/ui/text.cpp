@@ -68,22 +68,10 @@ void Text::Emit(DrawContext& draw) {
   if (quadsLayoutVersion_ != layoutVersion_ || quadsPixelSize_ != px ||
       quadsGeneration_ != f->AtlasGeneration()) {
     quads_.clear();
-    const float k = fontSize / static_cast<float>(px);
-    for (const PlacedGlyph& g : layout.glyphs) {
-      const Font::Glyph& glyph = f->Rasterize(g.codepoint, px);
-      if (glyph.empty) continue;
-      GlyphQuad q;
-      q.rect.min = {g.pen.x + glyph.min.x * k, g.pen.y - glyph.max.y * k};
-      q.rect.size = (glyph.max - glyph.min) * k;
-      q.uv = glm::vec4(glyph.atlasRect.x, glyph.atlasRect.y, glyph.atlasRect.x + glyph.atlasRect.z,
-                       glyph.atlasRect.y + glyph.atlasRect.w);
-      quads_.push_back(q);
-    }
+    RasterizeGlyphs(*f, layout, fontSize, px, quads_);
     // Rasterising may have grown the atlas: normalise with its final size.
     const engine::Image& atlas = f->Atlas();
-    for (GlyphQuad& q : quads_) {
-      q.uv /= glm::vec4(atlas.width, atlas.height, atlas.width, atlas.height);
-    }
+    for (GlyphBox& q : quads_) q.uv /= glm::vec4(atlas.width, atlas.height, atlas.width, atlas.height);
     quadsLayoutVersion_ = layoutVersion_;
     quadsPixelSize_ = px;
     quadsGeneration_ = f->AtlasGeneration();
@@ -93,9 +81,10 @@ void Text::Emit(DrawContext& draw) {
   const glm::vec2 topLeft(r.min.x, r.Max().y);
   const Color c = DrawColor();
   const engine::Image* atlas = &f->Atlas();
-  for (const GlyphQuad& q : quads_) {
-    UiRect placed = q.rect;
-    placed.min += topLeft;
+  for (const GlyphBox& q : quads_) {
+    UiRect placed;
+    placed.min = q.min + topLeft;
+    placed.size = q.max - q.min;
     draw.AddRect(placed, q.uv, c, atlas);
   }
 }

@@ -1,17 +1,23 @@
 #pragma once
 // A text: a string in a TrueType face, size (em, canvas units), colour and alignment inside
 // the element's rect. Layout is redone only when the string, the settings or the rect change.
+// The fonts and the layout are render's (render/font.h, render/text_layout.h), shared with
+// world-space labels.
 #include <string>
 #include <vector>
 
 #include "core/component_type.h"
 #include "core/fields.h"
 #include "ui/drawable.h"
-#include "ui/font.h"
-#include "ui/text_layout.h"
+#include "render/font.h"
+#include "render/text_layout.h"
 #include "ui/ui_rect.h"
 
 namespace engine::ui {
+
+// Text's setting types, also by their UI names.
+using engine::FontFace;
+using engine::TextAlignment;
 
 class Text final : public Drawable {
  public:
@@ -46,17 +52,12 @@ class Text final : public Drawable {
     TextAlignment alignment = TextAlignment::UpperLeft;
     glm::vec2 box{-1.0f};
   };
-  struct GlyphQuad {
-    UiRect rect;
-    glm::vec4 uv;
-  };
-
   TextLayoutResult layout_;
   Settings laidOutWith_;
   bool hasLayout_ = false;
   uint64_t layoutVersion_ = 0;
 
-  std::vector<GlyphQuad> quads_;
+  std::vector<GlyphBox> quads_;  // texture coordinates normalised
   uint64_t quadsLayoutVersion_ = 0;
   int quadsPixelSize_ = 0;
   uint32_t quadsGeneration_ = 0;

@@ -3,6 +3,7 @@
 
 #include "core/random.h"
 #include "core/world.h"
+#include "render/font.h"
 #include "render/frame_data.h"
 #include "render/particle_effect.h"
 #include "render/render_world.h"
@@ -152,7 +153,7 @@ TEST_F(Effects, LabelsReadLeftToRightFromTheSideTheyFace) {
   BuildFrame(rw, frame);
   ASSERT_EQ(frame.worldRanges.size(), 1u);
   ASSERT_EQ(frame.worldVertices.size(), 12u);
-  EXPECT_EQ(frame.worldRanges[0].image, &Font::Default(true)->Atlas());
+  EXPECT_EQ(frame.worldRanges[0].image, &Font::Get(FontFace::SansBold)->Atlas());
   const float a = camera->WorldToScreen(frame.worldVertices[0].position).x;
   const float b = camera->WorldToScreen(frame.worldVertices[6].position).x;
   EXPECT_LT(a, b);
@@ -171,6 +172,35 @@ TEST_F(Effects, LabelsReadLeftToRightFromTheSideTheyFace) {
   BuildFrame(rw, frame);
   EXPECT_LT(camera->WorldToScreen(frame.worldVertices[0].position).x,
             camera->WorldToScreen(frame.worldVertices[6].position).x);
+}
+
+TEST_F(Effects, LabelsAreAsLargeAtAnyDistanceButRasterisedNearTheSizeTheyShowAt) {
+  auto addLabel = [&](float z) {
+    TextLabel* label = world.CreateEntity("label")->AddComponent<TextLabel>();
+    label->text = "W";
+    label->size = 1.0f;
+    label->billboard = true;
+    label->transform().SetPosition({0, 0, z});
+  };
+  addLabel(-5.0f);   // 5 units before the camera
+  addLabel(150.0f);  // 160 units
+  BuildFrame(rw, frame);
+  ASSERT_EQ(frame.worldVertices.size(), 12u);
+  const Image& atlas = Font::Get(FontFace::SansBold)->Atlas();
+  auto quad = [&](int i) {
+    const TexturedVertex* v = &frame.worldVertices[static_cast<size_t>(i) * 6];  // bl, br, tr, bl, tr, tl
+    return std::make_pair(v[2].position - v[0].position, (v[2].uv - v[0].uv) * glm::vec2(atlas.width, atlas.height));
+  };
+  const auto [nearSize, nearTexels] = quad(0);
+  const auto [farSize, farTexels] = quad(1);
+  // The same size in the world, to within the whole-pixel bitmap box of the coarse raster
+  // (16 pixels an em: 0.054 units a pixel, up to two of them).
+  EXPECT_NEAR(nearSize.x, farSize.x, 0.11f);
+  EXPECT_NEAR(nearSize.y, farSize.y, 0.11f);
+  // A line 1 unit tall 5 units away is about 160 pixels on a 960-pixel screen: the largest
+  // raster size; 160 units away it is about 5 pixels: the smallest.
+  EXPECT_GT(std::abs(nearTexels.y), 4 * std::abs(farTexels.y));
+  EXPECT_GT(std::abs(farTexels.y), 5.0f);
 }
 
 }  // namespace

@@ -1,93 +1,89 @@
+// The DejaVu faces through stb_truetype: loading, refusing what is not a font, and glyphs
+// rasterised per pixel size into each face's atlas.
 #include "render/font.h"
 
 #include <gtest/gtest.h>
 
+#include <set>
+#include <tuple>
+
 namespace engine {
 namespace {
 
-const Font& Sans() {
-  const Font* font = Font::Default();
-  if (!font) throw std::runtime_error("DejaVu Sans is not installed");
+Font& Sans() {
+  Font* font = Font::Get(FontFace::Sans);
+  if (!font) throw std::runtime_error("DejaVu Sans is not installed (scripts/install-deps)");
   return *font;
 }
 
-TEST(Font, LaysOutOneQuadPerVisibleCharacterAndScalesWithSize) {
-  std::vector<GlyphQuad> quads;
-  const glm::vec2 small = Sans().Layout("Hi there", {.size = 32}, quads);
-  EXPECT_EQ(quads.size(), 7u);  // the space draws nothing
-  for (size_t i = 1; i < quads.size(); ++i) EXPECT_GT(quads[i].min.x, quads[i - 1].min.x);
-  const glm::vec2 big = Sans().Measure("Hi there", {.size = 64});
-  EXPECT_NEAR(big.x, 2 * small.x, 0.5f);
-  EXPECT_NEAR(big.y, 2 * small.y, 0.5f);
-  EXPECT_NEAR(small.y, Sans().LineHeight(32), 1e-3f);
-  // Glyphs hang below the top and sit in the atlas.
-  for (const GlyphQuad& q : quads) {
-    EXPECT_GE(q.min.y, 0.0f);
-    EXPECT_LE(q.max.y, small.y);
-    EXPECT_GE(q.uvMin.x, 0.0f);
-    EXPECT_LE(q.uvMax.y, 1.0f);
+auto RectOf(const Font::Glyph& g) { return std::make_tuple(g.atlasRect.x, g.atlasRect.y, g.atlasRect.z, g.atlasRect.w); }
+
+TEST(Font, EveryFaceLoadsWithSaneMetrics) {
+  for (const auto& [face, name] : EnumNames<FontFace>::values) {
+    Font* font = Font::Get(face);
+    ASSERT_NE(font, nullptr) << name;
+    EXPECT_GT(font->Ascent(40), 20.0f) << name;
+    EXPECT_LT(font->Descent(40), 0.0f) << name;
+    EXPECT_NEAR(font->LineHeight(40), 2 * font->LineHeight(20), 1e-3f) << name;
+    if (face == FontFace::SansMono) {
+      EXPECT_EQ(font->Advance('W', 40), font->Advance('i', 40)) << name;
+    } else {
+      EXPECT_GT(font->Advance('W', 40), font->Advance('i', 40)) << name;
+    }
   }
+  EXPECT_NE(Font::Get(FontFace::Sans), Font::Get(FontFace::SansBold));
+  EXPECT_EQ(Font::Get(FontFace::Sans), Font::Get(FontFace::Sans)) << "loaded once";
 }
 
-TEST(Font, AlignsLinesWithinTheBlock) {
-  std::vector<GlyphQuad> quads;
-  const glm::vec2 size = Sans().Layout("I\nWWWW", {.size = 40, .align = TextAlign::Center}, quads);
-  ASSERT_EQ(quads.size(), 5u);
-  EXPECT_NEAR(size.y, 2 * Sans().LineHeight(40), 1e-3f);
-  EXPECT_NEAR((quads[0].min.x + quads[0].max.x) * 0.5f, size.x * 0.5f, 3.0f);
-  quads.clear();
-  Sans().Layout("I\nWWWW", {.size = 40, .align = TextAlign::Right}, quads);
-  EXPECT_NEAR(quads[0].max.x, size.x, 4.0f);
-  EXPECT_GT(quads[1].min.y, quads[0].min.y);  // the second line is below
-}
-
-TEST(Font, WrapsAtSpacesToStayWithinTheWidth) {
-  std::vector<GlyphQuad> quads;
-  const TextLayout layout{.size = 20, .wrapWidth = 80};
-  const glm::vec2 size = Sans().Layout("one two three four five", layout, quads);
-  EXPECT_EQ(size.x, 80.0f);
-  EXPECT_GE(size.y, 3 * Sans().LineHeight(20) - 1e-3f);
-  for (const GlyphQuad& q : quads) EXPECT_LE(q.max.x, 80.5f);
-  // A word longer than the width keeps its own line rather than breaking.
-  EXPECT_NEAR(Sans().Measure("Supercalifragilistic", layout).y, Sans().LineHeight(20), 1e-3f);
-}
-
-TEST(Font, DecodesUtf8AndDrawsTurkishLetters) {
-  struct Case {
-    const char* text;
-    std::vector<uint32_t> codepoints;
-  };
-  const Case cases[] = {
-      {"a\xC4\x9F", {'a', 0x11F}},        // ğ
-      {"\xE2\x82\xAC", {0x20AC}},         // €
-      {"\xF0\x9F\x98\x80", {0x1F600}},
-      {"\xC4", {0xFFFD}},                 // cut off
-      {"\xC4" "A", {0xFFFD, 'A'}},        // not a continuation byte
-      {"\xFF", {0xFFFD}},
-  };
-  for (const Case& c : cases) {
-    std::vector<uint32_t> got;
-    const std::string_view s(c.text);
-    for (size_t i = 0; i < s.size();) got.push_back(NextCodepoint(s, i));
-    EXPECT_EQ(got, c.codepoints) << c.text;
+TEST(Font, RasterisesEachCharacterOncePerPixelSizeIntoTheAtlas) {
+  Font& font = Sans();
+  const Font::Glyph& w32 = font.Rasterize('W', 32);
+  ASSERT_FALSE(w32.empty);
+  EXPECT_EQ(RectOf(font.Rasterize('W', 32)), RectOf(w32)) << "cached, not drawn again";
+  const Font::Glyph& w64 = font.Rasterize('W', 64);
+  EXPECT_NE(RectOf(w64), RectOf(w32));
+  EXPECT_NEAR(w64.atlasRect.z, 2 * w32.atlasRect.z, 2);
+  EXPECT_TRUE(font.Rasterize(' ', 32).empty);
+  // The rect holds the glyph's coverage (white, alpha = coverage).
+  const Image& atlas = font.Atlas();
+  int covered = 0;
+  for (int y = w64.atlasRect.y; y < w64.atlasRect.y + w64.atlasRect.w; ++y) {
+    for (int x = w64.atlasRect.x; x < w64.atlasRect.x + w64.atlasRect.z; ++x) {
+      const uint8_t* px = &atlas.pixels[(static_cast<size_t>(y) * atlas.width + x) * 4];
+      EXPECT_EQ(px[0], 255);
+      covered += px[3] > 128 ? 1 : 0;
+    }
   }
-  std::vector<GlyphQuad> turkish, unknown, question;
-  Sans().Layout("\xC4\x9F\xC4\xB1\xC5\x9F\xC4\xB0", {.size = 30}, turkish);  // ğışİ
-  ASSERT_EQ(turkish.size(), 4u);
-  for (size_t i = 1; i < 4; ++i) EXPECT_NE(turkish[i].uvMin, turkish[0].uvMin);
-  Sans().Layout("\xE2\x82\xAC", {.size = 30}, unknown);
-  Sans().Layout("?", {.size = 30}, question);
-  ASSERT_EQ(unknown.size(), 1u);
-  EXPECT_EQ(unknown[0].uvMin, question[0].uvMin);  // outside the baked range: '?'
+  EXPECT_GT(covered, w64.atlasRect.z * w64.atlasRect.w / 5);
+}
+
+TEST(Font, DrawsTurkishLettersAndTheEuroAndShowsMissingCharactersAsOneBox) {
+  Font& font = Sans();
+  std::set<std::tuple<int, int, int, int>> rects;
+  for (uint32_t cp : {0x11Fu, 0x131u, 0x15Fu, 0x130u, 0x20ACu, uint32_t('?')}) {  // ğ ı ş İ € ?
+    const Font::Glyph& g = font.Rasterize(cp, 30);
+    ASSERT_FALSE(g.empty) << cp;
+    rects.insert(RectOf(g));
+  }
+  EXPECT_EQ(rects.size(), 6u) << "each its own glyph";
+  // Characters DejaVu Sans lacks (a Han ideograph, a private-use point) share its missing-glyph box.
+  const Font::Glyph& han = font.Rasterize(0x4E2D, 30);
+  const Font::Glyph& privateUse = font.Rasterize(0xE123, 30);
+  EXPECT_FALSE(han.empty);
+  EXPECT_EQ(han.min, privateUse.min);
+  EXPECT_EQ(han.max, privateUse.max);
+  EXPECT_EQ(font.Advance(0x4E2D, 30), font.Advance(0xE123, 30));
 }
 
 TEST(Font, AFileThatIsNotAFontIsRefused) {
   std::string error;
   EXPECT_EQ(Font::Load("/nonexistent/font.ttf", error), nullptr);
-  EXPECT_NE(error.find("/nonexistent/font.ttf"), std::string::npos);
+  EXPECT_NE(error.find("/nonexistent/font.ttf"), std::string::npos) << error;
   const std::string notFont = std::string(SCRAPRUSH_TEST_DIR) + "/fixtures/sprites/broken.png";
   EXPECT_EQ(Font::Load(notFont, error), nullptr);
   EXPECT_NE(error.find("not a TrueType font"), std::string::npos) << error;
+  EXPECT_NE(error.find(notFont), std::string::npos) << error;
+  ASSERT_NE(Font::Load(Font::Directory() + "/" + Font::FileName(FontFace::Serif), error), nullptr) << error;
 }
 
 }  // namespace

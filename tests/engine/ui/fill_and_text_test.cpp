@@ -1,10 +1,8 @@
 #include <cmath>
 #include <filesystem>
 
-#include "ui/font.h"
 #include "ui/image_fill.h"
 #include "ui/text.h"
-#include "ui/text_layout.h"
 #include "ui_fixture.h"
 
 namespace uitest {
@@ -101,87 +99,6 @@ TEST_F(ImageWidget, FillAmountStaysInRangeAndShapesTheDrawnQuads) {
   image->SetFillAmount(0.0f);
   ui.BuildDrawList();
   EXPECT_TRUE(ui.DrawList().Quads().empty());
-}
-
-TEST(Utf8, DecodesCharactersAndReplacesMalformedBytes) {
-  struct Case {
-    std::string text;
-    std::vector<uint32_t> cps;
-  };
-  const Case cases[] = {
-      {"Level 3", {'L', 'e', 'v', 'e', 'l', ' ', '3'}},
-      {"\xC3\xBC\xE2\x82\xAC\xF0\x9F\x9A\x97", {0xFC, 0x20AC, 0x1F697}},  // ü € 🚗
-      {"a\xC3", {'a', 0xFFFD}},                                            // cut short
-      {"\xC0\xAF", {0xFFFD, 0xFFFD}},                                      // overlong '/'
-      {"\xED\xA0\x80", {0xFFFD, 0xFFFD, 0xFFFD}},                          // a surrogate
-      {"\xFF", {0xFFFD}},
-  };
-  std::vector<uint32_t> out;
-  for (const Case& c : cases) {
-    DecodeUtf8(c.text, out);
-    EXPECT_EQ(out, c.cps) << c.text;
-  }
-}
-
-class TextLayout : public ::testing::Test {
- protected:
-  void SetUp() override {
-    font = Font::Get(FontFace::Sans);
-    ASSERT_NE(font, nullptr) << "DejaVu fonts missing: scripts/install-deps installs fonts-dejavu-core";
-  }
-  Font* font = nullptr;
-};
-
-TEST_F(TextLayout, WrapsAtWordsAndAlignsInsideTheBox) {
-  TextLayoutParams p;
-  p.size = 40;
-  p.box = {300, 400};
-  p.alignment = TextAlignment::UpperRight;
-  TextLayoutResult r;
-  LayOutText(*font, "Collect the pieces and evolve your vehicle", p, r);
-  ASSERT_GT(r.lineWidths.size(), 2u);
-  for (float w : r.lineWidths) EXPECT_LE(w, 300.0f);
-  // Right-aligned: every line ends at the box's right edge.
-  std::vector<float> lineStarts;
-  float lastBaseline = 1.0f;
-  for (const PlacedGlyph& g : r.glyphs) {
-    if (g.pen.y != lastBaseline) lineStarts.push_back(g.pen.x);
-    lastBaseline = g.pen.y;
-  }
-  ASSERT_EQ(lineStarts.size(), r.lineWidths.size());
-  for (size_t i = 0; i < lineStarts.size(); ++i) EXPECT_NEAR(lineStarts[i], 300 - r.lineWidths[i], 1e-3);
-  // No space starts or ends a line.
-  for (size_t i = 0; i + 1 < r.glyphs.size(); ++i) {
-    if (r.glyphs[i + 1].pen.y != r.glyphs[i].pen.y) {
-      EXPECT_NE(r.glyphs[i].codepoint, uint32_t(' '));
-      EXPECT_NE(r.glyphs[i + 1].codepoint, uint32_t(' '));
-    }
-  }
-
-  // Centred both ways: the block sits in the middle of the box.
-  p.alignment = TextAlignment::MiddleCenter;
-  p.wrap = false;
-  LayOutText(*font, "Level 3", p, r);
-  ASSERT_EQ(r.lineWidths.size(), 1u);
-  EXPECT_NEAR(r.glyphs.front().pen.x, (300 - r.lineWidths[0]) / 2, 1e-3);
-  const float ascent = font->Ascent(40);
-  EXPECT_NEAR(r.glyphs.front().pen.y, -(400 - r.size.y) / 2 - ascent, 1e-3);
-  // One line is ascent to descent tall; the measure agrees with the laid-out size.
-  EXPECT_NEAR(r.size.y, ascent - font->Descent(40), 1e-3);
-  EXPECT_EQ(MeasureText(*font, "Level 3", 40), r.size);
-  // Twice the size, twice the width.
-  EXPECT_NEAR(MeasureText(*font, "Level 3", 80).x, 2 * r.size.x, 1e-3);
-}
-
-TEST_F(TextLayout, BreaksAtNewlinesAndInsideWordsWiderThanTheBox) {
-  TextLayoutParams p;
-  p.size = 40;
-  p.box = {100, 400};
-  TextLayoutResult r;
-  LayOutText(*font, "ab\nWWWWWWWWWW", p, r);
-  ASSERT_GE(r.lineWidths.size(), 3u);
-  for (float w : r.lineWidths) EXPECT_LE(w, 100.0f);
-  EXPECT_EQ(r.glyphs.size(), 12u);  // every character drawn, the newline not
 }
 
 class TextWidget : public UiFixture {};
