@@ -51,6 +51,9 @@ World::~World() {
       while (!r->roots.empty()) DestroyEntityNow(r->roots.back());
     }
   }
+  // Services may hold hooks that refer to them: the hooks go first.
+  hooks_.clear();
+  while (!services_.empty()) services_.pop_back();
   assets_.reset();
   if (g_current == this) g_current = nullptr;
 }

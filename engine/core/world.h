@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <typeindex>
 #include <vector>
 
 #include "core/entity.h"
@@ -95,6 +96,25 @@ class World {
   HookId AddHook(FramePhase phase, std::function<void()> hook);
   void RemoveHook(HookId id);
 
+  // --- per-world services (physics, navigation, tweens...) ---
+  // The service of type T, made by `make` (returning std::shared_ptr<T>) on first use. Services
+  // go when the world goes, after its entities, last made first.
+  template <class T, class Make>
+  T& Service(Make&& make) {
+    if (T* found = FindService<T>()) return *found;
+    std::shared_ptr<T> made = make();
+    T* raw = made.get();
+    services_.push_back({std::type_index(typeid(T)), std::move(made)});
+    return *raw;
+  }
+  template <class T>
+  T* FindService() const {
+    for (const ServiceSlot& s : services_) {
+      if (s.type == std::type_index(typeid(T))) return static_cast<T*>(s.object.get());
+    }
+    return nullptr;
+  }
+
   // Number of live components with each moment, for tests and benchmarks.
   size_t LiveCount(uint32_t momentBit) const;
 
@@ -113,6 +133,10 @@ class World {
     FramePhase phase;
     std::function<void()> run;
     bool removed = false;
+  };
+  struct ServiceSlot {
+    std::type_index type;
+    std::shared_ptr<void> object;
   };
   struct DelayedDestroy {
     Ref<Object> target;
@@ -148,6 +172,7 @@ class World {
   ScheduledCalls scheduled_;
   std::unique_ptr<AssetDatabase> assets_;
   std::unique_ptr<SceneManager> scenes_;
+  std::vector<ServiceSlot> services_;
 
   std::vector<std::unique_ptr<Entity>> entities_;
   std::vector<SceneRecord> sceneRecords_;

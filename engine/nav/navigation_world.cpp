@@ -24,25 +24,6 @@ constexpr int kMaxAgents = 256;
 constexpr float kRetrySeconds = 0.5f;
 constexpr float kPartialRetrySeconds = 1.0f;
 
-std::unordered_map<const World*, NavigationWorld*>& Registry() {
-  static std::unordered_map<const World*, NavigationWorld*> map;
-  return map;
-}
-
-// Owned by the world's frame hook, so the navigation goes when the world drops its hooks.
-struct Lifetime {
-  NavigationWorld* nav;
-  ~Lifetime() {
-    for (auto it = Registry().begin(); it != Registry().end(); ++it) {
-      if (it->second == nav) {
-        Registry().erase(it);
-        break;
-      }
-    }
-    delete nav;
-  }
-};
-
 float HorizontalDistance(const glm::vec3& a, const glm::vec3& b) { return glm::length(glm::vec2(a.x - b.x, a.z - b.z)); }
 
 }  // namespace
@@ -72,18 +53,15 @@ struct NavigationWorld::Impl {
 };
 
 NavigationWorld& NavigationWorld::Of(World& world) {
-  if (NavigationWorld* found = Find(world)) return *found;
-  auto* nav = new NavigationWorld(world);
-  Registry()[&world] = nav;
-  std::shared_ptr<Lifetime> lifetime(new Lifetime{nav});
-  world.AddHook(FramePhase::Tweens, [lifetime] { lifetime->nav->Update(lifetime->nav->world().time().DeltaTime()); });
-  return *nav;
+  return world.Service<NavigationWorld>([&world] {
+    std::shared_ptr<NavigationWorld> nav(new NavigationWorld(world));
+    NavigationWorld* n = nav.get();
+    world.AddHook(FramePhase::Tweens, [n] { n->Update(n->world().time().DeltaTime()); });
+    return nav;
+  });
 }
 
-NavigationWorld* NavigationWorld::Find(const World& world) {
-  auto it = Registry().find(&world);
-  return it == Registry().end() ? nullptr : it->second;
-}
+NavigationWorld* NavigationWorld::Find(const World& world) { return world.FindService<NavigationWorld>(); }
 
 NavigationWorld::NavigationWorld(World& world) : world_(world), impl_(std::make_unique<Impl>()) {}
 

@@ -12,26 +12,6 @@
 namespace engine {
 namespace {
 
-std::unordered_map<const World*, PhysicsWorld*>& Registry() {
-  static std::unordered_map<const World*, PhysicsWorld*> map;
-  return map;
-}
-
-// Lives in the world's step hook: when the world drops its hooks (as it is destroyed, after its
-// entities are gone), the physics world goes with it.
-struct Lifetime {
-  PhysicsWorld* physics;
-  ~Lifetime() {
-    for (auto it = Registry().begin(); it != Registry().end(); ++it) {
-      if (it->second == physics) {
-        Registry().erase(it);
-        break;
-      }
-    }
-    delete physics;
-  }
-};
-
 }  // namespace
 
 void PhysicsWorld::ReadProjectMatrix() {
@@ -54,18 +34,15 @@ bool SameTransform(const btTransform& a, const btTransform& b) {
 }
 
 PhysicsWorld& PhysicsWorld::Of(World& world) {
-  if (PhysicsWorld* found = Find(world)) return *found;
-  auto* physics = new PhysicsWorld(world);
-  Registry()[&world] = physics;
-  std::shared_ptr<Lifetime> lifetime(new Lifetime{physics});
-  world.AddHook(FramePhase::PhysicsStep, [lifetime] { lifetime->physics->Step(lifetime->physics->world().time().FixedDeltaTime()); });
-  return *physics;
+  return world.Service<PhysicsWorld>([&world] {
+    std::shared_ptr<PhysicsWorld> physics(new PhysicsWorld(world));
+    PhysicsWorld* p = physics.get();
+    world.AddHook(FramePhase::PhysicsStep, [p] { p->Step(p->world().time().FixedDeltaTime()); });
+    return physics;
+  });
 }
 
-PhysicsWorld* PhysicsWorld::Find(const World& world) {
-  auto it = Registry().find(&world);
-  return it == Registry().end() ? nullptr : it->second;
-}
+PhysicsWorld* PhysicsWorld::Find(const World& world) { return world.FindService<PhysicsWorld>(); }
 
 PhysicsWorld::PhysicsWorld(World& world) : world_(world), impl_(std::make_unique<Impl>(*this)) {
   ReadProjectMatrix();
