@@ -1,17 +1,17 @@
 #include "ui/canvas.h"
 
 #include <algorithm>
-#include <unordered_map>
+#include <memory>
 
 #include "core/component_type.h"
 #include "core/world.h"
 
 namespace engine::ui {
 namespace {
-std::unordered_map<const World*, std::vector<Canvas*>>& Registry() {
-  static std::unordered_map<const World*, std::vector<Canvas*>> registry;
-  return registry;
-}
+// The enabled canvases of a world, kept as a service of that world.
+struct EnabledCanvases {
+  std::vector<Canvas*> list;
+};
 }  // namespace
 
 void Canvas::DeclareFields(FieldList<Canvas>& f) {
@@ -40,20 +40,16 @@ bool Canvas::ProjectToScreen(const glm::vec3& world, glm::vec2& screen) const {
 
 const std::vector<Canvas*>& Canvas::EnabledIn(const World& world) {
   static const std::vector<Canvas*> none;
-  auto& registry = Registry();
-  auto it = registry.find(&world);
-  return it == registry.end() ? none : it->second;
+  const EnabledCanvases* enabled = world.FindService<EnabledCanvases>();
+  return enabled ? enabled->list : none;
 }
 
-void Canvas::OnEnable() { Registry()[&world()].push_back(this); }
+void Canvas::OnEnable() {
+  world().Service<EnabledCanvases>([] { return std::make_shared<EnabledCanvases>(); }).list.push_back(this);
+}
 
 void Canvas::OnDisable() {
-  auto& registry = Registry();
-  auto it = registry.find(&world());
-  if (it == registry.end()) return;
-  auto& list = it->second;
-  list.erase(std::remove(list.begin(), list.end(), this), list.end());
-  if (list.empty()) registry.erase(it);
+  if (EnabledCanvases* enabled = world().FindService<EnabledCanvases>()) std::erase(enabled->list, this);
 }
 
 }  // namespace engine::ui
