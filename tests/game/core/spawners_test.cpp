@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 #include "game/core/spawners.h"
 
 using namespace engine;
@@ -23,7 +25,9 @@ struct Fixture {
     Entity* root = w.CreateEntity("spawner");
     root->SetActive(false);
     for (int i = 0; i < pointCount; ++i) {
-      Entity* p = w.CreateEntity("p" + std::to_string(i), root);
+      char name[16];  // (string concatenation here trips a false -Wrestrict in GCC 12 release builds)
+      std::snprintf(name, sizeof name, "p%d", i);
+      Entity* p = w.CreateEntity(name, root);
       p->transform().SetLocalPosition({static_cast<float>(i) * 10, 0, 0});
       points.push_back(p->AddComponent<SpawnPoint>());
     }
