@@ -42,23 +42,23 @@ std::shared_ptr<AudioClip> AudioClip::Decode(std::span<const uint8_t> bytes, std
 
 std::shared_ptr<AudioClip> DecodeWav(std::span<const uint8_t> bytes, std::string* error) {
   SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
-  SDL_AudioSpec spec{};
+  SDL_AudioSpec wav{};
   Uint8* data = nullptr;
   Uint32 length = 0;
-  if (!rw || !SDL_LoadWAV_RW(rw, 1, &spec, &data, &length)) {
+  if (!rw || !SDL_LoadWAV_RW(rw, 1, &wav, &data, &length)) {
     if (error) *error = std::string("WAV: ") + SDL_GetError();
     return nullptr;
   }
   std::unique_ptr<Uint8, decltype(&SDL_FreeWAV)> owned(data, &SDL_FreeWAV);
-  const int channels = spec.channels >= 2 ? 2 : 1;
-  if (length == 0 || !data) return std::make_shared<AudioClip>(std::vector<int16_t>{}, channels, spec.freq);
-  if (spec.freq <= 0 || static_cast<double>(length) / SDL_AUDIO_BITSIZE(spec.format) * 8 / spec.channels / spec.freq >
+  const int channels = wav.channels >= 2 ? 2 : 1;
+  if (length == 0 || !data) return std::make_shared<AudioClip>(std::vector<int16_t>{}, channels, wav.freq);
+  if (wav.freq <= 0 || static_cast<double>(length) / SDL_AUDIO_BITSIZE(wav.format) * 8 / wav.channels / wav.freq >
                             AudioClip::kMaxSeconds) {
     if (error) *error = "WAV: longer than " + std::to_string(static_cast<int>(AudioClip::kMaxSeconds)) + " seconds";
     return nullptr;
   }
   SDL_AudioCVT cvt;
-  if (SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq, AUDIO_S16SYS, channels, spec.freq) < 0) {
+  if (SDL_BuildAudioCVT(&cvt, wav.format, wav.channels, wav.freq, AUDIO_S16SYS, channels, wav.freq) < 0) {
     if (error) *error = std::string("WAV: cannot convert the samples: ") + SDL_GetError();
     return nullptr;
   }
@@ -73,7 +73,7 @@ std::shared_ptr<AudioClip> DecodeWav(std::span<const uint8_t> bytes, std::string
   const size_t convertedBytes = cvt.needed ? static_cast<size_t>(cvt.len_cvt) : length;
   std::vector<int16_t> samples(convertedBytes / sizeof(int16_t) / channels * channels);
   std::memcpy(samples.data(), work.data(), samples.size() * sizeof(int16_t));
-  return std::make_shared<AudioClip>(std::move(samples), channels, spec.freq);
+  return std::make_shared<AudioClip>(std::move(samples), channels, wav.freq);
 }
 
 std::shared_ptr<AudioClip> AssetTraits<AudioClip>::Load(AssetDatabase& db, const std::string& path,
