@@ -1,3 +1,5 @@
+// The world: construction and teardown, entities and their activation, the per-moment lists and
+// the frame loop. Scene bookkeeping is in world_scenes.cpp, destruction in world_destruction.cpp.
 #include "core/world.h"
 
 #include <algorithm>
@@ -10,15 +12,7 @@
 namespace engine {
 namespace {
 World* g_current = nullptr;
-const std::vector<Entity*> kNoRoots;
-
 }  // namespace
-
-void World::MarkDestroying(Entity& e) {
-  e.destroying_ = true;
-  for (const auto& c : e.Components()) c->destroying_ = true;
-  for (Entity* child : e.Children()) MarkDestroying(*child);
-}
 
 World::World() {
   if (!g_current) g_current = this;
@@ -61,111 +55,6 @@ World::~World() {
 World* World::Current() { return g_current; }
 void World::MakeCurrent() { g_current = this; }
 
-// ---- scenes -------------------------------------------------------------------------------------
-
-SceneId World::CreateScene(std::string name, bool loaded) {
-  SceneRecord r;
-  r.id = nextScene_++;
-  r.name = std::move(name);
-  r.loaded = loaded;
-  sceneRecords_.push_back(std::move(r));
-  return sceneRecords_.back().id;
-}
-
-World::SceneRecord* World::FindScene(SceneId id) {
-  for (SceneRecord& r : sceneRecords_) {
-    if (r.id == id) return &r;
-  }
-  return nullptr;
-}
-const World::SceneRecord* World::FindScene(SceneId id) const {
-  return const_cast<World*>(this)->FindScene(id);
-}
-
-const std::string& World::SceneName(SceneId scene) const {
-  static const std::string none;
-  const SceneRecord* r = FindScene(scene);
-  return r ? r->name : none;
-}
-
-const std::vector<Entity*>& World::Roots(SceneId scene) const {
-  const SceneRecord* r = FindScene(scene);
-  return r ? r->roots : kNoRoots;
-}
-
-std::vector<SceneId> World::LoadedScenesInOrder() const {
-  std::vector<SceneId> out;
-  for (const SceneRecord& r : sceneRecords_) {
-    if (r.loaded) out.push_back(r.id);
-  }
-  return out;
-}
-
-void World::DestroyScene(SceneId scene) {
-  if (scene == survivorScene_ || scene == templateScene_) return;
-  SceneRecord* r = FindScene(scene);
-  if (!r) return;
-  while (!r->roots.empty()) {
-    DestroyEntityNow(r->roots.back());
-    r = FindScene(scene);
-  }
-  sceneRecords_.erase(std::remove_if(sceneRecords_.begin(), sceneRecords_.end(),
-                                     [&](const SceneRecord& s) { return s.id == scene; }),
-                      sceneRecords_.end());
-  if (activeScene_ == scene) {
-    activeScene_ = kNoScene;
-    for (const SceneRecord& s : sceneRecords_) {
-      if (s.loaded && s.id != survivorScene_) activeScene_ = s.id;
-    }
-    if (activeScene_ == kNoScene) activeScene_ = CreateScene("Untitled");
-  }
-}
-
-void World::AddRoot(Entity* e, SceneId scene) {
-  SceneRecord* r = FindScene(scene);
-  if (!r) r = FindScene(activeScene_);
-  r->roots.push_back(e);
-  MoveToScene(e, r->id);
-}
-
-void World::RemoveRoot(Entity* e) {
-  if (SceneRecord* r = FindScene(e->scene_)) {
-    r->roots.erase(std::remove(r->roots.begin(), r->roots.end(), e), r->roots.end());
-  }
-}
-
-void World::MoveToScene(Entity* e, SceneId scene) {
-  if (!e->parent_ && e->scene_ != scene) {
-    if (SceneRecord* from = FindScene(e->scene_)) {
-      from->roots.erase(std::remove(from->roots.begin(), from->roots.end(), e), from->roots.end());
-    }
-    if (SceneRecord* to = FindScene(scene)) {
-      if (std::find(to->roots.begin(), to->roots.end(), e) == to->roots.end()) to->roots.push_back(e);
-    }
-  }
-  // The subtree follows its root.
-  std::vector<Entity*> stack{e};
-  while (!stack.empty()) {
-    Entity* at = stack.back();
-    stack.pop_back();
-    at->scene_ = scene;
-    for (Entity* c : at->children_) stack.push_back(c);
-  }
-}
-
-Entity* World::FindEntity(std::string_view path) const {
-  const size_t slash = path.find('/');
-  const std::string_view rootName = path.substr(0, slash);
-  for (SceneId s : LoadedScenesInOrder()) {
-    for (Entity* root : Roots(s)) {
-      if (root->Name() != rootName) continue;
-      if (slash == std::string_view::npos) return root;
-      if (Entity* e = root->FindDescendant(path.substr(slash + 1))) return e;
-    }
-  }
-  return nullptr;
-}
-
 // ---- entities and activation ----------------------------------------------------------------------
 
 void World::TrackEntity(Entity* e) {
@@ -196,22 +85,6 @@ Entity* World::CreateEntityIn(SceneId scene, std::string name) {
   const SceneRecord* r = FindScene(e->scene_);
   Activate(*e, r && r->loaded);
   return e;
-}
-
-void World::ActivateScene(SceneId scene) {
-  SceneRecord* r = FindScene(scene);
-  if (!r || r->loaded || scene == templateScene_) return;
-  r->loaded = true;
-  // Handlers may add or destroy roots meanwhile; added ones activate themselves.
-  std::vector<Ref<Entity>> roots(r->roots.begin(), r->roots.end());
-  for (const Ref<Entity>& root : roots) {
-    if (Entity* e = root.Get()) Activate(*e, true);
-  }
-}
-
-bool World::IsSceneLoaded(SceneId scene) const {
-  const SceneRecord* r = FindScene(scene);
-  return r && r->loaded;
 }
 
 // Activation changes the flags of the whole subtree first and only then runs the handlers, in
@@ -343,116 +216,6 @@ void World::RunMoment(int list, void (Component::*handler)()) {
   for (size_t i = 0; i < count; ++i) {
     Component* c = components[i];
     if (c && c->started_) (c->*handler)();
-  }
-}
-
-// ---- destruction ------------------------------------------------------------------------------------
-
-void World::Destroy(Object* object, float delay) {
-  if (!object || object->destroying_) return;
-  if (delay > 0) {
-    delayed_.push_back({Ref<Object>(object), time_.GameTime() + delay});
-    return;
-  }
-  if (auto* e = dynamic_cast<Entity*>(object)) {
-    MarkDestroying(*e);
-  } else {
-    object->destroying_ = true;
-  }
-  destroyQueue_.emplace_back(object);
-}
-
-void World::DestroyImmediate(Object* object) {
-  if (!object) return;
-  DestroyNow(object);
-}
-
-void World::DestroyNow(Object* object) {
-  if (auto* e = dynamic_cast<Entity*>(object)) {
-    DestroyEntityNow(e);
-  } else if (auto* c = dynamic_cast<Component*>(object)) {
-    DestroyComponentNow(c);
-  }
-}
-
-void World::DestroyComponentNow(Component* c) {
-  c->destroying_ = true;
-  if (c->live_) DisableComponent(*c);
-  routines_.StopAllOf(c);
-  scheduled_.CancelAll(c);
-  if (c->created_) c->OnDestroy();
-  auto& list = c->entity_->components_;
-  auto it = std::find_if(list.begin(), list.end(), [c](const auto& p) { return p.get() == c; });
-  if (it != list.end()) list.erase(it);
-}
-
-void World::DestroyEntityNow(Entity* root) {
-  MarkDestroying(*root);
-  // Disable handlers top-down while the subtree is still whole, then destroy handlers.
-  std::vector<Entity*> subtree{root};
-  for (size_t i = 0; i < subtree.size(); ++i) {
-    for (Entity* child : subtree[i]->children_) subtree.push_back(child);
-  }
-  for (Entity* e : subtree) {
-    e->activeInHierarchy_ = false;
-    for (const auto& c : e->components_) {
-      if (c->live_) DisableComponent(*c);
-      routines_.StopAllOf(c.get());
-      scheduled_.CancelAll(c.get());
-    }
-  }
-  for (Entity* e : subtree) {
-    for (size_t i = 0; i < e->components_.size(); ++i) {
-      Component* c = e->components_[i].get();
-      if (c->created_) {
-        c->created_ = false;  // runs once
-        c->OnDestroy();
-      }
-    }
-  }
-  root->DetachFromParent();
-  FreeEntity(root);
-}
-
-void World::FreeEntity(Entity* e) {
-  // Children added by destroy handlers go with their parent.
-  while (!e->children_.empty()) {
-    Entity* child = e->children_.back();
-    e->children_.pop_back();
-    child->parent_ = nullptr;
-    for (const auto& c : child->components_) {
-      if (c->live_) DisableComponent(*c);
-      routines_.StopAllOf(c.get());
-    }
-    FreeEntity(child);
-  }
-  const size_t index = e->worldIndex_;
-  if (index + 1 != entities_.size()) {
-    std::swap(entities_[index], entities_.back());
-    entities_[index]->worldIndex_ = index;
-  }
-  entities_.pop_back();  // frees the entity and its components
-}
-
-void World::ProcessDestruction() {
-  if (!delayed_.empty()) {
-    const double now = time_.GameTime();
-    size_t kept = 0;
-    for (size_t i = 0; i < delayed_.size(); ++i) {
-      if (delayed_[i].at <= now) {
-        if (Object* o = delayed_[i].target.Get()) Destroy(o);
-      } else {
-        delayed_[kept++] = delayed_[i];
-      }
-    }
-    delayed_.resize(kept);
-  }
-  while (!destroyQueue_.empty()) {
-    destroyBatch_.swap(destroyQueue_);
-    for (const Ref<Object>& ref : destroyBatch_) {
-      if (Object* o = ref.Get()) DestroyNow(o);
-    }
-    destroyBatch_.clear();
   }
 }
 
