@@ -1,6 +1,8 @@
 #include "game/flow/scene_loader.h"
 
+#if defined(__GLIBC__)
 #include <malloc.h>
+#endif
 
 #include <algorithm>
 
@@ -12,8 +14,13 @@
 
 namespace Managers {
 namespace {
-// Hands freed heap pages back to the system.
-void ReclaimMemory() { malloc_trim(0); }
+// Hands freed heap pages back to the system where the C library can (glibc); elsewhere the
+// allocator keeps them.
+void ReclaimMemory() {
+#if defined(__GLIBC__)
+  malloc_trim(0);
+#endif
+}
 }  // namespace
 
 void SceneLoader::ValidateFields(std::vector<engine::FieldIssue>& issues) const {
