@@ -16,9 +16,9 @@ namespace {
 
 void PhysicsWorld::ReadProjectMatrix() {
   AssetDatabase& assets = world_.assets();
-  const std::string folder = assets.Root().string();
-  if (folder == matrixFolder_) return;
-  matrixFolder_ = folder;
+  if (assets.Root() == matrixFolder_) return;  // checked every step: compares without allocating
+  matrixFolder_ = assets.Root();
+  const std::string folder = matrixFolder_.string();
   CollisionMatrix read;
   if (!folder.empty() && std::filesystem::exists(assets.Root() / "project.json")) {
     LoadErrors errors;

@@ -29,6 +29,7 @@
 // rigid body (or, when static, of the same entity) never pair. Layers gate every pair through
 // the CollisionMatrix read from assets/project.json (collision_matrix.h has the format). The
 // centre of mass of a body is its entity's origin.
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -116,7 +117,7 @@ class PhysicsWorld {
   World& world_;
   std::unique_ptr<Impl> impl_;
   CollisionMatrix matrix_;
-  std::string matrixFolder_;  // the assets folder the matrix was read from
+  std::filesystem::path matrixFolder_;  // the assets folder the matrix was read from
   float teleportDistance_ = 25.0f;
   uint64_t steps_ = 0;
   uint32_t nextSerial_ = 1;
