@@ -93,9 +93,8 @@ void Report(benchmark::State& state, const BoxField& field, double worst) {
   state.counters["trigger_pairs"] = static_cast<double>(field.physics.TriggerPairCount());
 }
 
-// The first 6 seconds: every box falls, lands and comes to rest (300 steps, one per iteration).
-void BM_PhysicsStep_FallingAndSettling(benchmark::State& state) {
-  BoxField field;
+// One timed step per iteration; the slowest single step is reported beside the mean.
+void TimeSteps(benchmark::State& state, BoxField& field) {
   double worst = 0;
   for (auto _ : state) {
     const double seconds = field.Step();
@@ -103,6 +102,12 @@ void BM_PhysicsStep_FallingAndSettling(benchmark::State& state) {
     state.SetIterationTime(seconds);
   }
   Report(state, field, worst);
+}
+
+// The first 6 seconds: every box falls, lands and comes to rest (300 steps, one per iteration).
+void BM_PhysicsStep_FallingAndSettling(benchmark::State& state) {
+  BoxField field;
+  TimeSteps(state, field);
 }
 BENCHMARK(BM_PhysicsStep_FallingAndSettling)->UseManualTime()->Iterations(300)->Unit(benchmark::kMillisecond);
 
@@ -112,13 +117,7 @@ void BM_PhysicsStep_Settled(benchmark::State& state) {
   for (int i = 0; i < 400; ++i) field.Step();
   field.events = 0;
   field.steps = 0;
-  double worst = 0;
-  for (auto _ : state) {
-    const double seconds = field.Step();
-    worst = std::max(worst, seconds);
-    state.SetIterationTime(seconds);
-  }
-  Report(state, field, worst);
+  TimeSteps(state, field);
 }
 BENCHMARK(BM_PhysicsStep_Settled)->UseManualTime()->Iterations(1000)->Unit(benchmark::kMillisecond);
 

@@ -17,6 +17,18 @@ constexpr float kDebugLineDepthPull = 0.01f;  // 1 cm per metre of distance near
 
 const void* Offset(size_t bytes) { return reinterpret_cast<const void*>(bytes); }
 
+// A vertex array whose attribute 0 is a static buffer of 2D quad corners (four per draw,
+// shared by every instance), bound and ready for the per-instance attributes.
+void MakeCornerQuadArray(GLuint& vao, GLuint& cornerVbo, const float (&corners)[8]) {
+  glGenVertexArrays(1, &vao);
+  glBindVertexArray(vao);
+  glGenBuffers(1, &cornerVbo);
+  glBindBuffer(GL_ARRAY_BUFFER, cornerVbo);
+  glBufferData(GL_ARRAY_BUFFER, sizeof(corners), corners, GL_STATIC_DRAW);
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 0, nullptr);
+}
+
 void SetTexturedLayout(GLuint vbo) {
   glBindBuffer(GL_ARRAY_BUFFER, vbo);
   glEnableVertexAttribArray(0);
@@ -82,13 +94,7 @@ bool GlRenderer::Init(const GlContextInfo& context, std::string& error) {
 
   // Particles: a unit quad's corners per vertex, position/size and colour per instance.
   static const float kCorners[8] = {-0.5f, -0.5f, 0.5f, -0.5f, -0.5f, 0.5f, 0.5f, 0.5f};
-  glGenVertexArrays(1, &particleVao_);
-  glBindVertexArray(particleVao_);
-  glGenBuffers(1, &cornerVbo_);
-  glBindBuffer(GL_ARRAY_BUFFER, cornerVbo_);
-  glBufferData(GL_ARRAY_BUFFER, sizeof(kCorners), kCorners, GL_STATIC_DRAW);
-  glEnableVertexAttribArray(0);
-  glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 0, nullptr);
+  MakeCornerQuadArray(particleVao_, cornerVbo_, kCorners);
   glGenBuffers(1, &particleVbo_);
   glBindBuffer(GL_ARRAY_BUFFER, particleVbo_);
   glEnableVertexAttribArray(1);
@@ -101,13 +107,7 @@ bool GlRenderer::Init(const GlContextInfo& context, std::string& error) {
 
   // Debug lines: a quad's corners (along, side) per vertex, the segment per instance.
   static const float kLineCorners[8] = {0.0f, -1.0f, 1.0f, -1.0f, 0.0f, 1.0f, 1.0f, 1.0f};
-  glGenVertexArrays(1, &lineVao_);
-  glBindVertexArray(lineVao_);
-  glGenBuffers(1, &lineCornerVbo_);
-  glBindBuffer(GL_ARRAY_BUFFER, lineCornerVbo_);
-  glBufferData(GL_ARRAY_BUFFER, sizeof(kLineCorners), kLineCorners, GL_STATIC_DRAW);
-  glEnableVertexAttribArray(0);
-  glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 0, nullptr);
+  MakeCornerQuadArray(lineVao_, lineCornerVbo_, kLineCorners);
   glGenBuffers(1, &lineVbo_);
   glBindBuffer(GL_ARRAY_BUFFER, lineVbo_);
   glEnableVertexAttribArray(1);
