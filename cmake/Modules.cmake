@@ -18,5 +18,11 @@ function(scr_test name)
   target_compile_definitions(${name} PRIVATE
     SCRAPRUSH_ASSETS_DIR="${SCRAPRUSH_ASSETS_DIR}"
     SCRAPRUSH_TEST_DIR="${CMAKE_CURRENT_SOURCE_DIR}")
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES LABELS "${T_LABELS}")
+  set(lock "")
+  if("windowed" IN_LIST T_LABELS)
+    # Windowed tests render with Mesa's software rasteriser, which takes every core: run them one
+    # at a time, so that a loaded machine does not starve their frames.
+    set(lock RESOURCE_LOCK software_gl)
+  endif()
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES LABELS "${T_LABELS}" ${lock})
 endfunction()
