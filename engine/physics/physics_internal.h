@@ -12,6 +12,7 @@
 
 #include "core/object.h"
 #include "physics/collider.h"
+#include "physics/collision.h"
 #include "physics/physics_world.h"
 #include "physics/rigid_body.h"
 
@@ -143,10 +144,33 @@ struct PendingEvent {
   bool sentA = false, sentB = false;
 };
 
-// An exit still to be told to one side.
+// An exit still to be told to one side: to its live components, or, when that side was being
+// told the pair's enter as the pair ended, only to those that had heard it (hearers[first, end)).
 struct OwedExit {
   ColliderState* self = nullptr;
   ColliderState* other = nullptr;
+  bool onlyHearers = false;
+  size_t hearersFirst = 0, hearersEnd = 0;
+};
+
+// One event being handed to the components of one side, one handler at a time. A handler may
+// take either side away meanwhile: the delivery then stops (an exit is first finished, while
+// both colliders still exist), so nobody hears of a pair after it ended, nor of a freed side.
+struct SideDelivery {
+  PairEvent kind = PairEvent::TriggerExit;
+  ColliderState* self = nullptr;
+  ColliderState* other = nullptr;
+  int pairIndex = -1;                    // the pair in `pairs`; -1 for an exit
+  const Collision* collision = nullptr;  // for a collision enter
+  // Who hears it: the components of self's entity, then of its body's entity when that differs;
+  // or, for an exit owed to the hearers of an unfinished enter, hearers[next, hearersEnd).
+  Ref<Entity> targets[2];
+  bool onlyHearers = false;
+  size_t hearersEnd = 0;
+  size_t hearersFirst = 0;  // an enter's own hearers are recorded from here
+  int target = 0;           // how far it has got
+  size_t next = 0;
+  bool stopped = false;
 };
 
 // Bullet's own narrowphase only runs for solid pairs: trigger pairs are tested by the world.
@@ -192,6 +216,8 @@ struct PhysicsWorld::Impl {
   bool delivering = false;
   std::vector<OwedExit> owed;
   size_t owedCursor = 0;
+  std::vector<SideDelivery> deliveries;   // under way, innermost last
+  std::vector<Ref<Component>> hearers;    // those that heard the trigger enter under way
   float lastDt = 0.02f;
 
   // --- sync (physics_sync.cpp) ---
@@ -223,13 +249,20 @@ struct PhysicsWorld::Impl {
   bool WasOverlapping(const ColliderState& a, const ColliderState& b, bool trigger) const;
   void DiffAndDeliver();
   void Deliver(size_t index);
-  void DeliverSide(PairEvent kind, ColliderState& self, ColliderState& other, const PairRecord* pair);
+  SideDelivery DeliveryTo(PairEvent kind, ColliderState& self, ColliderState& other) const;
+  void Hand(const SideDelivery& d);
+  void Run(size_t delivery);
+  Component* NextHearer(SideDelivery& d);
+  void OweExit(size_t pairIndex, ColliderState& self, ColliderState& other);
   void DrainOwed();
-  // A collider leaves: its pairs exit now, its pending events go.
+  // A collider leaves: its pairs exit now, its pending events go, deliveries naming it stop.
   void ExitAll(ColliderState& c);
+  // The same without any handler: the collider is being freed without its own.
+  void Forget(ColliderState& c);
+  // A collider's record, if it is still the one with this serial (handlers may free it).
+  ColliderState* StillThere(const Collider* c, uint32_t serial) const;
 
   bool MayPair(const ColliderState& a, const ColliderState& b) const;
-  uint64_t LayerBits(int layer) const;
 };
 
 }  // namespace engine

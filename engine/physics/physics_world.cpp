@@ -93,6 +93,10 @@ size_t PhysicsWorld::TriggerPairCount() const {
 
 void PhysicsWorld::Step(float dt) {
   if (!(dt > 0)) return;
+  if (impl_->delivering) {
+    Log::Error("physics: a step was asked for from a trigger or collision callback; it is skipped");
+    return;
+  }
   ReadProjectMatrix();  // the assets folder may have been set after the first collider
   Impl& m = *impl_;
   m.Sync(dt);
@@ -139,6 +143,7 @@ void PhysicsWorld::Detach(Collider& c, bool destroying, bool silent) {
   ColliderState* s = c.state_;
   if (!s) return;
   Impl& m = *impl_;
+  const uint32_t serial = s->serial;
   if (s->attached) {
     s->attached = false;
     m.colliders.erase(std::remove(m.colliders.begin(), m.colliders.end(), s), m.colliders.end());
@@ -156,20 +161,22 @@ void PhysicsWorld::Detach(Collider& c, bool destroying, bool silent) {
     }
     s->childIndex = -1;
     s->built = false;
-    if (silent) {
-      for (PairRecord& p : m.pairs) {
-        if (p.a == s || p.b == s) p.dead = true;
-      }
-      for (PendingEvent& e : m.events) {
-        if (e.pair.a == s || e.pair.b == s) e.done = e.cancelled = true;
-      }
-      for (OwedExit& o : m.owed) {
-        if (o.self == s || o.other == s) o.self = nullptr;
-      }
-    } else {
-      m.ExitAll(*s);  // while the body is still known, so its entity hears the exits too
+    if (!silent) {
+      // While the body is still known, so its entity hears the exits too. The handlers may
+      // free this collider (destroying its entity at once): nothing below touches it then.
+      m.ExitAll(*s);
+      s = m.StillThere(&c, serial);
+      if (!s) return;
     }
-    s->body = nullptr;
+    if (!s->attached) s->body = nullptr;
+  }
+  if (silent) {
+    m.Forget(*s);
+  } else if (destroying) {
+    // Deliveries that still name it (an exit under way to another side) finish first.
+    m.ExitAll(*s);
+    s = m.StillThere(&c, serial);
+    if (!s) return;
   }
   if (destroying) {
     c.state_ = nullptr;
@@ -231,6 +238,10 @@ void PhysicsWorld::Detach(RigidBody& b, bool destroying) {
     s->compoundDirty = true;
   }
   if (destroying) {
+    // A collision enter under way hands this body to its handlers: it stops.
+    for (SideDelivery& d : m.deliveries) {
+      if (d.kind == PairEvent::CollisionEnter && d.collision && d.collision->rigidBody == &b) d.stopped = true;
+    }
     b.state_ = nullptr;
     m.bodyStates.erase(&b);
   }

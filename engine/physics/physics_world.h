@@ -25,7 +25,11 @@
 //      and, when different, of its rigid body's entity. Collision enter needs a rigid body on
 //      at least one side; triggers pair with anything, static with static included.
 // A collider that is disabled, deactivated or destroyed exits its pairs at once (during that
-// call), so the other side is never left with an enter without an exit. Colliders of the same
+// call), so the other side is never left with an enter without an exit. When a handler does that
+// while one of those pairs' events is being handed out, the pair's delivery ends there: the
+// components that have not heard that enter, stay or collision enter yet never do, and the exit
+// goes only to the components that heard the enter; an exit under way is first told to the rest
+// of its side, while both colliders still exist. Colliders of the same
 // rigid body (or, when static, of the same entity) never pair. Layers gate every pair through
 // the CollisionMatrix read from assets/project.json (collision_matrix.h has the format). The
 // centre of mass of a body is its entity's origin.
