@@ -260,39 +260,57 @@ BodyState* PhysicsWorld::Refresh(RigidBody& b) {
 // ---- queries -------------------------------------------------------------------------------------
 
 namespace {
+bool Seen(const ColliderState& c, LayerMask layers) {
+  return !c.trigger && InLayerMask(layers, c.collider->entity().Layer());
+}
+
+// The body's solid collider a ray hit: `index` is the compound child, or -1 for a body whose
+// shape is its one collider's.
+const ColliderState* HitChild(const BodyState& b, int index) {
+  if (b.children.empty()) return nullptr;
+  return b.children[index >= 0 && index < static_cast<int>(b.children.size()) ? static_cast<size_t>(index) : 0];
+}
+
 struct SolidRay final : btCollisionWorld::ClosestRayResultCallback {
-  using ClosestRayResultCallback::ClosestRayResultCallback;
-  int childIndex = -1;
+  SolidRay(const btVector3& from, const btVector3& to, LayerMask mask)
+      : ClosestRayResultCallback(from, to), layers(mask) {}
+  LayerMask layers;
+  const ColliderState* hit = nullptr;
+
   bool needsCollision(btBroadphaseProxy* proxy) const override {
     const auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-    if (o->getUserIndex() == kColliderObject) return !static_cast<const ColliderState*>(o->getUserPointer())->trigger;
-    return !static_cast<const BodyState*>(o->getUserPointer())->children.empty();
+    if (o->getUserIndex() == kColliderObject) return Seen(*static_cast<const ColliderState*>(o->getUserPointer()), layers);
+    const auto* b = static_cast<const BodyState*>(o->getUserPointer());
+    return std::any_of(b->children.begin(), b->children.end(), [this](const ColliderState* c) { return Seen(*c, layers); });
   }
   btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
-    childIndex = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
+    const btCollisionObject* o = r.m_collisionObject;
+    const ColliderState* c = nullptr;
+    if (o->getUserIndex() == kColliderObject) {
+      c = static_cast<const ColliderState*>(o->getUserPointer());
+    } else {
+      // A body: its colliders may lie on different layers; one left out lets the ray go on.
+      c = HitChild(*static_cast<const BodyState*>(o->getUserPointer()),
+                   r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1);
+      if (!c || !Seen(*c, layers)) return m_closestHitFraction;
+    }
+    hit = c;
     return ClosestRayResultCallback::addSingleResult(r, normalInWorldSpace);
   }
 };
 }  // namespace
 
 std::optional<RaycastHit> PhysicsWorld::Raycast(const glm::vec3& origin, const glm::vec3& direction,
-                                                float maxDistance) const {
+                                                float maxDistance, LayerMask layers) const {
   const float len = glm::length(direction);
-  if (!(len > 1e-6f) || !(maxDistance > 0)) return std::nullopt;
+  if (!(len > 1e-6f) || !(maxDistance > 0) || layers == 0) return std::nullopt;
   const glm::vec3 dir = direction / len;
   const btVector3 from = ToBt(origin), to = ToBt(origin + dir * maxDistance);
-  SolidRay ray(from, to);
+  SolidRay ray(from, to, layers);
   impl_->dynamics->rayTest(from, to, ray);
-  if (!ray.hasHit()) return std::nullopt;
+  if (!ray.hasHit() || !ray.hit) return std::nullopt;
   RaycastHit hit;
-  const btCollisionObject* o = ray.m_collisionObject;
-  if (o->getUserIndex() == kColliderObject) {
-    hit.collider = static_cast<const ColliderState*>(o->getUserPointer())->collider;
-  } else {
-    const auto* b = static_cast<const BodyState*>(o->getUserPointer());
-    const int i = ray.childIndex >= 0 && ray.childIndex < static_cast<int>(b->children.size()) ? ray.childIndex : 0;
-    hit.collider = b->children[static_cast<size_t>(i)]->collider;
-  }
+  hit.collider = ray.hit->collider;
   hit.point = ToGlm(ray.m_hitPointWorld);
   hit.normal = ToGlm(ray.m_hitNormalWorld);
   hit.distance = ray.m_closestHitFraction * maxDistance;
@@ -301,10 +319,10 @@ std::optional<RaycastHit> PhysicsWorld::Raycast(const glm::vec3& origin, const g
 
 void PhysicsWorld::CollectStaticGeometry(std::vector<glm::vec3>& vertices, std::vector<int>& indices,
                                          std::vector<uint8_t>& walkable,
-                                         std::vector<std::pair<int, int>>* convexSolids) const {
+                                         std::vector<std::pair<int, int>>* convexSolids, LayerMask layers) const {
   for (const ColliderState* s : impl_->colliders) {
     const Collider& c = *s->collider;
-    if (c.isTrigger || c.AttachedRigidBody()) continue;
+    if (c.isTrigger || c.AttachedRigidBody() || !InLayerMask(layers, c.entity().Layer())) continue;
     const int first = static_cast<int>(indices.size() / 3);
     c.AppendWorldTriangles(vertices, indices);
     const int count = static_cast<int>(indices.size() / 3) - first;

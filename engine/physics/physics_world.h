@@ -80,16 +80,20 @@ class PhysicsWorld {
   float TeleportDistance() const { return teleportDistance_; }
   void SetTeleportDistance(float d) { teleportDistance_ = d; }
 
-  // The nearest solid (non-trigger) collider hit by a ray, within `maxDistance`.
-  std::optional<RaycastHit> Raycast(const glm::vec3& origin, const glm::vec3& direction,
-                                    float maxDistance) const;
+  // The nearest solid (non-trigger) collider on a layer of `layers` hit by a ray, within
+  // `maxDistance`. It sees the colliders as the last step left them (one made or moved by code
+  // since is seen after the next step), on their entities' layers as they are now.
+  std::optional<RaycastHit> Raycast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
+                                    LayerMask layers = kAllLayers) const;
 
-  // Static, solid, enabled colliders in world space, for building the navigation mesh:
-  // triangles with a flag per triangle telling whether its collider is walkable, and the
-  // triangle ranges (first, count) that close a convex solid (boxes, spheres, capsules).
+  // Static, solid, enabled colliders on a layer of `layers`, in world space, for building the
+  // navigation mesh: triangles with a flag per triangle telling whether its collider is
+  // walkable, and the triangle ranges (first, count) that close a convex solid (boxes, spheres,
+  // capsules).
   void CollectStaticGeometry(std::vector<glm::vec3>& vertices, std::vector<int>& indices,
                              std::vector<uint8_t>& walkable,
-                             std::vector<std::pair<int, int>>* convexSolids = nullptr) const;
+                             std::vector<std::pair<int, int>>* convexSolids = nullptr,
+                             LayerMask layers = kAllLayers) const;
 
   // One physics step of `dt` seconds (the frame hook calls it with the fixed step).
   void Step(float dt);
