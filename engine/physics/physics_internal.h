@@ -110,6 +110,15 @@ struct BodyState {
   glm::quat lastRotation{1.0f, 0.0f, 0.0f, 0.0f};
   bool poseKnown = false;
   glm::vec3 velocityBefore{0.0f};  // going into the current step
+
+  // The entity pose going into the last step and coming out of it, to draw between.
+  glm::vec3 drawFromPosition{0.0f}, drawToPosition{0.0f};
+  glm::quat drawFromRotation{1.0f, 0.0f, 0.0f, 0.0f}, drawToRotation{1.0f, 0.0f, 0.0f, 0.0f};
+  bool drawBetween = false;  // the last step moved it as a dynamic body
+  // From the step pose to the drawn pose, as last worked out (for that step and remainder).
+  glm::mat4 drawOffset{1.0f};
+  uint64_t drawOffsetStep = ~uint64_t{0};
+  double drawOffsetRemainder = -1;
 };
 
 // One pair of colliders overlapping (trigger) or touching (collision) after a step.
@@ -219,6 +228,7 @@ struct PhysicsWorld::Impl {
   std::vector<SideDelivery> deliveries;   // under way, innermost last
   std::vector<Ref<Component>> hearers;    // those that heard the trigger enter under way
   float lastDt = 0.02f;
+  size_t drawnMoving = 0;  // bodies with drawBetween: none, and every drawn pose is the transform
 
   // --- sync (physics_sync.cpp) ---
   void Sync(float dt);

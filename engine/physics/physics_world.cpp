@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <unordered_map>
 
+#include <glm/gtc/matrix_transform.hpp>
+
 #include "core/assets.h"
 #include "core/log.h"
 #include "core/world.h"
@@ -199,6 +201,7 @@ void PhysicsWorld::Attach(RigidBody& b) {
   s->needsColliderCheck = true;
   s->settingsKnown = false;
   s->poseKnown = false;
+  s->drawBetween = false;
   impl_->bodies.push_back(s);
   impl_->bodyByEntity.try_emplace(s->entity, s);
 }
@@ -315,6 +318,35 @@ std::optional<RaycastHit> PhysicsWorld::Raycast(const glm::vec3& origin, const g
   hit.normal = ToGlm(ray.m_hitNormalWorld);
   hit.distance = ray.m_closestHitFraction * maxDistance;
   return hit;
+}
+
+glm::mat4 PhysicsWorld::DrawnLocalToWorld(const Entity& entity) const {
+  const glm::mat4 pose = entity.transform().LocalToWorld();
+  const Impl& m = *impl_;
+  if (m.drawnMoving == 0) return pose;
+  for (const Entity* e = &entity; e; e = e->Parent()) {
+    auto it = m.bodyByEntity.find(e);
+    if (it == m.bodyByEntity.end()) continue;
+    BodyState& b = *it->second;
+    if (b.kinematic || b.component->isKinematic) continue;  // follows its transform, as its parent may not
+    if (!b.attached || !b.drawBetween) return pose;
+    const Transform& t = b.entity->transform();
+    if (t.Position() != b.drawToPosition || t.Rotation() != b.drawToRotation) return pose;  // moved by code
+    const double remainder = world_.time().FixedStepRemainder();
+    if (b.drawOffsetStep != steps_ || b.drawOffsetRemainder != remainder) {
+      // Worked out once a frame per body, however many of its parts are drawn.
+      const float along = std::clamp(static_cast<float>(remainder / m.lastDt), 0.0f, 1.0f);
+      const glm::vec3 p = glm::mix(b.drawFromPosition, b.drawToPosition, along);
+      const glm::quat q = glm::slerp(b.drawFromRotation, b.drawToRotation, along);
+      // From the body's step pose to its drawn pose, applied to everything it carries.
+      b.drawOffset = glm::translate(glm::mat4(1.0f), p) * glm::mat4_cast(q * glm::inverse(b.drawToRotation)) *
+                     glm::translate(glm::mat4(1.0f), -b.drawToPosition);
+      b.drawOffsetStep = steps_;
+      b.drawOffsetRemainder = remainder;
+    }
+    return b.drawOffset * pose;
+  }
+  return pose;
 }
 
 void PhysicsWorld::CollectStaticGeometry(std::vector<glm::vec3>& vertices, std::vector<int>& indices,

@@ -33,6 +33,19 @@
 // rigid body (or, when static, of the same entity) never pair. Layers gate every pair through
 // the CollisionMatrix read from assets/project.json (collision_matrix.h has the format). The
 // centre of mass of a body is its entity's origin.
+//
+// Drawn poses. Steps come at a fixed rate and frames at their own (at 60 frames a second over
+// 0.02 s steps, 10 frames in 60 see no step), so a body drawn at its step pose judders. Its
+// transform still holds the last step's pose: that is what game code, queries and the next step
+// read, so a headless run with a seed stays reproducible, and code that moves the transform
+// between steps teleports the body as before. Only drawing differs: DrawnLocalToWorld gives a
+// dynamic body's pose between the poses it went into and came out of the last step with, by
+// the frame's remainder of game time towards the next step (Time::FixedStepRemainder), so a
+// body is drawn up to one step behind its simulation and never guessed ahead of it; whatever
+// hangs below it is carried along. A body moved by code since its last step is drawn where it
+// was put, and interpolates on from there after the next step. The two poses live in the body's
+// record, so drawing allocates nothing. Kinematic bodies and static colliders are drawn at their
+// transforms, which code moves every frame anyway.
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -85,6 +98,11 @@ class PhysicsWorld {
   // since is seen after the next step), on their entities' layers as they are now.
   std::optional<RaycastHit> Raycast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
                                     LayerMask layers = kAllLayers) const;
+
+  // The world matrix `entity` is drawn with this frame: its transform's, carried along by the
+  // nearest dynamic body at or above it from that body's last step pose to its pose between
+  // the last two steps (see the note at the top).
+  glm::mat4 DrawnLocalToWorld(const Entity& entity) const;
 
   // Static, solid, enabled colliders on a layer of `layers`, in world space, for building the
   // navigation mesh: triangles with a flag per triangle telling whether its collider is
