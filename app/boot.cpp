@@ -28,9 +28,9 @@
 #include "file_system_errors.h"
 #include "game/core/global_consts.h"
 #include "game/flow/game_trace.h"
-#include "game/flow/save_manager.h"
 #include "game/flow/scene_loader.h"
 #include "input/input.h"
+#include "level_choice.h"
 #include "modules.h"
 #include "project_settings_check.h"
 #include "render/camera.h"
@@ -128,8 +128,11 @@ int Play(const Options& o) {
     }
     // --level N: saved before the game manager starts and picks the first level.
     if (o.level) {
-      if (auto* save = Managers::SaveManager::Instance()) {
-        save->SetInt(Utilities::GlobalConsts::LevelKey, *o.level, save->levelStore);
+      std::string warning;
+      if (std::unique_ptr<engine::Storage> memory = SaveLevelChoice(*o.level, *storage, warning)) {
+        std::fprintf(stderr, "scraprush: warning: %s\n", warning.c_str());
+        engine::Storage::SetCurrent(memory.get());
+        storage = std::move(memory);
       }
     }
     std::unique_ptr<Autoplay> bot;
