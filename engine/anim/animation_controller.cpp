@@ -17,10 +17,14 @@ std::string IdText(uint32_t id) {
   return text;
 }
 
+// Cross-fades blend rotations by normalised lerp along the shorter arc: the weight moves every
+// frame, so its slightly uneven pace cannot be seen, and it costs no trigonometry (slerp's acos
+// and sines were most of a fading frame).
 BonePose Blend(const BonePose& from, const BonePose& to, float weight) {
   BonePose p;
   p.position = glm::mix(from.position, to.position, weight);
-  p.rotation = glm::slerp(from.rotation, to.rotation, weight);
+  const glm::quat target = glm::dot(from.rotation, to.rotation) < 0.0f ? -to.rotation : to.rotation;
+  p.rotation = glm::normalize(from.rotation * (1.0f - weight) + target * weight);
   p.scale = glm::mix(from.scale, to.scale, weight);
   return p;
 }
@@ -73,14 +77,19 @@ void AnimationController::Complain(uint32_t id, const std::string& why) {
 AnimationController::ParameterValue* AnimationController::Find(uint32_t id, AnimationParameterKind kind,
                                                                std::string_view name) {
   EnsureParameters();
-  const std::string called = name.empty() ? "with identifier " + IdText(id) : "\"" + std::string(name) + "\"";
+  auto called = [&] {
+    if (name.empty()) return "with identifier " + IdText(id);
+    std::string quoted(1, '"');
+    quoted.append(name).push_back('"');
+    return quoted;
+  };
   if (!graph_) {
-    Complain(id, "no graph, so no parameter " + called);
+    Complain(id, "no graph, so no parameter " + called());
     return nullptr;
   }
   const int index = graph_->FindParameter(id);
   if (index < 0) {
-    Complain(id, "no parameter " + called + " in \"" + graph_.Path() + "\"");
+    Complain(id, "no parameter " + called() + " in \"" + graph_.Path() + "\"");
     return nullptr;
   }
   const AnimationParameter& p = graph_->parameters[static_cast<size_t>(index)];
