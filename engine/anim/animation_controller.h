@@ -83,15 +83,15 @@ class AnimationController : public Component {
   double NormalizedTime() const;
   bool InCrossFade() const { return fading_; }
 
-  // One frame of play; the world's animations call it (animations.h).
-  void Advance(float seconds);
-
   void OnCreate() override;
   void OnEnable() override;
   void OnDisable() override;
 
  private:
   friend class Animations;
+  // One frame of play; the world's animations call it (animations.h).
+  void Advance(float seconds);
+
   struct Playing {
     int state = -1;
     double time = 0.0;

@@ -65,10 +65,14 @@ class WindowedRider : public testing::Test {
     text << in.rdbuf();
     const Json scene = Json::parse(text.str());
     LoadErrors errors;
+    // Built dormant, in a scene not loaded yet, the way scenes load: components get their
+    // fields before anything runs.
+    const SceneId id = world_.CreateScene("RiderPoses", false);
     EntityFileBuilder builder(world_, world_.assets(), "rider_poses.json", errors);
-    for (const Json& e : scene["entities"]) builder.Build(e, nullptr, world_.ActiveScene());
+    for (const Json& e : scene["entities"]) builder.Build(e, nullptr, id);
     builder.ResolveReferences();
     ASSERT_TRUE(errors.Empty()) << errors.Format();
+    world_.ActivateScene(id);
   }
 
   Entity* Rider(const char* name) { return world_.FindEntity(name); }
