@@ -17,7 +17,7 @@
 #include "core/world.h"
 #include "render/camera.h"
 #include "render/graphics.h"
-#include "render/image.h"
+#include "core/image.h"
 #include "render/renderer.h"
 #include "window/display.h"
 #include "window/virtual_display.h"
