@@ -56,3 +56,90 @@ TEST(Overlay, ShippedJoystickFirstPressAfterPlayIsUnderTheThumb) {
 }
 
 }  // namespace
+
+namespace {
+
+// Wins the "Touch" fixture level: its runner is moved into the finish trigger.
+void Win(GameHarness& g) {
+  ASSERT_TRUE(g.Tap(g.UIM().MENU->playButton.Get()));
+  g.Run(0.2f);
+  g.world.FindEntity("Runner")->transform().SetPosition({0, 0, 20});
+  ASSERT_TRUE(g.RunUntil([&] { return g.GM().GameState() == GameStates::LEVELCOMPLETE; }, 1));
+}
+
+// Next pressed well inside the counter's and the settings button's 0.5 s slide out: the next
+// level's MENU brings them back, and the end of the slide out must not hide them again.
+TEST(Overlay, QuickReturnToMenuKeepsTheCounterAndSettingsButton) {
+  GameHarness g;
+  BootToMenu(g, {"Touch", "Level2"});
+  auto& currency = *g.UIM().ALWAYSONCANVAS->currencyCanvasManager;
+  auto& settings = *g.UIM().ALWAYSONCANVAS->settingCanvasManager;
+  Win(g);
+  g.Run(0.1f);  // the next button has grown enough to be hit
+  ASSERT_TRUE(g.Tap(g.UIM().LEVELCOMPLETE->nextButton.Get()));
+  ASSERT_TRUE(g.RunUntil([&] { return g.InLevel("Level2"); }, 0.3f)) << "the load must end inside the slide out";
+  g.Run(1);
+  EXPECT_TRUE(currency.IsOpen());
+  EXPECT_TRUE(currency.parent->ActiveSelf());
+  EXPECT_NEAR(currency.currencyPanel->AnchoredPosition().x, -30.0f, 0.5f);
+  EXPECT_TRUE(settings.parent->ActiveSelf());
+  EXPECT_NEAR(settings.settingsButton->transform().Position().x, 50.0f, 0.5f);
+  // And the settings button still works.
+  ASSERT_TRUE(g.Tap(settings.settingsButton.Get()));
+  EXPECT_TRUE(settings.IsPanelOpened());
+}
+
+struct PanelLook {
+  bool opened, interactable;
+  float alpha, scale;
+};
+PanelLook LookOf(UI::SettingCanvasManager& s) {
+  return {s.IsPanelOpened(), s.settingPanel->interactable, s.settingPanel->alpha,
+          s.settingPanel->transform().LocalScale().x};
+}
+
+// Two taps on the settings button 50 ms apart: the second one wins, whichever way it goes, and
+// the panel's look, flag and switches agree with it once the tweens have run.
+TEST(Overlay, SettingsPanelTappedTwiceQuicklyEndsAsTheSecondTapSays) {
+  struct Case {
+    const char* name;
+    bool startOpen;
+    PanelLook end;
+  };
+  const Case cases[] = {
+      {"open then close", false, {false, false, 0.0f, 0.0f}},
+      {"close then open", true, {true, true, 1.0f, 1.0f}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    GameHarness g;
+    BootToMenu(g, {"Touch"});
+    auto& settings = *g.UIM().ALWAYSONCANVAS->settingCanvasManager;
+    if (c.startOpen) {
+      ASSERT_TRUE(g.Tap(settings.settingsButton.Get()));
+      g.Run(0.5f);
+      ASSERT_TRUE(settings.settingPanel->interactable);
+    }
+    ASSERT_TRUE(g.Tap(settings.settingsButton.Get()));  // press and release: 2 frames
+    g.Run(1 / 60.0f);                                   // 50 ms after the first
+    ASSERT_TRUE(g.Tap(settings.settingsButton.Get()));
+    g.Run(0.5f);
+    const PanelLook look = LookOf(settings);
+    EXPECT_EQ(look.opened, c.end.opened);
+    EXPECT_EQ(look.interactable, c.end.interactable);
+    EXPECT_NEAR(look.alpha, c.end.alpha, 1e-4f);
+    EXPECT_NEAR(look.scale, c.end.scale, 1e-4f);
+
+    // The sound switch: it writes the setting exactly when the panel is open, and otherwise
+    // cannot be flipped at all, so it keeps showing what is stored.
+    const bool soundBefore = Managers::PlayerSettingStore::IsSoundEnabled();
+    glm::vec2 at;
+    ASSERT_TRUE(engine::ui::ScriptedPointer::CenterOf(*engine::ui::RectTransform::Of(settings.soundToggle->entity()), at));
+    g.pointer.Tap(at);
+    g.RunUntil([&] { return g.pointer.Idle(); }, 1);
+    EXPECT_EQ(Managers::PlayerSettingStore::IsSoundEnabled(), c.end.opened ? !soundBefore : soundBefore);
+    EXPECT_EQ(settings.soundToggle->IsOn(), !Managers::PlayerSettingStore::IsSoundEnabled());
+  }
+}
+
+}  // namespace
