@@ -47,7 +47,7 @@ class PoolsManager : public Utilities::SingletonComponent<PoolsManager> {
   template <class T>
   ComponentPoolSimple<T> GetMyPoolSimple() const {
     for (const auto& pool : _componentPoolsDictionary) {
-      if (pool && pool->MemberType() == typeid(T)) return ComponentPoolSimple<T>(pool.get());
+      if (pool && pool->MemberType() == typeid(T)) return ComponentPoolSimple<T>(pool.get(), this);
     }
     return {};
   }
@@ -55,7 +55,7 @@ class PoolsManager : public Utilities::SingletonComponent<PoolsManager> {
   ComponentPoolTypeInvolved<T, TLogic> GetMyPoolWithTypeInvolved() const {
     for (const auto& pool : _componentPoolsWithTypeInvolved) {
       if (pool && pool->MemberType() == typeid(T) && pool->KeyType() == typeid(TLogic)) {
-        return ComponentPoolTypeInvolved<T, TLogic>(static_cast<ComponentPoolTypeInvolvedKeyed<TLogic>*>(pool.get()));
+        return ComponentPoolTypeInvolved<T, TLogic>(static_cast<ComponentPoolTypeInvolvedKeyed<TLogic>*>(pool.get()), this);
       }
     }
     return {};
