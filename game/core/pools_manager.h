@@ -33,6 +33,10 @@ struct TypeSpawnObjects {
 
 class PoolsManager : public Utilities::SingletonComponent<PoolsManager> {
  public:
+  // The most members one pool makes when it is built (a typed pool: over all its templates).
+  // Far above any peak demand; a larger count would only exhaust memory at start-up.
+  static constexpr int kMaxStock = 10000;
+
   std::vector<SimpleSpawnObjects> simpleSpawnObjects;
   std::vector<TypeSpawnObjects> spawnObjectWithTypeInvolved;
 
@@ -64,6 +68,8 @@ class PoolsManager : public Utilities::SingletonComponent<PoolsManager> {
  private:
   void ComponentPoolsInitiate();
   void ComponentPoolTypeInvolvedInitiate();
+  // The rule on an entry's stock, or empty when it holds.
+  static std::string StockIssue(int countEach, size_t templates);
   engine::Transform* MakeParent(const std::string& name);
 
   std::vector<std::unique_ptr<ComponentPoolSimpleCore>> _componentPoolsDictionary;

@@ -281,3 +281,20 @@ TEST_F(Pools, TypedPoolHoldsAMemberOnceAndSkipsDestroyedOnes) {
 }
 
 }  // namespace
+
+namespace {
+
+// A manager made in code skips the loading checks; its build meets the same rule on stocks.
+TEST_F(Pools, StockBeyondTheLimitBuildsNoPoolAndSaysWhy) {
+  std::vector<std::string> lines;
+  auto previous = Log::SetSink([&](LogLevel, std::string_view m) { lines.emplace_back(m); });
+  PoolsManager* m = MakeManager(1000000000);
+  Log::SetSink(previous);
+  EXPECT_FALSE(m->GetMyPoolSimple<Piece>());
+  EXPECT_EQ(lines, (std::vector<std::string>{
+                       "simpleSpawnObjects[0].spawnCountOnStart: 1000000000 is more than the 10000 members a pool "
+                       "may make at start"}));
+  EXPECT_EQ(w.FindEntity("Managers")->Children().size(), 0u);
+}
+
+}  // namespace
