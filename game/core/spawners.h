@@ -63,9 +63,12 @@ class SpawnerBase : public engine::Component {
     }
     T obj = GetObject();
     if (!obj) return;
-    engine::Entity* e = AdjustValues(obj);
-    point->spawnObject = e;
-    e->transform().SetPosition(point->transform().Position());
+    // Making the object ran its handlers, which may have taken points away.
+    if ((point = NextLivePoint())) {
+      engine::Entity* e = AdjustValues(obj);
+      point->spawnObject = e;
+      e->transform().SetPosition(point->transform().Position());
+    }
     OnSpawnDone(obj);
     IncreaseIndex();
   }
