@@ -1,10 +1,13 @@
 // Boot: the command line turned into a running game.
 //
-// Both windowed and headless runs make the same world: storage in the data directory, the
-// analytics client, the audio output (silent headless), the display (a window or the null
-// display), graphics, the UI system, then the main scene "Main" (or --scene). The frame loop
-// runs until the window closes, --max-seconds of game time pass, a screenshot is written, or a
-// level scene fails to load (exit status 1, with its errors on standard error).
+// First the checks that refuse what the run could only crash on (exit status 1, with the errors
+// on standard error): the assets folder, the project settings, and the start scene with every
+// manager the game reaches (start_scene_check.h). Then windowed and headless runs make the same
+// world: storage in the data directory, the analytics client, the audio output (silent
+// headless), the display (a window or the null display), graphics, the UI system, then the main
+// scene "Main" (or --scene). The frame loop runs until the window closes, --max-seconds of game
+// time pass, a screenshot is written, or a level scene fails to load (exit status 1). A
+// file-system exception from anywhere below ends the run with a message and status 1.
 #include "boot.h"
 
 #include <chrono>
@@ -22,14 +25,17 @@
 #include "core/scene_manager.h"
 #include "core/world.h"
 #include "debug_view.h"
+#include "file_system_errors.h"
 #include "game/core/global_consts.h"
 #include "game/flow/game_trace.h"
-#include "game/flow/save_manager.h"
 #include "game/flow/scene_loader.h"
 #include "input/input.h"
+#include "level_choice.h"
 #include "modules.h"
+#include "project_settings_check.h"
 #include "render/camera.h"
 #include "render/graphics.h"
+#include "start_scene_check.h"
 #include "storage/data_dir.h"
 #include "storage/storage.h"
 #include "tween/tweens.h"
@@ -122,8 +128,11 @@ int Play(const Options& o) {
     }
     // --level N: saved before the game manager starts and picks the first level.
     if (o.level) {
-      if (auto* save = Managers::SaveManager::Instance()) {
-        save->SetInt(Utilities::GlobalConsts::LevelKey, *o.level, save->levelStore);
+      std::string warning;
+      if (std::unique_ptr<engine::Storage> memory = SaveLevelChoice(*o.level, *storage, warning)) {
+        std::fprintf(stderr, "scraprush: warning: %s\n", warning.c_str());
+        engine::Storage::SetCurrent(memory.get());
+        storage = std::move(memory);
       }
     }
     std::unique_ptr<Autoplay> bot;
@@ -162,9 +171,9 @@ int Play(const Options& o) {
   return status;
 }
 
-}  // namespace
-
-int Run(const Options& o) {
+// What runs before the frame loop: the assets folder, the project settings and the start scene
+// are checked first, so that a run refuses what it could only crash on.
+int RunCommand(const Options& o) {
   switch (o.command) {
     case Options::Command::Help:
       std::fputs(UsageText().c_str(), stdout);
@@ -180,12 +189,37 @@ int Run(const Options& o) {
   }
   engine::Log::SetForcedOn(o.log);
   if (o.seed) engine::Random::Seed(*o.seed);
-  if (!std::filesystem::is_directory(o.assetsDir)) {
-    std::fprintf(stderr, "scraprush: the assets folder \"%s\" does not exist\n", o.assetsDir.c_str());
+  std::string error;
+  if (!CheckAssetsFolder(o.assetsDir, error)) {
+    std::fprintf(stderr, "scraprush: %s\n", error.c_str());
     return 1;
   }
   RegisterModules();
+  engine::LoadErrors errors;
+  CheckProjectSettings(o.assetsDir, /*required=*/false, errors);
+  if (!errors.Empty()) {
+    std::fprintf(stderr, "scraprush: the project settings cannot be used:\n%s", errors.Format().c_str());
+    return 1;
+  }
+  const std::string scene = o.scene.value_or(Utilities::GlobalConsts::MainSceneName);
+  CheckStartScene(o.assetsDir, scene, errors);
+  if (!errors.Empty()) {
+    std::fprintf(stderr, "scraprush: cannot start scene \"%s\":\n%s", scene.c_str(), errors.Format().c_str());
+    return 1;
+  }
   return Play(o);
+}
+
+}  // namespace
+
+int Run(const Options& o) {
+  // The last word on file-system trouble anywhere below: a clear message, never an abort.
+  try {
+    return RunCommand(o);
+  } catch (const std::filesystem::filesystem_error& e) {
+    std::fprintf(stderr, "scraprush: %s\n", Describe(e).c_str());
+    return 1;
+  }
 }
 
 }  // namespace app

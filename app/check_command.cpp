@@ -2,18 +2,69 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <set>
 
 #include "core/asset_check.h"
+#include "core/scene_manager.h"
+#include "file_system_errors.h"
+#include "game/core/global_consts.h"
+#include "project_settings_check.h"
+#include "start_scene_check.h"
 
 namespace app {
+namespace {
+
+// Every designer-data file; a file-system failure on the way is one error, not the end of the check.
+size_t CheckEveryFile(const std::filesystem::path& root, engine::LoadErrors& errors) {
+  try {
+    return engine::CheckAssets(root, errors);
+  } catch (const std::filesystem::filesystem_error& e) {
+    engine::LoadError error;
+    error.file = root.string();
+    error.message = Describe(e) + "; the files after it were not checked";
+    errors.Add(error);
+    return 0;
+  }
+}
+
+// The main scene, which the game cannot start without, and the managers it must hold.
+void CheckMainScene(const std::filesystem::path& root, engine::LoadErrors& errors) {
+  const std::string name = Utilities::GlobalConsts::MainSceneName;
+  engine::LoadError error;
+  error.file = engine::SceneManager::ScenePath(name);
+  std::error_code ec;
+  const std::filesystem::file_status status = std::filesystem::status(root / error.file, ec);
+  if (status.type() == std::filesystem::file_type::not_found) {
+    error.message = "the main scene is missing: the game starts with it";
+  } else if (ec) {
+    error.message = ec.message();
+  } else if (status.type() != std::filesystem::file_type::regular) {
+    error.message = "is not a file";
+  } else {
+    CheckStartScene(root, name, errors);
+    return;
+  }
+  errors.Add(error);
+}
+
+}  // namespace
 
 int RunCheck(const std::string& assetsDir) {
-  if (!std::filesystem::is_directory(assetsDir)) {
-    std::fprintf(stderr, "scraprush check: the assets folder \"%s\" does not exist\n", assetsDir.c_str());
+  std::string problem;
+  if (!CheckAssetsFolder(assetsDir, problem)) {
+    std::fprintf(stderr, "scraprush check: %s\n", problem.c_str());
     return 1;
   }
+  engine::LoadErrors found;
+  const size_t files = CheckEveryFile(assetsDir, found);
+  CheckProjectSettings(assetsDir, /*required=*/true, found);
+  CheckMainScene(assetsDir, found);
+  // The main scene's own errors come from both the file check and the manager check: once each.
   engine::LoadErrors errors;
-  const size_t files = engine::CheckAssets(assetsDir, errors);
+  std::set<std::string> seen;
+  for (const engine::LoadError& e : found.All()) {
+    if (seen.insert(e.Format()).second) errors.Add(e);
+  }
   std::fputs(errors.Format().c_str(), stdout);
   std::printf("%zu file(s) checked, %zu error(s)\n", files, errors.Count());
   return errors.Empty() ? 0 : 1;

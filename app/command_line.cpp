@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 
 namespace app {
 namespace {
@@ -23,6 +24,17 @@ bool ParseNumber(const std::string& text, T& out) {
     return ec == std::errc() && ptr == end;
   }
 }
+// The shortest headless frame: the engine's shortest physics step. Anything shorter would spend
+// millions of frames on one second of play.
+constexpr double kShortestFrame = 0.0001;
+
+// Whether a game clock (a double) that starts at 0 and grows by `frame` each frame gets to
+// `limit`. The step is smallest against the clock's largest value below the limit, so checking
+// there is enough.
+bool ClockReaches(double limit, float frame) {
+  const double below = std::nextafter(limit, 0.0);
+  return below + static_cast<double>(frame) > below;
+}
 }  // namespace
 
 std::string UsageText() {
@@ -36,11 +48,15 @@ std::string UsageText() {
       "  --headless             run without a window, sound or GL (null devices)\n"
       "  --autoplay             let the built-in player press the buttons and drive\n"
       "  --trace                print one line per game event to standard output\n"
-      "  --level N              play level N (N >= 1) this run; it is saved first\n"
+      "  --level N              play level N (N >= 1) this run; it is saved first.\n"
+      "                         level N plays the level scene number ((N - 1) mod S) + 1\n"
+      "                         of the main scene's S level scenes: past the last scene\n"
+      "                         the levels start over, and analytics and the level text\n"
+      "                         still say \"Level N\" (level 3 of 2 scenes plays the first)\n"
       "  --seed N               seed the random generator (reproducible runs)\n"
       "  --max-seconds S        end the run after S seconds of game time\n"
       "  --scene NAME           run the scene NAME instead of the main scene\n"
-      "  --frame-seconds S      headless frame time (default 1/60)\n"
+      "  --frame-seconds S      headless frame time, 0.0001 to 1 (default 1/60)\n"
       "  --assets DIR           designer data folder (default: the project's assets/)\n"
       "  --data-dir DIR         where saves, settings and analytics live\n"
       "  --gles                 ask for an OpenGL ES 3.0 context\n"
@@ -54,6 +70,7 @@ std::string UsageText() {
 ParseResult ParseCommandLine(const std::vector<std::string>& args) {
   ParseResult r;
   Options& o = r.options;
+  std::string maxSecondsText, afterText;  // as given, for messages
   o.assetsDir = SCRAPRUSH_DEFAULT_ASSETS;
   size_t i = 0;
   if (!args.empty() && args[0] == "check") {
@@ -100,16 +117,20 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
       if (!value(a, v)) return r;
       if (!ParseNumber(v, s) || s <= 0) return r.error = "--max-seconds needs a positive number, got \"" + v + "\"", r;
       o.maxSeconds = s;
+      maxSecondsText = v;
     } else if (a == "--frame-seconds") {
-      float s = 0;
+      double s = 0;
       if (!value(a, v)) return r;
-      if (!ParseNumber(v, s) || s <= 0 || s > 1) return r.error = "--frame-seconds needs a number in (0, 1], got \"" + v + "\"", r;
-      o.frameSeconds = s;
+      if (!ParseNumber(v, s) || !(s >= kShortestFrame && s <= 1)) {
+        return r.error = "--frame-seconds needs a number of seconds from 0.0001 to 1, got \"" + v + "\"", r;
+      }
+      o.frameSeconds = static_cast<float>(s);
     } else if (a == "--after") {
       double s = 0;
       if (!value(a, v)) return r;
       if (!ParseNumber(v, s) || s < 0) return r.error = "--after needs a number of seconds, got \"" + v + "\"", r;
       o.screenshotAfter = s;
+      afterText = v;
     } else if (a == "--scene") {
       if (!value(a, v)) return r;
       o.scene = v;
@@ -129,6 +150,21 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
   }
   if (o.command == Options::Command::Check && (o.headless || o.autoplay || o.level || o.screenshot)) {
     r.error = "check takes only --assets DIR";
+    return r;
+  }
+  // A headless run ends on its game clock; in a window, frames take real time instead.
+  if (o.headless) {
+    auto unreachable = [&](const char* flag, const std::string& text) {
+      char frame[32];
+      std::snprintf(frame, sizeof frame, "%g", o.frameSeconds);
+      r.error = std::string(flag) + " " + text + " cannot be reached with frames of " + frame +
+                " s: the game clock stops advancing before it";
+    };
+    if (o.maxSeconds && !ClockReaches(*o.maxSeconds, o.frameSeconds)) {
+      unreachable("--max-seconds", maxSecondsText);
+    } else if (o.screenshot && !ClockReaches(o.screenshotAfter, o.frameSeconds)) {
+      unreachable("--after", afterText);
+    }
   }
   return r;
 }

@@ -1,5 +1,6 @@
 #include "modules.h"
 
+#include "anim/register_animation.h"
 #include "audio/audio_components.h"
 #include "game/register.h"
 #include "nav/navigation_world.h"
@@ -18,6 +19,7 @@ void RegisterModules() {
   engine::RegisterRenderComponents();
   engine::ui::RegisterUiComponents();
   engine::RegisterAudioComponents();
+  engine::RegisterAnimationComponents();
   RegisterGameComponents();
 }
 

@@ -1,12 +1,14 @@
 // Physics figures: one fixed step of 2,000 dynamic boxes falling onto a static ground and
 // settling there, while 50 kinematic trigger volumes (moved by their transforms, as racers are)
-// sweep back and forth through them and report their trigger callbacks.
+// sweep back and forth through them and report their trigger callbacks; and reading where all
+// of them are drawn between steps.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cmath>
 
+#include "allocation_counter.h"
 #include "core/entity.h"
 #include "core/world.h"
 #include "physics/physics_world.h"
@@ -120,6 +122,29 @@ void BM_PhysicsStep_Settled(benchmark::State& state) {
   TimeSteps(state, field);
 }
 BENCHMARK(BM_PhysicsStep_Settled)->UseManualTime()->Iterations(1000)->Unit(benchmark::kMillisecond);
+
+// The drawn pose of every box and volume, as a frame's drawing reads them, while the boxes are
+// still falling (each one moved in the last step) or at rest; with allocations per read.
+void DrawnPoses(benchmark::State& state, int stepsFirst) {
+  BoxField field;
+  for (int i = 0; i < stepsFirst; ++i) field.Step();
+  const auto& roots = field.world.Roots(field.world.ActiveScene());
+  glm::vec3 sum(0.0f);
+  uint64_t reads = 0;
+  const uint64_t before = bench::Allocations();
+  for (auto _ : state) {
+    for (const Entity* e : roots) sum += glm::vec3(field.physics.DrawnLocalToWorld(*e)[3]);
+    reads += roots.size();
+  }
+  benchmark::DoNotOptimize(sum);
+  state.counters["reads_per_iteration"] = static_cast<double>(roots.size());
+  state.counters["allocations_per_read"] =
+      static_cast<double>(bench::Allocations() - before) / static_cast<double>(std::max<uint64_t>(reads, 1));
+}
+void BM_DrawnPoses_Falling(benchmark::State& state) { DrawnPoses(state, 30); }
+void BM_DrawnPoses_Settled(benchmark::State& state) { DrawnPoses(state, 400); }
+BENCHMARK(BM_DrawnPoses_Falling)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_DrawnPoses_Settled)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -1,6 +1,7 @@
 #include "analytics/analytics.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -87,11 +88,26 @@ bool Analytics::OpenFile() {
   if (fd_ >= 0) return true;
   if (directory_.empty()) return false;
   const std::filesystem::path file = directory_ / kFileName;
-  fd_ = ::open(file.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
-  if (fd_ < 0) {
+  // Only a plain file is written to. Without O_NONBLOCK, opening a named pipe for writing waits
+  // for a reader, and the game with it; the flag is dropped once the file is known to be plain.
+  // The look before the open gives the clear message; the look after it closes the race.
+  struct stat info {};
+  if (::stat(file.c_str(), &info) == 0 && !S_ISREG(info.st_mode)) {
+    WriteFailed(file.string() + " is not a regular file");
+    return false;
+  }
+  const int fd = ::open(file.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NONBLOCK, 0644);
+  if (fd < 0) {
     WriteFailed("cannot open " + file.string() + ": " + std::strerror(errno));
     return false;
   }
+  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+    ::close(fd);
+    WriteFailed(file.string() + " is not a regular file");
+    return false;
+  }
+  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  fd_ = fd;
   return true;
 }
 

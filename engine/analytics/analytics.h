@@ -6,8 +6,9 @@
 //
 // one line per event, written with a single append write as it happens, so a crash loses
 // nothing already sent and a reader never sees half a line from a healthy disk. The sink may
-// fail (no directory, disk full): the game never notices beyond one warning per session, and
-// the client keeps trying, since analytics must never stop the game.
+// fail (no directory, disk full, something other than a plain file in the file's place, such
+// as a named pipe, which is never waited on): the game never notices beyond one warning per
+// session, and the client keeps trying, since analytics must never stop the game.
 //
 // The application sets the directory (its configuration); the game only initialises the client
 // and sends events. Each Initialize starts a session with a fresh random id.

@@ -17,6 +17,9 @@ class Time {
   float TimeScale() const { return timeScale_; }
   uint64_t FrameCount() const { return frameCount_; }
   bool InPhysicsStep() const { return inPhysicsStep_; }
+  // Game time gathered towards the next fixed step after this frame's steps (0 up to the fixed
+  // step): how far the frame is between two steps.
+  double FixedStepRemainder() const { return accumulator_; }
   float MaximumDeltaTime() const { return maximumDeltaTime_; }
 
   void SetTimeScale(float scale) { timeScale_ = scale < 0 ? 0 : scale; }

@@ -17,6 +17,16 @@
 
 namespace engine {
 
+// A set of layers for queries (ray casts...): bit n stands for layer n.
+using LayerMask = uint64_t;
+inline constexpr LayerMask kAllLayers = ~LayerMask{0};
+// The mask of one layer; empty for a layer outside 0..63.
+constexpr LayerMask LayerBit(int layer) { return layer >= 0 && layer < 64 ? LayerMask{1} << layer : 0; }
+// Layers outside 0..63 are only in the mask of every layer.
+constexpr bool InLayerMask(LayerMask mask, int layer) {
+  return layer >= 0 && layer < 64 ? ((mask >> layer) & 1) != 0 : mask == kAllLayers;
+}
+
 class CollisionMatrix {
  public:
   static constexpr int kMaxLayers = 64;

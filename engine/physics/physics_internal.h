@@ -12,6 +12,7 @@
 
 #include "core/object.h"
 #include "physics/collider.h"
+#include "physics/collision.h"
 #include "physics/physics_world.h"
 #include "physics/rigid_body.h"
 
@@ -109,6 +110,15 @@ struct BodyState {
   glm::quat lastRotation{1.0f, 0.0f, 0.0f, 0.0f};
   bool poseKnown = false;
   glm::vec3 velocityBefore{0.0f};  // going into the current step
+
+  // The entity pose going into the last step and coming out of it, to draw between.
+  glm::vec3 drawFromPosition{0.0f}, drawToPosition{0.0f};
+  glm::quat drawFromRotation{1.0f, 0.0f, 0.0f, 0.0f}, drawToRotation{1.0f, 0.0f, 0.0f, 0.0f};
+  bool drawBetween = false;  // the last step moved it as a dynamic body
+  // From the step pose to the drawn pose, as last worked out (for that step and remainder).
+  glm::mat4 drawOffset{1.0f};
+  uint64_t drawOffsetStep = ~uint64_t{0};
+  double drawOffsetRemainder = -1;
 };
 
 // One pair of colliders overlapping (trigger) or touching (collision) after a step.
@@ -143,10 +153,33 @@ struct PendingEvent {
   bool sentA = false, sentB = false;
 };
 
-// An exit still to be told to one side.
+// An exit still to be told to one side: to its live components, or, when that side was being
+// told the pair's enter as the pair ended, only to those that had heard it (hearers[first, end)).
 struct OwedExit {
   ColliderState* self = nullptr;
   ColliderState* other = nullptr;
+  bool onlyHearers = false;
+  size_t hearersFirst = 0, hearersEnd = 0;
+};
+
+// One event being handed to the components of one side, one handler at a time. A handler may
+// take either side away meanwhile: the delivery then stops (an exit is first finished, while
+// both colliders still exist), so nobody hears of a pair after it ended, nor of a freed side.
+struct SideDelivery {
+  PairEvent kind = PairEvent::TriggerExit;
+  ColliderState* self = nullptr;
+  ColliderState* other = nullptr;
+  int pairIndex = -1;                    // the pair in `pairs`; -1 for an exit
+  const Collision* collision = nullptr;  // for a collision enter
+  // Who hears it: the components of self's entity, then of its body's entity when that differs;
+  // or, for an exit owed to the hearers of an unfinished enter, hearers[next, hearersEnd).
+  Ref<Entity> targets[2];
+  bool onlyHearers = false;
+  size_t hearersEnd = 0;
+  size_t hearersFirst = 0;  // an enter's own hearers are recorded from here
+  int target = 0;           // how far it has got
+  size_t next = 0;
+  bool stopped = false;
 };
 
 // Bullet's own narrowphase only runs for solid pairs: trigger pairs are tested by the world.
@@ -192,7 +225,10 @@ struct PhysicsWorld::Impl {
   bool delivering = false;
   std::vector<OwedExit> owed;
   size_t owedCursor = 0;
+  std::vector<SideDelivery> deliveries;   // under way, innermost last
+  std::vector<Ref<Component>> hearers;    // those that heard the trigger enter under way
   float lastDt = 0.02f;
+  size_t drawnMoving = 0;  // bodies with drawBetween: none, and every drawn pose is the transform
 
   // --- sync (physics_sync.cpp) ---
   void Sync(float dt);
@@ -223,13 +259,20 @@ struct PhysicsWorld::Impl {
   bool WasOverlapping(const ColliderState& a, const ColliderState& b, bool trigger) const;
   void DiffAndDeliver();
   void Deliver(size_t index);
-  void DeliverSide(PairEvent kind, ColliderState& self, ColliderState& other, const PairRecord* pair);
+  SideDelivery DeliveryTo(PairEvent kind, ColliderState& self, ColliderState& other) const;
+  void Hand(const SideDelivery& d);
+  void Run(size_t delivery);
+  Component* NextHearer(SideDelivery& d);
+  void OweExit(size_t pairIndex, ColliderState& self, ColliderState& other);
   void DrainOwed();
-  // A collider leaves: its pairs exit now, its pending events go.
+  // A collider leaves: its pairs exit now, its pending events go, deliveries naming it stop.
   void ExitAll(ColliderState& c);
+  // The same without any handler: the collider is being freed without its own.
+  void Forget(ColliderState& c);
+  // A collider's record, if it is still the one with this serial (handlers may free it).
+  ColliderState* StillThere(const Collider* c, uint32_t serial) const;
 
   bool MayPair(const ColliderState& a, const ColliderState& b) const;
-  uint64_t LayerBits(int layer) const;
 };
 
 }  // namespace engine

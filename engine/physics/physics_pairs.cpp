@@ -263,72 +263,130 @@ void PhysicsWorld::Impl::DiffAndDeliver() {
 }
 
 void PhysicsWorld::Impl::Deliver(size_t index) {
-  PendingEvent& e = events[index];
-  if (e.done) return;
-  e.done = true;
+  if (events[index].done) return;
+  events[index].done = true;
+  const PendingEvent e = events[index];  // handlers may cancel the original meanwhile
   if (e.kind == PairEvent::TriggerExit) {
-    if (e.pair.enteredA && !e.cancelled) {
-      e.sentA = true;
-      DeliverSide(e.kind, *e.pair.a, *e.pair.b, nullptr);
+    if (e.pair.enteredA) {
+      events[index].sentA = true;
+      Hand(DeliveryTo(e.kind, *e.pair.a, *e.pair.b));
     }
-    if (e.pair.enteredB && !e.cancelled) {
-      e.sentB = true;
-      DeliverSide(e.kind, *e.pair.b, *e.pair.a, nullptr);
+    if (e.pair.enteredB && !events[index].cancelled) {
+      events[index].sentB = true;
+      Hand(DeliveryTo(e.kind, *e.pair.b, *e.pair.a));
     }
     return;
   }
-  PairRecord& p = pairs[static_cast<size_t>(e.pairIndex)];
-  if (p.dead) return;
+  const size_t pi = static_cast<size_t>(e.pairIndex);
   const bool enter = e.kind != PairEvent::TriggerStay;
-  if (enter || p.enteredA) {
-    p.enteredA = true;
-    DeliverSide(e.kind, *p.a, *p.b, &p);
-  }
-  if (p.dead) return;
-  if (enter || p.enteredB) {
-    p.enteredB = true;
-    DeliverSide(e.kind, *p.b, *p.a, &p);
+  for (const bool sideA : {true, false}) {
+    PairRecord& p = pairs[pi];
+    if (p.dead) return;
+    bool& entered = sideA ? p.enteredA : p.enteredB;
+    if (!enter && !entered) continue;
+    entered = true;
+    ColliderState& self = sideA ? *p.a : *p.b;
+    ColliderState& other = sideA ? *p.b : *p.a;
+    SideDelivery d = DeliveryTo(e.kind, self, other);
+    d.pairIndex = e.pairIndex;
+    Collision collision;
+    if (e.kind == PairEvent::CollisionEnter) {
+      collision.collider = other.collider;
+      collision.rigidBody = other.body ? other.body->component : nullptr;
+      collision.entity = &other.collider->entity();
+      collision.point = p.point;
+      collision.normal = sideA ? p.normal : -p.normal;
+      collision.impulse = p.impulse;
+      collision.relativeVelocity = VelocityBefore(self) - VelocityBefore(other);
+      d.collision = &collision;
+    }
+    Hand(d);
   }
 }
 
-void PhysicsWorld::Impl::DeliverSide(PairEvent kind, ColliderState& self, ColliderState& other, const PairRecord* pair) {
-  Collider& otherCollider = *other.collider;
-  Collision collision;
-  if (kind == PairEvent::CollisionEnter && pair) {
-    const bool selfIsA = pair->a == &self;
-    collision.collider = &otherCollider;
-    collision.rigidBody = other.body ? other.body->component : nullptr;
-    collision.entity = &otherCollider.entity();
-    collision.point = pair->point;
-    collision.normal = selfIsA ? pair->normal : -pair->normal;
-    collision.impulse = pair->impulse;
-    collision.relativeVelocity = VelocityBefore(self) - VelocityBefore(other);
-  }
-  Ref<Entity> targets[2] = {Ref<Entity>(&self.collider->entity()), Ref<Entity>(self.body ? self.body->entity : nullptr)};
-  if (targets[1].Get() == targets[0].Get()) targets[1].Reset();
-  for (const Ref<Entity>& target : targets) {
-    for (size_t i = 0;; ++i) {
-      Entity* e = target.Get();
-      if (!e || !e->ActiveInHierarchy() || i >= e->Components().size()) break;
-      Component* c = e->Components()[i].get();
-      if (!c->IsActiveAndEnabled() || c->IsDestroying()) continue;
-      switch (kind) {
-        case PairEvent::TriggerEnter: c->OnTriggerEnter(otherCollider); break;
-        case PairEvent::TriggerStay: c->OnTriggerStay(otherCollider); break;
-        case PairEvent::TriggerExit: c->OnTriggerExit(otherCollider); break;
-        case PairEvent::CollisionEnter: c->OnCollisionEnter(collision); break;
-      }
+SideDelivery PhysicsWorld::Impl::DeliveryTo(PairEvent kind, ColliderState& self, ColliderState& other) const {
+  SideDelivery d;
+  d.kind = kind;
+  d.self = &self;
+  d.other = &other;
+  Entity* own = &self.collider->entity();
+  d.targets[0].Reset(own);
+  if (self.body && self.body->entity != own) d.targets[1].Reset(self.body->entity);
+  return d;
+}
+
+void PhysicsWorld::Impl::Hand(const SideDelivery& d) {
+  const size_t recorded = hearers.size();
+  deliveries.push_back(d);
+  deliveries.back().hearersFirst = recorded;
+  Run(deliveries.size() - 1);
+  deliveries.pop_back();  // anything nested has been popped by now
+  hearers.resize(recorded);
+}
+
+void PhysicsWorld::Impl::Run(size_t index) {
+  for (;;) {
+    SideDelivery& d = deliveries[index];  // fetched anew each time: handlers may add deliveries
+    if (d.stopped) return;
+    Component* c = NextHearer(d);
+    if (!c) return;
+    if (d.kind == PairEvent::TriggerEnter) hearers.emplace_back(c);
+    Collider& other = *d.other->collider;
+    switch (d.kind) {
+      case PairEvent::TriggerEnter: c->OnTriggerEnter(other); break;
+      case PairEvent::TriggerStay: c->OnTriggerStay(other); break;
+      case PairEvent::TriggerExit: c->OnTriggerExit(other); break;
+      case PairEvent::CollisionEnter: c->OnCollisionEnter(*d.collision); break;
     }
   }
 }
 
+Component* PhysicsWorld::Impl::NextHearer(SideDelivery& d) {
+  // Its entity is asked too: while an entity is being switched off, its components stop being
+  // live one after the other, but none of them hears anything more.
+  auto live = [](const Component* c) {
+    return c && c->IsActiveAndEnabled() && !c->IsDestroying() && c->entity().ActiveInHierarchy();
+  };
+  if (d.onlyHearers) {
+    while (d.next < d.hearersEnd) {
+      Component* c = hearers[d.next++].Get();
+      if (live(c)) return c;
+    }
+    return nullptr;
+  }
+  for (; d.target < 2; ++d.target, d.next = 0) {
+    const Entity* e = d.targets[d.target].Get();
+    if (!e) continue;
+    while (d.next < e->Components().size()) {
+      Component* c = e->Components()[d.next++].get();
+      if (live(c)) return c;
+    }
+  }
+  return nullptr;
+}
+
+void PhysicsWorld::Impl::OweExit(size_t pairIndex, ColliderState& self, ColliderState& other) {
+  OwedExit o{&self, &other};
+  // The side being told this pair's enter right now: only those that heard it are owed.
+  for (const SideDelivery& d : deliveries) {
+    if (!d.stopped && d.kind == PairEvent::TriggerEnter && d.pairIndex == static_cast<int>(pairIndex) &&
+        d.self == &self) {
+      o.onlyHearers = true;
+      o.hearersFirst = d.hearersFirst;
+      o.hearersEnd = hearers.size();
+    }
+  }
+  owed.push_back(o);
+}
+
 void PhysicsWorld::Impl::ExitAll(ColliderState& c) {
-  for (PairRecord& p : pairs) {
+  for (size_t k = 0; k < pairs.size(); ++k) {
+    PairRecord& p = pairs[k];
     if (p.dead || (p.a != &c && p.b != &c)) continue;
     p.dead = true;
     if (!p.trigger) continue;
-    if (p.enteredA) owed.push_back({p.a, p.b});
-    if (p.enteredB) owed.push_back({p.b, p.a});
+    if (p.enteredA) OweExit(k, *p.a, *p.b);
+    if (p.enteredB) OweExit(k, *p.b, *p.a);
   }
   if (delivering) {
     for (size_t k = eventCursor; k < events.size(); ++k) {
@@ -342,7 +400,40 @@ void PhysicsWorld::Impl::ExitAll(ColliderState& c) {
       e.done = true;
     }
   }
+  // Deliveries under way that name this collider stop; an exit is finished first, now, while
+  // the collider is still there to be named.
+  for (size_t k = 0; k < deliveries.size(); ++k) {
+    SideDelivery& d = deliveries[k];
+    if (d.stopped || (d.self != &c && d.other != &c)) continue;
+    d.stopped = true;
+    if (d.kind != PairEvent::TriggerExit) continue;
+    SideDelivery rest = d;
+    rest.stopped = false;
+    deliveries.push_back(rest);
+    Run(deliveries.size() - 1);
+    deliveries.pop_back();
+  }
   DrainOwed();
+}
+
+void PhysicsWorld::Impl::Forget(ColliderState& c) {
+  for (PairRecord& p : pairs) {
+    if (p.a == &c || p.b == &c) p.dead = true;
+  }
+  for (PendingEvent& e : events) {
+    if (e.pair.a == &c || e.pair.b == &c) e.done = e.cancelled = true;
+  }
+  for (OwedExit& o : owed) {
+    if (o.self == &c || o.other == &c) o.self = nullptr;
+  }
+  for (SideDelivery& d : deliveries) {
+    if (d.self == &c || d.other == &c) d.stopped = true;
+  }
+}
+
+ColliderState* PhysicsWorld::Impl::StillThere(const Collider* c, uint32_t serial) const {
+  auto it = colliderStates.find(const_cast<Collider*>(c));  // compares the address only
+  return it != colliderStates.end() && it->second->serial == serial ? it->second.get() : nullptr;
 }
 
 void PhysicsWorld::Impl::DrainOwed() {
@@ -350,7 +441,12 @@ void PhysicsWorld::Impl::DrainOwed() {
   // side while both colliders still exist.
   while (owedCursor < owed.size()) {
     const OwedExit o = owed[owedCursor++];
-    if (o.self) DeliverSide(PairEvent::TriggerExit, *o.self, *o.other, nullptr);
+    if (!o.self) continue;
+    SideDelivery d = DeliveryTo(PairEvent::TriggerExit, *o.self, *o.other);
+    d.onlyHearers = o.onlyHearers;
+    d.next = o.hearersFirst;
+    d.hearersEnd = o.hearersEnd;
+    Hand(d);
   }
   owed.clear();
   owedCursor = 0;

@@ -317,6 +317,8 @@ void PhysicsWorld::Impl::Sync(float dt) {
     PlaceBody(*b);
     if (!b->inWorld) AddToWorld(*b);
     b->velocityBefore = ToGlm(b->body->getLinearVelocity());
+    b->drawFromPosition = b->lastPosition;  // after a teleport: drawn on from where it was put
+    b->drawFromRotation = b->lastRotation;
   }
   // Static and kinematic colliders take their entity's pose before the step; so do the solid
   // children of bodies (their place in the compound).
@@ -326,7 +328,9 @@ void PhysicsWorld::Impl::Sync(float dt) {
 }
 
 void PhysicsWorld::Impl::WriteBack() {
+  drawnMoving = 0;
   for (BodyState* b : bodies) {
+    b->drawBetween = false;
     if (b->kinematic || !b->inWorld || !b->body->isActive()) continue;
     const btTransform& pose = b->body->getWorldTransform();
     Transform& t = b->entity->transform();
@@ -334,6 +338,10 @@ void PhysicsWorld::Impl::WriteBack() {
     t.SetRotation(ToGlm(pose.getRotation()));
     b->lastPosition = t.Position();
     b->lastRotation = t.Rotation();
+    b->drawToPosition = b->lastPosition;
+    b->drawToRotation = b->lastRotation;
+    b->drawBetween = b->drawToPosition != b->drawFromPosition || b->drawToRotation != b->drawFromRotation;
+    if (b->drawBetween) ++drawnMoving;
   }
 }
 

@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <unordered_map>
 
+#include <glm/gtc/matrix_transform.hpp>
+
 #include "core/assets.h"
 #include "core/log.h"
 #include "core/world.h"
@@ -93,6 +95,10 @@ size_t PhysicsWorld::TriggerPairCount() const {
 
 void PhysicsWorld::Step(float dt) {
   if (!(dt > 0)) return;
+  if (impl_->delivering) {
+    Log::Error("physics: a step was asked for from a trigger or collision callback; it is skipped");
+    return;
+  }
   ReadProjectMatrix();  // the assets folder may have been set after the first collider
   Impl& m = *impl_;
   m.Sync(dt);
@@ -139,6 +145,7 @@ void PhysicsWorld::Detach(Collider& c, bool destroying, bool silent) {
   ColliderState* s = c.state_;
   if (!s) return;
   Impl& m = *impl_;
+  const uint32_t serial = s->serial;
   if (s->attached) {
     s->attached = false;
     m.colliders.erase(std::remove(m.colliders.begin(), m.colliders.end(), s), m.colliders.end());
@@ -156,20 +163,22 @@ void PhysicsWorld::Detach(Collider& c, bool destroying, bool silent) {
     }
     s->childIndex = -1;
     s->built = false;
-    if (silent) {
-      for (PairRecord& p : m.pairs) {
-        if (p.a == s || p.b == s) p.dead = true;
-      }
-      for (PendingEvent& e : m.events) {
-        if (e.pair.a == s || e.pair.b == s) e.done = e.cancelled = true;
-      }
-      for (OwedExit& o : m.owed) {
-        if (o.self == s || o.other == s) o.self = nullptr;
-      }
-    } else {
-      m.ExitAll(*s);  // while the body is still known, so its entity hears the exits too
+    if (!silent) {
+      // While the body is still known, so its entity hears the exits too. The handlers may
+      // free this collider (destroying its entity at once): nothing below touches it then.
+      m.ExitAll(*s);
+      s = m.StillThere(&c, serial);
+      if (!s) return;
     }
-    s->body = nullptr;
+    if (!s->attached) s->body = nullptr;
+  }
+  if (silent) {
+    m.Forget(*s);
+  } else if (destroying) {
+    // Deliveries that still name it (an exit under way to another side) finish first.
+    m.ExitAll(*s);
+    s = m.StillThere(&c, serial);
+    if (!s) return;
   }
   if (destroying) {
     c.state_ = nullptr;
@@ -192,6 +201,7 @@ void PhysicsWorld::Attach(RigidBody& b) {
   s->needsColliderCheck = true;
   s->settingsKnown = false;
   s->poseKnown = false;
+  s->drawBetween = false;
   impl_->bodies.push_back(s);
   impl_->bodyByEntity.try_emplace(s->entity, s);
 }
@@ -231,6 +241,10 @@ void PhysicsWorld::Detach(RigidBody& b, bool destroying) {
     s->compoundDirty = true;
   }
   if (destroying) {
+    // A collision enter under way hands this body to its handlers: it stops.
+    for (SideDelivery& d : m.deliveries) {
+      if (d.kind == PairEvent::CollisionEnter && d.collision && d.collision->rigidBody == &b) d.stopped = true;
+    }
     b.state_ = nullptr;
     m.bodyStates.erase(&b);
   }
@@ -249,51 +263,98 @@ BodyState* PhysicsWorld::Refresh(RigidBody& b) {
 // ---- queries -------------------------------------------------------------------------------------
 
 namespace {
+bool Seen(const ColliderState& c, LayerMask layers) {
+  return !c.trigger && InLayerMask(layers, c.collider->entity().Layer());
+}
+
+// The body's solid collider a ray hit: `index` is the compound child, or -1 for a body whose
+// shape is its one collider's.
+const ColliderState* HitChild(const BodyState& b, int index) {
+  if (b.children.empty()) return nullptr;
+  return b.children[index >= 0 && index < static_cast<int>(b.children.size()) ? static_cast<size_t>(index) : 0];
+}
+
 struct SolidRay final : btCollisionWorld::ClosestRayResultCallback {
-  using ClosestRayResultCallback::ClosestRayResultCallback;
-  int childIndex = -1;
+  SolidRay(const btVector3& from, const btVector3& to, LayerMask mask)
+      : ClosestRayResultCallback(from, to), layers(mask) {}
+  LayerMask layers;
+  const ColliderState* hit = nullptr;
+
   bool needsCollision(btBroadphaseProxy* proxy) const override {
     const auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-    if (o->getUserIndex() == kColliderObject) return !static_cast<const ColliderState*>(o->getUserPointer())->trigger;
-    return !static_cast<const BodyState*>(o->getUserPointer())->children.empty();
+    if (o->getUserIndex() == kColliderObject) return Seen(*static_cast<const ColliderState*>(o->getUserPointer()), layers);
+    const auto* b = static_cast<const BodyState*>(o->getUserPointer());
+    return std::any_of(b->children.begin(), b->children.end(), [this](const ColliderState* c) { return Seen(*c, layers); });
   }
   btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
-    childIndex = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
+    const btCollisionObject* o = r.m_collisionObject;
+    const ColliderState* c = nullptr;
+    if (o->getUserIndex() == kColliderObject) {
+      c = static_cast<const ColliderState*>(o->getUserPointer());
+    } else {
+      // A body: its colliders may lie on different layers; one left out lets the ray go on.
+      c = HitChild(*static_cast<const BodyState*>(o->getUserPointer()),
+                   r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1);
+      if (!c || !Seen(*c, layers)) return m_closestHitFraction;
+    }
+    hit = c;
     return ClosestRayResultCallback::addSingleResult(r, normalInWorldSpace);
   }
 };
 }  // namespace
 
 std::optional<RaycastHit> PhysicsWorld::Raycast(const glm::vec3& origin, const glm::vec3& direction,
-                                                float maxDistance) const {
+                                                float maxDistance, LayerMask layers) const {
   const float len = glm::length(direction);
-  if (!(len > 1e-6f) || !(maxDistance > 0)) return std::nullopt;
+  if (!(len > 1e-6f) || !(maxDistance > 0) || layers == 0) return std::nullopt;
   const glm::vec3 dir = direction / len;
   const btVector3 from = ToBt(origin), to = ToBt(origin + dir * maxDistance);
-  SolidRay ray(from, to);
+  SolidRay ray(from, to, layers);
   impl_->dynamics->rayTest(from, to, ray);
-  if (!ray.hasHit()) return std::nullopt;
+  if (!ray.hasHit() || !ray.hit) return std::nullopt;
   RaycastHit hit;
-  const btCollisionObject* o = ray.m_collisionObject;
-  if (o->getUserIndex() == kColliderObject) {
-    hit.collider = static_cast<const ColliderState*>(o->getUserPointer())->collider;
-  } else {
-    const auto* b = static_cast<const BodyState*>(o->getUserPointer());
-    const int i = ray.childIndex >= 0 && ray.childIndex < static_cast<int>(b->children.size()) ? ray.childIndex : 0;
-    hit.collider = b->children[static_cast<size_t>(i)]->collider;
-  }
+  hit.collider = ray.hit->collider;
   hit.point = ToGlm(ray.m_hitPointWorld);
   hit.normal = ToGlm(ray.m_hitNormalWorld);
   hit.distance = ray.m_closestHitFraction * maxDistance;
   return hit;
 }
 
+glm::mat4 PhysicsWorld::DrawnLocalToWorld(const Entity& entity) const {
+  const glm::mat4 pose = entity.transform().LocalToWorld();
+  const Impl& m = *impl_;
+  if (m.drawnMoving == 0) return pose;
+  for (const Entity* e = &entity; e; e = e->Parent()) {
+    auto it = m.bodyByEntity.find(e);
+    if (it == m.bodyByEntity.end()) continue;
+    BodyState& b = *it->second;
+    if (b.kinematic || b.component->isKinematic) continue;  // follows its transform, as its parent may not
+    if (!b.attached || !b.drawBetween) return pose;
+    const Transform& t = b.entity->transform();
+    if (t.Position() != b.drawToPosition || t.Rotation() != b.drawToRotation) return pose;  // moved by code
+    const double remainder = world_.time().FixedStepRemainder();
+    if (b.drawOffsetStep != steps_ || b.drawOffsetRemainder != remainder) {
+      // Worked out once a frame per body, however many of its parts are drawn.
+      const float along = std::clamp(static_cast<float>(remainder / m.lastDt), 0.0f, 1.0f);
+      const glm::vec3 p = glm::mix(b.drawFromPosition, b.drawToPosition, along);
+      const glm::quat q = glm::slerp(b.drawFromRotation, b.drawToRotation, along);
+      // From the body's step pose to its drawn pose, applied to everything it carries.
+      b.drawOffset = glm::translate(glm::mat4(1.0f), p) * glm::mat4_cast(q * glm::inverse(b.drawToRotation)) *
+                     glm::translate(glm::mat4(1.0f), -b.drawToPosition);
+      b.drawOffsetStep = steps_;
+      b.drawOffsetRemainder = remainder;
+    }
+    return b.drawOffset * pose;
+  }
+  return pose;
+}
+
 void PhysicsWorld::CollectStaticGeometry(std::vector<glm::vec3>& vertices, std::vector<int>& indices,
                                          std::vector<uint8_t>& walkable,
-                                         std::vector<std::pair<int, int>>* convexSolids) const {
+                                         std::vector<std::pair<int, int>>* convexSolids, LayerMask layers) const {
   for (const ColliderState* s : impl_->colliders) {
     const Collider& c = *s->collider;
-    if (c.isTrigger || c.AttachedRigidBody()) continue;
+    if (c.isTrigger || c.AttachedRigidBody() || !InLayerMask(layers, c.entity().Layer())) continue;
     const int first = static_cast<int>(indices.size() / 3);
     c.AppendWorldTriangles(vertices, indices);
     const int count = static_cast<int>(indices.size() / 3) - first;

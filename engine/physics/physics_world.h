@@ -25,10 +25,27 @@
 //      and, when different, of its rigid body's entity. Collision enter needs a rigid body on
 //      at least one side; triggers pair with anything, static with static included.
 // A collider that is disabled, deactivated or destroyed exits its pairs at once (during that
-// call), so the other side is never left with an enter without an exit. Colliders of the same
+// call), so the other side is never left with an enter without an exit. When a handler does that
+// while one of those pairs' events is being handed out, the pair's delivery ends there: the
+// components that have not heard that enter, stay or collision enter yet never do, and the exit
+// goes only to the components that heard the enter; an exit under way is first told to the rest
+// of its side, while both colliders still exist. Colliders of the same
 // rigid body (or, when static, of the same entity) never pair. Layers gate every pair through
 // the CollisionMatrix read from assets/project.json (collision_matrix.h has the format). The
 // centre of mass of a body is its entity's origin.
+//
+// Drawn poses. Steps come at a fixed rate and frames at their own (at 60 frames a second over
+// 0.02 s steps, 10 frames in 60 see no step), so a body drawn at its step pose judders. Its
+// transform still holds the last step's pose: that is what game code, queries and the next step
+// read, so a headless run with a seed stays reproducible, and code that moves the transform
+// between steps teleports the body as before. Only drawing differs: DrawnLocalToWorld gives a
+// dynamic body's pose between the poses it went into and came out of the last step with, by
+// the frame's remainder of game time towards the next step (Time::FixedStepRemainder), so a
+// body is drawn up to one step behind its simulation and never guessed ahead of it; whatever
+// hangs below it is carried along. A body moved by code since its last step is drawn where it
+// was put, and interpolates on from there after the next step. The two poses live in the body's
+// record, so drawing allocates nothing. Kinematic bodies and static colliders are drawn at their
+// transforms, which code moves every frame anyway.
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -76,16 +93,25 @@ class PhysicsWorld {
   float TeleportDistance() const { return teleportDistance_; }
   void SetTeleportDistance(float d) { teleportDistance_ = d; }
 
-  // The nearest solid (non-trigger) collider hit by a ray, within `maxDistance`.
-  std::optional<RaycastHit> Raycast(const glm::vec3& origin, const glm::vec3& direction,
-                                    float maxDistance) const;
+  // The nearest solid (non-trigger) collider on a layer of `layers` hit by a ray, within
+  // `maxDistance`. It sees the colliders as the last step left them (one made or moved by code
+  // since is seen after the next step), on their entities' layers as they are now.
+  std::optional<RaycastHit> Raycast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
+                                    LayerMask layers = kAllLayers) const;
 
-  // Static, solid, enabled colliders in world space, for building the navigation mesh:
-  // triangles with a flag per triangle telling whether its collider is walkable, and the
-  // triangle ranges (first, count) that close a convex solid (boxes, spheres, capsules).
+  // The world matrix `entity` is drawn with this frame: its transform's, carried along by the
+  // nearest dynamic body at or above it from that body's last step pose to its pose between
+  // the last two steps (see the note at the top).
+  glm::mat4 DrawnLocalToWorld(const Entity& entity) const;
+
+  // Static, solid, enabled colliders on a layer of `layers`, in world space, for building the
+  // navigation mesh: triangles with a flag per triangle telling whether its collider is
+  // walkable, and the triangle ranges (first, count) that close a convex solid (boxes, spheres,
+  // capsules).
   void CollectStaticGeometry(std::vector<glm::vec3>& vertices, std::vector<int>& indices,
                              std::vector<uint8_t>& walkable,
-                             std::vector<std::pair<int, int>>* convexSolids = nullptr) const;
+                             std::vector<std::pair<int, int>>* convexSolids = nullptr,
+                             LayerMask layers = kAllLayers) const;
 
   // One physics step of `dt` seconds (the frame hook calls it with the fixed step).
   void Step(float dt);

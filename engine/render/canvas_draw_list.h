@@ -7,7 +7,7 @@
 #include <glm/glm.hpp>
 
 #include "core/color.h"
-#include "render/image.h"
+#include "core/image.h"
 
 namespace engine {
 

@@ -13,7 +13,7 @@
 #include <glm/glm.hpp>
 
 #include "core/enum_names.h"
-#include "render/image.h"
+#include "core/image.h"
 
 namespace engine {
 

@@ -7,6 +7,7 @@
 
 #include "core/entity.h"
 #include "core/world.h"
+#include "physics/physics_world.h"
 #include "render/camera.h"
 #include "render/font.h"
 #include "render/frame_data.h"
@@ -24,6 +25,12 @@ namespace engine {
 namespace {
 
 glm::vec3 Rgb(const Color& c) { return {c.r, c.g, c.b}; }
+
+// Where an entity is drawn: a dynamic body (and what it carries) between its last two physics
+// steps, anything else at its transform.
+glm::mat4 DrawnMatrix(const PhysicsWorld* physics, const Entity& e) {
+  return physics ? physics->DrawnLocalToWorld(e) : e.transform().LocalToWorld();
+}
 
 // An orthographic light view around the part of the camera's view that gets shadows: the
 // bounding sphere of that frustum slice, with its centre snapped to whole texels so the map
@@ -57,7 +64,8 @@ glm::mat4 FitShadow(const Camera& camera, float aspect, const glm::quat& lightRo
   return projection * lightView;
 }
 
-void AddTrail(const TrailRenderer& trail, const glm::vec3& cameraPosition, double now, FrameData& frame) {
+void AddTrail(const TrailRenderer& trail, const PhysicsWorld* physics, const glm::vec3& cameraPosition, double now,
+              FrameData& frame) {
   if (trail.startWidth <= 0.0f && trail.endWidth <= 0.0f) return;
   // The stored points, oldest first, then the entity itself unless the newest point is there.
   struct Node {
@@ -68,7 +76,7 @@ void AddTrail(const TrailRenderer& trail, const glm::vec3& cameraPosition, doubl
   nodes.clear();
   for (const TrailRenderer::Point& p : trail.Points())
     nodes.push_back({p.position, std::clamp(static_cast<float>((now - p.born) / trail.time), 0.0f, 1.0f)});
-  const glm::vec3 head = trail.transform().Position();
+  const glm::vec3 head(DrawnMatrix(physics, trail.entity())[3]);
   if (nodes.empty() || glm::distance(nodes.back().position, head) > 1e-4f) nodes.push_back({head, 0.0f});
   if (nodes.size() < 2) return;
 
@@ -115,7 +123,8 @@ int LabelPixelSize(float screenEm) {
 }
 
 // The labels in one face, as one range of the face's atlas.
-void AddLabels(const RenderWorld& world, const FrameData& view, bool bold, FrameData& frame) {
+void AddLabels(const RenderWorld& world, const PhysicsWorld* physics, const FrameData& view, bool bold,
+               FrameData& frame) {
   Font* font = Font::Get(bold ? FontFace::SansBold : FontFace::Sans);
   if (!font) return;
   thread_local TextLayoutResult layout;  // reused: labels are laid out every frame
@@ -141,16 +150,14 @@ void AddLabels(const RenderWorld& world, const FrameData& view, bool bold, Frame
     const float shiftY = layout.size.y * 0.5f;
 
     const Transform& t = label->transform();
-    glm::vec3 origin, right, up;
+    const glm::mat4 m = DrawnMatrix(physics, label->entity());
+    glm::vec3 origin(m[3]), right, up;
     if (label->billboard) {
       const float scale = t.LossyScale().x;
-      origin = t.Position();
       right = view.cameraRight * scale;
       up = view.cameraUp * scale;
     } else {
       // Read from the +z side: that viewer's right is the entity's -x.
-      const glm::mat4 m = t.LocalToWorld();
-      origin = glm::vec3(m[3]);
       right = -glm::vec3(m[0]);
       up = glm::vec3(m[1]);
     }
@@ -229,13 +236,14 @@ void BuildFrame(const RenderWorld& world, FrameData& frame) {
 
   // Batches come ordered by mesh, then casters, then material: instances of one mesh's
   // casters are contiguous across materials, so the shadow pass draws them in one call.
+  const PhysicsWorld* physics = PhysicsWorld::Find(world.world());
   frame.instances.reserve(world.RendererCount());
   for (const auto& batch : world.Batches()) {
     if (batch->members.empty()) continue;
     const uint32_t first = static_cast<uint32_t>(frame.instances.size());
     for (const Renderer* r : batch->members) {
       InstanceData& d = frame.instances.emplace_back();
-      d.model = r->transform().LocalToWorld();
+      d.model = DrawnMatrix(physics, r->entity());
       d.highlight = glm::vec4(0.0f);
       if (const HighlightEffect* h = r->Highlight(); h && h->Shown()) {
         d.highlight = glm::vec4(Rgb(h->color) * h->intensity, std::clamp(h->width, 0.01f, 1.0f));
@@ -262,9 +270,9 @@ void BuildFrame(const RenderWorld& world, FrameData& frame) {
   }
 
   const double now = world.world().time().GameTime();
-  for (const TrailRenderer* trail : world.Trails()) AddTrail(*trail, frame.cameraPosition, now, frame);
-  AddLabels(world, frame, false, frame);
-  AddLabels(world, frame, true, frame);
+  for (const TrailRenderer* trail : world.Trails()) AddTrail(*trail, physics, frame.cameraPosition, now, frame);
+  AddLabels(world, physics, frame, false, frame);
+  AddLabels(world, physics, frame, true, frame);
   const auto& lines = world.DebugLines().Segments();
   frame.debugLines.insert(frame.debugLines.end(), lines.begin(), lines.end());
 }

@@ -7,7 +7,7 @@
 #include <glm/glm.hpp>
 
 #include "core/assets.h"
-#include "render/image.h"
+#include "core/image.h"
 
 namespace engine {
 

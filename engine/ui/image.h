@@ -10,7 +10,7 @@
 #include "core/component_type.h"
 #include "core/enum_names.h"
 #include "core/fields.h"
-#include "render/image.h"
+#include "core/image.h"
 #include "render/sprite.h"
 #include "ui/drawable.h"
 #include "ui/image_fill.h"

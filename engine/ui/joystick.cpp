@@ -34,9 +34,12 @@ void Joystick::OnPointerDown(const PointerEvent& e) {
   if (pointerId_ >= 0) return;
   RectTransform* bg = background.Get();
   if (RectTransform* area = bg ? ParentOf(*bg) : nullptr) {
+    // Shown first, placed second: a ring that was never active is created by its showing, and
+    // its creation takes the position it finds as the designer's; placing it before would
+    // leave the first layout to put it back where the designer had it.
+    if (!bg->entity().ActiveSelf()) bg->entity().SetActive(true);
     glm::vec2 at;
     if (area->ScreenToLocal(e.position, at)) PlaceAt(*bg, at);
-    if (!bg->entity().ActiveSelf()) bg->entity().SetActive(true);
   }
   pointerId_ = e.pointerId;
   axes_ = glm::vec2(0.0f);

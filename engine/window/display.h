@@ -27,8 +27,8 @@
 
 #include <glm/glm.hpp>
 
+#include "core/image.h"
 #include "input/input.h"
-#include "render/image.h"
 
 namespace engine {
 

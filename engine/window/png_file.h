@@ -2,7 +2,7 @@
 // PNG files of RGBA images (screenshots, test images).
 #include <string>
 
-#include "render/image.h"
+#include "core/image.h"
 
 namespace engine {
 

@@ -1,19 +1,29 @@
 #include "game/core/component_pool.h"
 
+#include "core/log.h"
+
 namespace Structure::Pool_Spawner {
 namespace {
 IPoolMember* AsMember(const MemberRef& m) { return dynamic_cast<IPoolMember*>(m.Get()); }
+}  // namespace
 
-// The component of `clone` that sits where `original` sits on its own entity.
-engine::Component* Counterpart(engine::Entity& clone, const engine::Component& original) {
-  const auto& from = original.entity().Components();
-  const auto& to = clone.Components();
-  for (size_t i = 0; i < from.size() && i < to.size(); ++i) {
-    if (from[i].get() == &original) return to[i].get();
+// The clone's counterpart of the template's member: the component of the same type on the
+// clone's root, the n-th of that type where the member is the n-th on the template. Only
+// components that are not going count, on both sides: the clone skips what was going on the
+// template, and a member that is going on the clone must not be handed out.
+engine::Component* CounterpartOnClone(const engine::Entity& clone, const engine::Component& original) {
+  const engine::ComponentType* type = &original.Type();
+  size_t ordinal = 0;
+  for (const auto& c : original.entity().Components()) {
+    if (c.get() == &original) break;
+    if (&c->Type() == type && !c->IsDestroying()) ++ordinal;
+  }
+  for (const auto& c : clone.Components()) {
+    if (&c->Type() != type || c->IsDestroying()) continue;
+    if (ordinal-- == 0) return c.get();
   }
   return nullptr;
 }
-}  // namespace
 
 ComponentPoolBase::ComponentPoolBase(engine::Transform* objectParent, int) : _objectParent(objectParent) {}
 
@@ -45,7 +55,13 @@ MemberRef ComponentPoolBase::CreateBase() {
   engine::Entity* clone = world.Clone(tmpl->entity());
   clone->SetName(clone->Name() + std::to_string(_objectCount));
   ++_objectCount;
-  return MemberRef(Counterpart(*clone, *tmpl));
+  engine::Component* member = CounterpartOnClone(*clone, *tmpl);
+  if (!member) {
+    // Its creation took the member away: a clone the pool cannot use.
+    engine::Log::Error("pool member missing on its clone of " + tmpl->entity().Name());
+    world.Destroy(clone);
+  }
+  return MemberRef(member);
 }
 
 ComponentPoolSimpleCore::ComponentPoolSimpleCore(engine::Component* spawnObject, engine::Transform* objectParent,
@@ -60,10 +76,8 @@ ComponentPoolSimpleCore::ComponentPoolSimpleCore(engine::Component* spawnObject,
 }
 
 MemberRef ComponentPoolSimpleCore::Pull() {
-  // A member destroyed while parked is dropped; the next one (or a new clone) is handed out.
+  // The logic passes over members destroyed while parked.
   MemberRef member = _poolLogicSimple->Pull();
-  while (!member && _poolLogicSimple->FreeCount() > 0) member = _poolLogicSimple->Pull();
-  if (!member) member = Create();
   PullBase(member);
   return member;
 }

@@ -4,9 +4,14 @@
 // of its own (named after the template, followed by "Parent").
 //
 // Members are kept as generation-checked references, so a member destroyed behind the pool's
-// back is skipped rather than handed out. Pools are built at run time from designer templates
+// back is skipped rather than handed out. A clone's member is found as the component of the
+// template member's type, counted among those of that type (the clone may lack components the
+// template has, such as one that was going when it was cloned); a clone without one is
+// destroyed again and an error logged. Pools are built at run time from designer templates
 // whose member class is known only then; ComponentPoolSimple<T> and ComponentPoolTypeInvolved<T,
-// TLogic> are typed views over the untyped pools that PoolsManager owns.
+// TLogic> are typed views over the untyped pools that PoolsManager owns, and read as empty once
+// that manager has gone.
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <typeindex>
@@ -20,6 +25,10 @@
 namespace Structure::Pool_Spawner {
 
 using MemberRef = engine::Ref<engine::Component>;
+
+// On a fresh clone of `original`'s entity, the component that is its copy, or null when the
+// clone has none (see the note above).
+engine::Component* CounterpartOnClone(const engine::Entity& clone, const engine::Component& original);
 
 // The scene side shared by both pools: cloning, naming, parenting and activation.
 class ComponentPoolBase {
@@ -57,22 +66,41 @@ class ComponentPoolSimpleCore final : public ComponentPoolBase {
   std::unique_ptr<PoolLogicSimple<MemberRef>> _poolLogicSimple;
 };
 
+// Where a view's pool lives: with the component that owns it (the pools manager), or, with no
+// owner given, as long as the caller keeps it.
+template <class Core>
+class PoolHandle {
+ public:
+  PoolHandle() = default;
+  PoolHandle(Core* core, const engine::Component* owner) : core_(core), owner_(owner), owned_(owner != nullptr) {}
+  Core* Get() const { return core_ && (!owned_ || owner_) ? core_ : nullptr; }
+
+ private:
+  Core* core_ = nullptr;
+  engine::Ref<const engine::Component> owner_;
+  bool owned_ = false;
+};
+
 // A simple pool seen with its member type.
 template <class T>
 class ComponentPoolSimple {
  public:
   ComponentPoolSimple() = default;
-  explicit ComponentPoolSimple(ComponentPoolSimpleCore* core) : core_(core) {}
+  explicit ComponentPoolSimple(ComponentPoolSimpleCore* core, const engine::Component* owner = nullptr)
+      : pool_(core, owner) {}
 
-  T* Pull() { return core_ ? dynamic_cast<T*>(core_->Pull().Get()) : nullptr; }
-  void Push(T* member) {
-    if (core_ && member) core_->Push(MemberRef(member));
+  T* Pull() {
+    ComponentPoolSimpleCore* core = pool_.Get();
+    return core ? dynamic_cast<T*>(core->Pull().Get()) : nullptr;
   }
-  explicit operator bool() const { return core_ != nullptr; }
-  ComponentPoolSimpleCore* Core() const { return core_; }
+  void Push(T* member) {
+    if (ComponentPoolSimpleCore* core = pool_.Get(); core && member) core->Push(MemberRef(member));
+  }
+  explicit operator bool() const { return pool_.Get() != nullptr; }
+  ComponentPoolSimpleCore* Core() const { return pool_.Get(); }
 
  private:
-  ComponentPoolSimpleCore* core_ = nullptr;
+  PoolHandle<ComponentPoolSimpleCore> pool_;
 };
 
 // Typed pools sort members by the key of IPoolMemberWithType<TLogic>.
@@ -114,13 +142,16 @@ class ComponentPoolTypeInvolvedKeyed final : public ComponentPoolTypeInvolvedCor
     return {};
   }
   int GetActiveObjectsCount() const { return _poolLogicWithType->GetActiveObjects(); }
+  // Nothing for a template that has gone.
   MemberRef Pull(MemberRef type) {
+    if (!type.Exists()) return {};
     MemberRef member = _poolLogicWithType->Pull(KeyedRef(type)).ref;
     PullBase(member);
     return member;
   }
   void Push(MemberRef member) override { _poolLogicWithType->Push(KeyedRef(member)); }
   MemberRef Create(MemberRef type) {
+    if (!type) return {};
     for (const MemberRef& m : _spawnObjects) {
       if (m && KeyOf(m) == KeyOf(type)) {
         SpawnTemplate = m;
@@ -138,7 +169,8 @@ class ComponentPoolTypeInvolvedKeyed final : public ComponentPoolTypeInvolvedCor
     explicit KeyedRef(MemberRef r) : ref(r) {}
     const KeyedRef* operator->() const { return this; }
     TLogic TypeForPool() const { return KeyOf(ref); }
-    bool operator==(const KeyedRef& o) const { return ref.Get() == o.ref.Get(); }
+    uint64_t PoolKey() const { return PoolMemberTraits<MemberRef>::Key(ref); }
+    bool PoolGone() const { return PoolMemberTraits<MemberRef>::Gone(ref); }
   };
   std::unique_ptr<PoolLogicWithType<KeyedRef, TLogic>> _poolLogicWithType;
 };
@@ -147,19 +179,29 @@ class ComponentPoolTypeInvolvedKeyed final : public ComponentPoolTypeInvolvedCor
 template <class T, class TLogic>
 class ComponentPoolTypeInvolved {
  public:
+  using Core = ComponentPoolTypeInvolvedKeyed<TLogic>;
   ComponentPoolTypeInvolved() = default;
-  explicit ComponentPoolTypeInvolved(ComponentPoolTypeInvolvedKeyed<TLogic>* core) : core_(core) {}
+  explicit ComponentPoolTypeInvolved(Core* core, const engine::Component* owner = nullptr) : pool_(core, owner) {}
 
-  T* GetSpecificType(TLogic type) const { return core_ ? dynamic_cast<T*>(core_->GetSpecificType(type).Get()) : nullptr; }
-  T* Pull(T* type) { return core_ ? dynamic_cast<T*>(core_->Pull(MemberRef(type)).Get()) : nullptr; }
-  void Push(T* member) {
-    if (core_ && member) core_->Push(MemberRef(member));
+  T* GetSpecificType(TLogic type) const {
+    Core* core = pool_.Get();
+    return core ? dynamic_cast<T*>(core->GetSpecificType(type).Get()) : nullptr;
   }
-  int GetActiveObjectsCount() const { return core_ ? core_->GetActiveObjectsCount() : 0; }
-  explicit operator bool() const { return core_ != nullptr; }
+  T* Pull(T* type) {
+    Core* core = pool_.Get();
+    return core && type ? dynamic_cast<T*>(core->Pull(MemberRef(type)).Get()) : nullptr;
+  }
+  void Push(T* member) {
+    if (Core* core = pool_.Get(); core && member) core->Push(MemberRef(member));
+  }
+  int GetActiveObjectsCount() const {
+    Core* core = pool_.Get();
+    return core ? core->GetActiveObjectsCount() : 0;
+  }
+  explicit operator bool() const { return pool_.Get() != nullptr; }
 
  private:
-  ComponentPoolTypeInvolvedKeyed<TLogic>* core_ = nullptr;
+  PoolHandle<Core> pool_;
 };
 
 }  // namespace Structure::Pool_Spawner

@@ -1,5 +1,8 @@
 #include "game/core/pools_manager.h"
 
+#include <algorithm>
+#include <cstdint>
+
 #include "core/log.h"
 
 namespace Structure::Pool_Spawner {
@@ -14,17 +17,32 @@ engine::Component* FirstImplementing(const engine::AssetRef<engine::EntityTempla
 }
 }  // namespace
 
+std::string PoolsManager::StockIssue(int countEach, size_t templates) {
+  if (countEach < 0) return "must not be negative";
+  if (static_cast<uint64_t>(countEach) * templates > static_cast<uint64_t>(kMaxStock)) {
+    const std::string made = templates == 1 ? std::to_string(countEach)
+                                            : std::to_string(countEach) + " for each of " + std::to_string(templates) +
+                                                  " templates";
+    return made + " is more than the " + std::to_string(kMaxStock) + " members a pool may make at start";
+  }
+  return {};
+}
+
 void PoolsManager::ValidateFields(std::vector<engine::FieldIssue>& issues) const {
   for (size_t j = 0; j < simpleSpawnObjects.size(); ++j) {
     const std::string at = "simpleSpawnObjects[" + std::to_string(j) + "]";
-    if (simpleSpawnObjects[j].spawnCountOnStart < 0) issues.push_back({at + ".spawnCountOnStart", "must not be negative"});
+    if (std::string why = StockIssue(simpleSpawnObjects[j].spawnCountOnStart, 1); !why.empty()) {
+      issues.push_back({at + ".spawnCountOnStart", why});
+    }
     if (simpleSpawnObjects[j].spawnObject && !FirstImplementing<IPoolMember>(simpleSpawnObjects[j].spawnObject)) {
       issues.push_back({at + ".spawnObject", "the template's root carries no pool member component"});
     }
   }
   for (size_t i = 0; i < spawnObjectWithTypeInvolved.size(); ++i) {
-    if (spawnObjectWithTypeInvolved[i].spawnCountForEach < 0) {
-      issues.push_back({"spawnObjectWithTypeInvolved[" + std::to_string(i) + "].spawnCountForEach", "must not be negative"});
+    const TypeSpawnObjects& entry = spawnObjectWithTypeInvolved[i];
+    if (std::string why = StockIssue(entry.spawnCountForEach, std::max<size_t>(entry.spawnObjects.size(), 1));
+        !why.empty()) {
+      issues.push_back({"spawnObjectWithTypeInvolved[" + std::to_string(i) + "].spawnCountForEach", why});
     }
   }
 }
@@ -51,9 +69,14 @@ void PoolsManager::ComponentPoolsInitiate() {
       engine::Log::Error("IPoolMember Yok");
       return;
     }
+    // Data that skipped the loading checks (made in code) meets the same rule here.
+    if (std::string why = StockIssue(entry.spawnCountOnStart, 1); !why.empty()) {
+      engine::Log::Error("simpleSpawnObjects[" + std::to_string(j) + "].spawnCountOnStart: " + why);
+      return;
+    }
     engine::Transform* parent = MakeParent(entry.spawnObject->Root()->Name() + "Parent");
     _componentPoolsDictionary[j] =
-        std::make_unique<ComponentPoolSimpleCore>(member, parent, std::max(0, entry.spawnCountOnStart));
+        std::make_unique<ComponentPoolSimpleCore>(member, parent, entry.spawnCountOnStart);
   }
 }
 
@@ -80,9 +103,13 @@ void PoolsManager::ComponentPoolTypeInvolvedInitiate() {
       }
       members.push_back(m);
     }
+    if (std::string why = StockIssue(entry.spawnCountForEach, members.size()); !why.empty()) {
+      engine::Log::Error("spawnObjectWithTypeInvolved[" + std::to_string(i) + "].spawnCountForEach: " + why);
+      return;
+    }
     engine::Transform* parent = MakeParent(entry.poolName + "Parent");
     _componentPoolsWithTypeInvolved[i] =
-        firstMember->MakeTypedPool(members, parent, std::max(0, entry.spawnCountForEach));
+        firstMember->MakeTypedPool(members, parent, entry.spawnCountForEach);
   }
 }
 

@@ -33,6 +33,10 @@ struct TypeSpawnObjects {
 
 class PoolsManager : public Utilities::SingletonComponent<PoolsManager> {
  public:
+  // The most members one pool makes when it is built (a typed pool: over all its templates).
+  // Far above any peak demand; a larger count would only exhaust memory at start-up.
+  static constexpr int kMaxStock = 10000;
+
   std::vector<SimpleSpawnObjects> simpleSpawnObjects;
   std::vector<TypeSpawnObjects> spawnObjectWithTypeInvolved;
 
@@ -47,7 +51,7 @@ class PoolsManager : public Utilities::SingletonComponent<PoolsManager> {
   template <class T>
   ComponentPoolSimple<T> GetMyPoolSimple() const {
     for (const auto& pool : _componentPoolsDictionary) {
-      if (pool && pool->MemberType() == typeid(T)) return ComponentPoolSimple<T>(pool.get());
+      if (pool && pool->MemberType() == typeid(T)) return ComponentPoolSimple<T>(pool.get(), this);
     }
     return {};
   }
@@ -55,7 +59,7 @@ class PoolsManager : public Utilities::SingletonComponent<PoolsManager> {
   ComponentPoolTypeInvolved<T, TLogic> GetMyPoolWithTypeInvolved() const {
     for (const auto& pool : _componentPoolsWithTypeInvolved) {
       if (pool && pool->MemberType() == typeid(T) && pool->KeyType() == typeid(TLogic)) {
-        return ComponentPoolTypeInvolved<T, TLogic>(static_cast<ComponentPoolTypeInvolvedKeyed<TLogic>*>(pool.get()));
+        return ComponentPoolTypeInvolved<T, TLogic>(static_cast<ComponentPoolTypeInvolvedKeyed<TLogic>*>(pool.get()), this);
       }
     }
     return {};
@@ -64,6 +68,8 @@ class PoolsManager : public Utilities::SingletonComponent<PoolsManager> {
  private:
   void ComponentPoolsInitiate();
   void ComponentPoolTypeInvolvedInitiate();
+  // The rule on an entry's stock, or empty when it holds.
+  static std::string StockIssue(int countEach, size_t templates);
   engine::Transform* MakeParent(const std::string& name);
 
   std::vector<std::unique_ptr<ComponentPoolSimpleCore>> _componentPoolsDictionary;

@@ -3,6 +3,10 @@
 // them, cycling through the points. The family differs only in where an object comes from: a
 // simple pool, a typed pool, a fresh clone of a template, or whatever a subclass supplies.
 // SpawnLoop(count, delay) spawns all at once when the delay is 0, otherwise one per delay.
+//
+// Spawn points, templates and pools are held by generation-checked references: a point that has
+// been destroyed is passed over (the next live one takes its turn), and a spawner whose template
+// or pool has gone spawns nothing.
 #include <vector>
 
 #include "core/entity.h"
@@ -28,8 +32,9 @@ class SpawnerBase : public engine::Component {
   void OnStart() override { InternalStart(); }
 
   void SetSpawnPoints() {
-    _spawnPoints.clear();
-    entity().FindComponentsInDescendants(_spawnPoints, false);
+    std::vector<SpawnPoint*> found;
+    entity().FindComponentsInDescendants(found, false);
+    _spawnPoints.assign(found.begin(), found.end());
     _pointsFound = true;
   }
 
@@ -50,17 +55,20 @@ class SpawnerBase : public engine::Component {
 
   void Spawn() {
     if (!_pointsFound) SetSpawnPoints();
-    if (_spawnPoints.empty()) {
+    SpawnPoint* point = NextLivePoint();
+    if (!point) {
       // No point below the spawner: nothing can be placed.
       engine::Log::Error("Spawner without spawn points: " + entity().Name());
       return;
     }
     T obj = GetObject();
     if (!obj) return;
-    engine::Entity* e = AdjustValues(obj);
-    SpawnPoint* point = _spawnPoints[static_cast<size_t>(_spawnPointIndex)];
-    point->spawnObject = e;
-    e->transform().SetPosition(point->transform().Position());
+    // Making the object ran its handlers, which may have taken points away.
+    if ((point = NextLivePoint())) {
+      engine::Entity* e = AdjustValues(obj);
+      point->spawnObject = e;
+      e->transform().SetPosition(point->transform().Position());
+    }
     OnSpawnDone(obj);
     IncreaseIndex();
   }
@@ -70,7 +78,7 @@ class SpawnerBase : public engine::Component {
     if (_spawnPointIndex >= static_cast<int>(_spawnPoints.size())) _spawnPointIndex = 0;
   }
 
-  const std::vector<SpawnPoint*>& SpawnPoints() const { return _spawnPoints; }
+  const std::vector<engine::Ref<SpawnPoint>>& SpawnPoints() const { return _spawnPoints; }
   int SpawnPointIndex() const { return _spawnPointIndex; }
 
  protected:
@@ -80,10 +88,22 @@ class SpawnerBase : public engine::Component {
   virtual void InternalStart() {}
   virtual engine::Entity* AdjustValues(T spawnObject) = 0;
 
-  std::vector<SpawnPoint*> _spawnPoints;
+  std::vector<engine::Ref<SpawnPoint>> _spawnPoints;
   int _spawnPointIndex = 0;
 
  private:
+  // The point at the index, or, when that one has gone, the next live one (the index moves to
+  // it); none when every point has gone.
+  SpawnPoint* NextLivePoint() {
+    const int n = static_cast<int>(_spawnPoints.size());
+    if (_spawnPointIndex >= n) _spawnPointIndex = 0;
+    for (int tried = 0; tried < n; ++tried) {
+      if (SpawnPoint* p = _spawnPoints[static_cast<size_t>(_spawnPointIndex)].Get(); p && !p->IsDestroying()) return p;
+      IncreaseIndex();
+    }
+    return nullptr;
+  }
+
   bool _pointsFound = false;
 };
 
@@ -117,22 +137,24 @@ class SpawnerComponentWithPoolTypeInvolved : public SpawnerComponentBase<T> {
       PoolTypeInvolved = manager->GetMyPoolWithTypeInvolved<T, TLogic>();
     }
   }
-  T* GetObject() override { return _currentSpawnType ? PoolTypeInvolved.Pull(_currentSpawnType) : nullptr; }
+  T* GetObject() override { return _currentSpawnType ? PoolTypeInvolved.Pull(_currentSpawnType.Get()) : nullptr; }
 
   ComponentPoolTypeInvolved<T, TLogic> PoolTypeInvolved;
-  T* _currentSpawnType = nullptr;
+  engine::Ref<T> _currentSpawnType;
 };
 
 template <class T>
 class SpawnerComponentWithOutPool : public SpawnerComponentBase<T> {
  protected:
   T* GetObject() override {
-    if (!SpawnObject) return nullptr;
+    if (!SpawnObject.Exists()) return nullptr;
     engine::Entity* clone = this->world().Clone(SpawnObject->entity());
-    return clone->FindComponent<T>();
+    T* made = dynamic_cast<T*>(CounterpartOnClone(*clone, *SpawnObject));
+    if (!made) this->world().Destroy(clone);  // its creation took the component away
+    return made;
   }
 
-  T* SpawnObject = nullptr;
+  engine::Ref<T> SpawnObject;
 };
 
 class SpawnerEntity : public SpawnerBase<engine::Entity*> {

@@ -1,6 +1,7 @@
 #include "game/flow/save_manager.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace Managers {
 
@@ -48,7 +49,11 @@ int SaveManager::GetCurrentLevel() const {
   return std::max(1, GetInt(Utilities::GlobalConsts::LevelKey, 1, levelStore));
 }
 
-void SaveManager::SetNextLevel() { SetInt(Utilities::GlobalConsts::LevelKey, GetCurrentLevel() + 1, levelStore); }
+// The largest level number is the last one: a win there keeps it rather than wrapping below 1.
+void SaveManager::SetNextLevel() {
+  const int level = GetCurrentLevel();
+  SetInt(Utilities::GlobalConsts::LevelKey, level < std::numeric_limits<int>::max() ? level + 1 : level, levelStore);
+}
 
 int SaveManager::GetCurrency() const { return GetInt(Utilities::GlobalConsts::Currency, 0, currency); }
 

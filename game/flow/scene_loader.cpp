@@ -49,9 +49,19 @@ std::string SceneLoader::GetRandomScene() const {
   return allScenes[static_cast<size_t>(engine::Random::Range(0, static_cast<int>(allScenes.size())))];
 }
 
-void SceneLoader::LoadSceneFirstTime() { StartRoutine(loadingSceneManager->LoadingAsync(GetSceneName())); }
+void SceneLoader::LoadSceneFirstTime() {
+  if (IsLoading()) return;
+  _loadRoutine = StartRoutine(loadingSceneManager->LoadingAsync(GetSceneName()));
+}
 
-void SceneLoader::LoadSceneAsync() { StartRoutine(RunAsyncScene(GetSceneName())); }
+void SceneLoader::LoadSceneAsync() {
+  if (IsLoading()) return;
+  _loadRoutine = StartRoutine(RunAsyncScene(GetSceneName()));
+}
+
+// The load routines end with their load (or with this loader), so a running one is a load
+// under way.
+bool SceneLoader::IsLoading() const { return _loadRoutine && world().routines().IsRunning(_loadRoutine); }
 
 bool SceneLoader::ReportIfFailed(const engine::SceneLoadOperation& op) {
   if (!op.Failed()) return false;

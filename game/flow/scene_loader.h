@@ -53,8 +53,11 @@ class SceneLoader : public Utilities::SingletonComponent<SceneLoader> {
 
   void OnStart() override;
 
+  // Both ignore a request made while a load they started is still under way (a second tap on
+  // Next while the next level loads).
   void LoadSceneFirstTime();
   void LoadSceneAsync();
+  bool IsLoading() const;
   std::string GetSceneName() const;
   const std::vector<std::string>& GetAllScenes() const { return allScenes; }
   void SetAllScenes(std::vector<std::string> scenes) { allScenes = std::move(scenes); }
@@ -70,6 +73,7 @@ class SceneLoader : public Utilities::SingletonComponent<SceneLoader> {
  private:
   engine::Routine RunAsyncScene(std::string sceneName);
   int _testSceneIndex = 0;
+  engine::RoutineHandle _loadRoutine;
 };
 
 }  // namespace Managers

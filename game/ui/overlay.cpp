@@ -52,13 +52,17 @@ glm::vec2 CurrencyCanvasManager::GetPositionOfCurrency() const {
 
 void CurrencyCanvasManager::SetCurrencyText(int value) { currencyText->SetText(std::to_string(value)); }
 
+// A slide cancels the one under way, so that the end of a slide out that a quick return to
+// MENU overtook does not hide the counter for the whole level.
 void CurrencyCanvasManager::Enable() {
+  TweensOf(*this).KillAll(&currencyPanel->entity());
   parent->SetActive(true);
   SetCurrencyText(Managers::SaveManager::Instance()->GetCurrency());
   CanvasManagers::TweenAnchoredX(TweensOf(*this), *currencyPanel, -30.0f, 0.5f).SetEase(engine::EaseType::OutBack);
 }
 
 void CurrencyCanvasManager::Disable() {
+  TweensOf(*this).KillAll(&currencyPanel->entity());
   engine::Ref<engine::Entity> root = parent;
   CanvasManagers::TweenAnchoredX(TweensOf(*this), *currencyPanel, 300.0f, 0.5f).OnComplete([root] {
     if (root) root->SetActive(false);
@@ -90,7 +94,9 @@ void SettingCanvasManager::OnStart() {
 
 void SettingCanvasManager::OnStateChange(GameStates state) { FollowStateGroup(*this, _isSettingOpen, state); }
 
+// As for the counter: a slide of the settings button cancels the one under way.
 void SettingCanvasManager::Enable() {
+  TweensOf(*this).KillAll(settingsButton->transform());
   parent->SetActive(true);
   ClosePanel();
   _isPanelOpened = false;
@@ -98,6 +104,7 @@ void SettingCanvasManager::Enable() {
 }
 
 void SettingCanvasManager::Disable() {
+  TweensOf(*this).KillAll(settingsButton->transform());
   ClosePanel();
   _isPanelOpened = false;
   engine::Ref<engine::Entity> root = parent;
@@ -115,8 +122,11 @@ void SettingCanvasManager::TogglePanel() {
   _isPanelOpened = !_isPanelOpened;
 }
 
+// Opening cancels an unfinished close and closing an unfinished open: otherwise the earlier
+// tween's end would leave the panel drawn and live while its flag says closed, or the reverse.
 void SettingCanvasManager::OpenPanel() {
   engine::ui::CanvasGroup* group = settingPanel.Get();
+  TweensOf(*this).KillAll(group->transform());
   CanvasGroupHelper::Toggle(*group, true);
   CanvasGroupHelper::SetInactive(*group);
   engine::Ref<engine::ui::CanvasGroup> ref(group);
@@ -127,6 +137,7 @@ void SettingCanvasManager::OpenPanel() {
 
 void SettingCanvasManager::ClosePanel() {
   engine::ui::CanvasGroup* group = settingPanel.Get();
+  TweensOf(*this).KillAll(group->transform());
   CanvasGroupHelper::SetInactive(*group);
   engine::Ref<engine::ui::CanvasGroup> ref(group);
   TweensOf(*this).Scale(group->transform(), 0.0f, 0.2f).OnComplete([ref] {

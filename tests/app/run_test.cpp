@@ -1,13 +1,17 @@
 // Runs the scraprush executable and reads what it prints and its exit status.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 #include <array>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <sqlite3.h>
 #include <sstream>
+
+#include "scratch_folder.h"
 
 namespace {
 
@@ -16,9 +20,10 @@ struct Result {
   std::string out;  // standard output and error together
 };
 
-Result RunGame(const std::string& args) {
+// `prefix` goes before the executable, such as "timeout 60 " for a run that must not hang.
+Result RunGame(const std::string& args, const std::string& prefix = "") {
   Result r;
-  const std::string command = std::string(SCRAPRUSH_EXE) + " " + args + " 2>&1";
+  const std::string command = prefix + std::string(SCRAPRUSH_EXE) + " " + args + " 2>&1";
   FILE* pipe = popen(command.c_str(), "r");
   if (!pipe) return r;
   std::array<char, 4096> buffer;
@@ -36,19 +41,9 @@ std::vector<std::string> Lines(const std::string& text) {
   return out;
 }
 
-class DataDir {
- public:
-  DataDir() {
-    static int n = 0;
-    path_ = std::filesystem::temp_directory_path() / ("scraprush-app-" + std::to_string(::getpid()) + "-" + std::to_string(n++));
-    std::filesystem::create_directories(path_);
-  }
-  ~DataDir() { std::filesystem::remove_all(path_); }
-  std::string Path() const { return path_.string(); }
-
- private:
-  std::filesystem::path path_;
-};
+using DataDir = app_test::ScratchFolder;
+using app_test::kProjectJson;
+using app_test::ScratchFolder;
 
 const std::string kFixtures = SCRAPRUSH_FLOW_FIXTURES;
 
@@ -123,7 +118,9 @@ TEST(App, CheckNamesEveryErrorOfEveryFile) {
        }) {
     EXPECT_NE(r.out.find(expected), std::string::npos) << expected << "\n" << r.out;
   }
-  EXPECT_EQ(RunGame("check --assets " + kFixtures).status, 0) << RunGame("check --assets " + kFixtures).out;
+  const ScratchFolder fixtures(kFixtures, kProjectJson);
+  const Result clean = RunGame("check --assets " + fixtures.Path());
+  EXPECT_EQ(clean.status, 0) << clean.out;
 }
 
 TEST(App, BrokenSceneOrMissingFolderFailsWithStatusOne) {
@@ -134,6 +131,116 @@ TEST(App, BrokenSceneOrMissingFolderFailsWithStatusOne) {
   r = RunGame("--headless --max-seconds 1 --assets " SCRAPRUSH_TEST_DIR "/fixtures/broken --data-dir " + data.Path());
   EXPECT_EQ(r.status, 1);
   EXPECT_NE(r.out.find("cannot start scene \"Main\""), std::string::npos) << r.out;
+}
+
+// Whatever the file system refuses is an error that names it, with status 1: never an abort, and
+// never a 120,000-character path echoed back whole.
+TEST(App, FileSystemFailuresAreClearErrors) {
+  DataDir data;
+  const std::string longPath(120000, 'a');
+  for (const std::string& command :
+       {"--headless --max-seconds 1 --data-dir " + data.Path() + " --assets " + longPath, "check --assets " + longPath}) {
+    const Result r = RunGame(command);
+    EXPECT_EQ(r.status, 1) << r.out.substr(0, 500);
+    EXPECT_NE(r.out.find("cannot read the assets folder \"aaaa"), std::string::npos) << r.out.substr(0, 500);
+    EXPECT_NE(r.out.find("(120000 characters)\": File name too long"), std::string::npos) << r.out.substr(0, 500);
+    EXPECT_LT(r.out.size(), 1000u);
+  }
+  // A symbolic-link loop inside the folder, and one in place of the project settings.
+  const ScratchFolder loop(kFixtures, kProjectJson);
+  std::filesystem::create_directory_symlink("l2", loop.path() / "l1");
+  std::filesystem::create_directory_symlink("l1", loop.path() / "l2");
+  Result r = RunGame("check --assets " + loop.Path());
+  EXPECT_EQ(r.status, 1) << r.out;
+  EXPECT_NE(r.out.find("Too many levels of symbolic links"), std::string::npos) << r.out;
+  const ScratchFolder selfLoop(kFixtures, "");
+  std::filesystem::create_symlink("project.json", selfLoop.path() / "project.json");
+  for (const std::string& command : {"check --assets " + selfLoop.Path(),
+                                     "--headless --max-seconds 1 --data-dir " + data.Path() + " --assets " + selfLoop.Path()}) {
+    r = RunGame(command);
+    EXPECT_EQ(r.status, 1) << r.out;
+    EXPECT_NE(r.out.find("project.json: Too many levels of symbolic links"), std::string::npos) << r.out;
+  }
+}
+
+TEST(App, CheckRequiresTheMainSceneAndValidProjectSettings) {
+  const ScratchFolder empty;
+  Result r = RunGame("check --assets " + empty.Path());
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.out.find("scenes/Main.json: the main scene is missing"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("project.json: the project settings (layers, collision matrix) are missing"), std::string::npos)
+      << r.out;
+
+  const ScratchFolder broken(kFixtures, R"({"layers": ["Default", "Racer", "Racer"],
+                                             "collisionMatrix": {"ignore": [["Racer", "Ghost"]]}, "gravity": 9.8})");
+  const std::vector<std::string> expected = {
+      "project.json, field 'layers[2]': the layer \"Racer\" is named twice",
+      "project.json, field 'collisionMatrix.ignore[0]': unknown layer \"Ghost\" (not in \"layers\")",
+      "project.json, field 'gravity': unknown key (the project settings hold \"layers\" and \"collisionMatrix\")",
+  };
+  DataDir data;
+  // The game refuses the same settings before it starts.
+  for (const std::string& command : {"check --assets " + broken.Path(),
+                                     "--headless --max-seconds 1 --assets " + broken.Path() + " --data-dir " + data.Path()}) {
+    r = RunGame(command);
+    EXPECT_EQ(r.status, 1) << r.out;
+    for (const std::string& line : expected) EXPECT_NE(r.out.find(line), std::string::npos) << line << "\n" << r.out;
+  }
+}
+
+// Running a level scene on its own, or a main scene without one of the managers, used to be a
+// null dereference a few frames in.
+TEST(App, AStartSceneWithoutTheGamesManagersIsRefused) {
+  DataDir data;
+  Result r = RunGame("--headless --max-seconds 2 --scene Level1 --assets " + kFixtures + " --data-dir " + data.Path());
+  EXPECT_EQ(r.status, 1) << r.out;
+  EXPECT_NE(r.out.find("cannot start scene \"Level1\":\nscenes/Level1.json: the start scene has no GameManager, which "
+                       "the game reaches through Instance()"),
+            std::string::npos)
+      << r.out;
+
+  const ScratchFolder assets(kFixtures, kProjectJson);
+  assets.Edit("scenes/Main.json", [](nlohmann::json& j) {
+    nlohmann::json& components = j["entities"][0]["components"];
+    for (size_t i = 0; i < components.size(); ++i) {
+      if (components[i]["type"] == "SaveManager") components.erase(i);
+    }
+  });
+  const std::string missing = "scenes/Main.json: the start scene has no SaveManager, which the game reaches through Instance()";
+  r = RunGame("--headless --autoplay --max-seconds 5 --assets " + assets.Path() + " --data-dir " + data.Path());
+  EXPECT_EQ(r.status, 1) << r.out;
+  EXPECT_NE(r.out.find("cannot start scene \"Main\":\n" + missing), std::string::npos) << r.out;
+  r = RunGame("check --assets " + assets.Path());
+  EXPECT_EQ(r.status, 1) << r.out;
+  EXPECT_NE(r.out.find(missing), std::string::npos) << r.out;
+}
+
+// A named pipe where analytics.jsonl should be used to freeze the game at its first event.
+TEST(App, APipeInPlaceOfTheAnalyticsFileNeverStopsPlay) {
+  DataDir data;
+  ASSERT_EQ(::mkfifo((data.path() / "analytics.jsonl").c_str(), 0644), 0);
+  const Result r = RunGame("--headless --autoplay --trace --max-seconds 3 --assets " + kFixtures + " --data-dir " +
+                           data.Path() + " --log", "timeout 60 ");
+  EXPECT_EQ(r.status, 0) << r.out;
+  EXPECT_NE(r.out.find("analytics start Level1"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("analytics.jsonl is not a regular file"), std::string::npos) << r.out;
+}
+
+// Another program holds the store's write lock: --level cannot be saved, yet it is what plays.
+TEST(App, ALevelChoiceTheStoreCannotKeepStillPlaysWithAWarning) {
+  DataDir data;
+  ASSERT_EQ(RunGame("--headless --max-seconds 1 --assets " + kFixtures + " --data-dir " + data.Path()).status, 0);
+  sqlite3* holder = nullptr;
+  ASSERT_EQ(sqlite3_open((data.path() / "store.db").c_str(), &holder), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(holder, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+  const Result r = RunGame("--headless --autoplay --trace --level 2 --max-seconds 3 --assets " + kFixtures +
+                           " --data-dir " + data.Path());
+  sqlite3_exec(holder, "COMMIT", nullptr, nullptr, nullptr);
+  sqlite3_close(holder);
+  EXPECT_EQ(r.status, 0) << r.out;
+  EXPECT_NE(r.out.find("scraprush: warning: --level 2 could not be saved"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("scene Level2"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("analytics start Level2"), std::string::npos) << r.out;
 }
 
 }  // namespace

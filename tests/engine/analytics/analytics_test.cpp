@@ -1,12 +1,16 @@
 // Progression events become JSON lines in analytics.jsonl, present in the file as soon as the
 // send returns; a sink that cannot be written never stops the caller.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <regex>
+#include <thread>
 
 #include "analytics/analytics.h"
 #include "core/log.h"
@@ -146,6 +150,38 @@ TEST_F(AnalyticsTest, FailingSinksNeverStopTheCallerAndWarnOnce) {
     EXPECT_EQ(client.RecentEvents().size(), 3u) << sink.what;
     EXPECT_EQ(warnings_.size(), 1u) << sink.what;
   }
+}
+
+// A named pipe (or any other file that is not a plain file) in place of analytics.jsonl is
+// refused: opening a pipe for writing waits for a reader, which would freeze the game.
+TEST_F(AnalyticsTest, APipeInPlaceOfTheFileIsRefusedWithoutWaiting) {
+  const fs::path fifo = dir_ / Analytics::kFileName;
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
+  Analytics client;
+  client.SetDirectory(dir_);
+  std::atomic<bool> done{false};
+  bool opened = true;
+  std::thread game([&] {
+    opened = client.Initialize();
+    client.SendProgressionEvent(ProgressionStatus::Start, "Level1");
+    done = true;
+  });
+  for (int i = 0; i < 300 && !done; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  const bool blocked = !done;
+  if (blocked) {
+    // Free the stuck thread: with a reader present the open returns and the write fits the pipe.
+    const int reader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+    game.join();
+    if (reader >= 0) ::close(reader);
+  } else {
+    game.join();
+  }
+  ASSERT_FALSE(blocked) << "Initialize or the first send waited for a reader of the pipe";
+  EXPECT_FALSE(opened);
+  EXPECT_EQ(client.FailedCount(), 1u);
+  EXPECT_EQ(client.RecentEvents().size(), 1u);
+  ASSERT_EQ(warnings_.size(), 1u);
+  EXPECT_NE(warnings_[0].find("is not a regular file"), std::string::npos) << warnings_[0];
 }
 
 TEST_F(AnalyticsTest, ASinkThatComesBackIsUsedAgain) {

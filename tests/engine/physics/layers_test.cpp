@@ -116,4 +116,82 @@ TEST_F(Layers, IgnoredLayersDoNotCollideEither) {
   EXPECT_EQ(log, Lines{});
 }
 
+// Rays straight down from y = 10 over a ground (Default, top at 0), a racer (1.5..2.5), a loose
+// piece (3.5..4.5) and a trigger (which no ray sees); beside them a truck whose body has its own
+// box (0.5..1.5, racer layer) and a cab on a child entity (2.5..3.5, picked layer).
+class Rays : public Layers {
+ protected:
+  Rays() {
+    Box("Ground", glm::vec3(0, -0.5f, 0), glm::vec3(20, 1, 20), false);
+    Box("Racer", glm::vec3(0, 2, 0), glm::vec3(1.0f), false, Kind::Kinematic)->SetLayer(kRacer);
+    Box("Piece", glm::vec3(0, 4, 0), glm::vec3(1.0f), false, Kind::Dynamic)->SetLayer(kPicked);
+    Box("Gate", glm::vec3(0, 6, 0), glm::vec3(4.0f), true);
+    Entity* truck = Box("Truck", glm::vec3(5, 1, 0), glm::vec3(1.0f), false, Kind::Dynamic);
+    truck->SetLayer(kRacer);
+    Entity* cab = world.CreateEntity("Cab", truck);
+    cab->transform().SetLocalPosition(glm::vec3(0, 2, 0));
+    cab->AddComponent<BoxCollider>();
+    cab->SetLayer(kPicked);
+    Frames(1);
+  }
+};
+
+TEST_F(Rays, SeeOnlyTheLayersOfTheirMaskAndNeverTriggers) {
+  struct Case {
+    float x;
+    LayerMask mask;
+    const char* hit;  // nullptr: nothing
+    float y;
+  };
+  const Case cases[] = {
+      {0, kAllLayers, "Piece", 4.5f},
+      {0, kAllLayers & ~LayerBit(kPicked), "Racer", 2.5f},
+      {0, LayerBit(0), "Ground", 0.0f},  // a ground probe
+      {0, LayerBit(kPicked) | LayerBit(0), "Piece", 4.5f},
+      {0, LayerBit(7), nullptr, 0},
+      {0, 0, nullptr, 0},
+      {5, kAllLayers, "Cab", 3.5f},
+      {5, ~LayerBit(kPicked), "Truck", 1.5f},  // through the body's cab to its own box
+      {5, LayerBit(0), "Ground", 0.0f},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << "x " << c.x << " mask " << c.mask);
+    const auto hit = physics.Raycast(glm::vec3(c.x, 10, 0), glm::vec3(0, -1, 0), 20.0f, c.mask);
+    if (!c.hit) {
+      EXPECT_FALSE(hit.has_value());
+      continue;
+    }
+    ASSERT_TRUE(hit.has_value());
+    EXPECT_EQ(hit->collider->entity().Name(), c.hit);
+    EXPECT_NEAR(hit->point.y, c.y, 1e-3f);
+    EXPECT_NEAR(hit->distance, 10.0f - c.y, 1e-3f);
+  }
+  // Left out, the mask is every layer.
+  EXPECT_EQ(physics.Raycast(glm::vec3(0, 10, 0), glm::vec3(0, -1, 0), 20.0f)->collider->entity().Name(), "Piece");
+}
+
+TEST_F(Rays, ALayerChangedSinceTheLastStepCountsAtOnce) {
+  Entity* piece = world.FindEntity("Piece");
+  piece->SetLayer(kRacer);
+  const auto hit = physics.Raycast(glm::vec3(0, 10, 0), glm::vec3(0, -1, 0), 20.0f, ~LayerBit(kRacer));
+  ASSERT_TRUE(hit.has_value());
+  EXPECT_EQ(hit->collider->entity().Name(), "Ground");
+}
+
+TEST_F(Layers, StaticGeometryCanBeCollectedForSomeLayersOnly) {
+  Box("Road", glm::vec3(0, -0.5f, 0), glm::vec3(20, 1, 20), false);
+  Box("Wall", glm::vec3(0, 1, 5), glm::vec3(20, 2, 1), false)->SetLayer(3);
+  std::vector<glm::vec3> vertices;
+  std::vector<int> indices;
+  std::vector<uint8_t> walkable;
+  physics.CollectStaticGeometry(vertices, indices, walkable);
+  EXPECT_EQ(walkable.size(), 24u);  // two boxes of 12 triangles
+  walkable.clear();
+  indices.clear();
+  vertices.clear();
+  physics.CollectStaticGeometry(vertices, indices, walkable, nullptr, LayerBit(0));
+  ASSERT_EQ(walkable.size(), 12u);
+  for (int i : indices) EXPECT_LT(vertices[static_cast<size_t>(i)].y, 0.01f);  // the road's alone
+}
+
 }  // namespace

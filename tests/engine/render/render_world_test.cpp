@@ -16,6 +16,8 @@
 #include "render/text_label.h"
 #include "render/trail_renderer.h"
 #include "core/scene_manager.h"
+#include "physics/rigid_body.h"
+#include "physics/shape_colliders.h"
 #include "scene_builder.h"
 
 namespace engine {
@@ -114,6 +116,28 @@ TEST_F(Batching, OnlyLiveRenderersWithAMeshAreDrawn) {
   hidden->entity().SetActive(true);
   BuildFrame(rw, frame);
   EXPECT_EQ(frame.instances.size(), 3u);
+}
+
+TEST_F(Batching, AFlyingBodyAndItsPartsAreDrawnBetweenItsLastTwoSteps) {
+  const auto m = MakeMaterial(Color::White());
+  Renderer* hull = AddShape(world, BuiltinMesh::Box, {}, glm::vec3(1), m, "hull");
+  Entity& piece = hull->entity();
+  Entity* fin = world.CreateEntity("fin", &piece);
+  fin->transform().SetLocalPosition({0, 1, 0});
+  Renderer* finRenderer = fin->AddComponent<Renderer>();
+  finRenderer->SetMesh(MeshRef::Builtin(BuiltinMesh::Quad));
+  finRenderer->SetMaterial(m);
+  piece.AddComponent<BoxCollider>();
+  auto* body = piece.AddComponent<RigidBody>();
+  body->useGravity = false;
+  body->SetVelocity({10, 0, 0});
+  for (int i = 0; i < 9; ++i) world.Frame(1.0f / 60.0f);
+  BuildFrame(rw, frame);
+  ASSERT_EQ(frame.instances.size(), 2u);
+  // 0.15 s of game time, seven 0.02 s steps: the transform is at the seventh step's pose
+  // (x = 1.4), the drawing halfway between the sixth's and the seventh's.
+  EXPECT_NEAR(piece.transform().Position().x, 1.4f, 1e-4f);
+  for (const InstanceData& d : frame.instances) EXPECT_NEAR(d.model[3].x, 1.3f, 1e-3f);
 }
 
 TEST_F(Batching, NonCastersAreLitButLeftOutOfTheShadowMap) {

@@ -150,3 +150,151 @@ TEST_F(Pools, TypedPoolHandsOutByKeyAndCreatesWhenAllAreOut) {
 }
 
 }  // namespace
+
+namespace {
+
+struct Marker : Component {};
+// Marks its entity's Piece for destruction when it is created: a clone that loses its member.
+struct Spoiler : Component {
+  void OnCreate() override {
+    if (Piece* p = entity().FindComponent<Piece>()) world().Destroy(p);
+  }
+};
+
+// The pool hands out the clone's own counterpart of the template's member, whatever else the
+// template holds, or nothing (with an error) when the clone has none.
+TEST_F(Pools, ClonesMemberIsMatchedByTypeNotBySlot) {
+  TypeRegistry::Global().Register<Marker>();
+  TypeRegistry::Global().Register<Spoiler>();
+  struct Case {
+    const char* name;
+    const char* components;
+    bool destroyFirstOnTemplate;  // its first component is going when the pool is built
+    bool handedOut;
+  };
+  const Case cases[] = {
+      {"plain", R"([{"type": "Plain"}, {"type": "Piece"}])", false, true},
+      // The clone skips the going component: one slot shorter than the template.
+      {"template component going", R"([{"type": "Plain"}, {"type": "Piece"}, {"type": "Marker"}])", true, true},
+      {"member lost on the clone", R"([{"type": "Piece"}, {"type": "Spoiler"}, {"type": "Marker"}])", false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    World world;
+    world.assets().SetRoot(root_);
+    std::ofstream(root_ / "templates/case.json") << R"({"name": "Case", "components": )" << c.components << "}";
+    LoadErrors errors;
+    auto tmpl = world.assets().Load<EntityTemplate>("templates/case.json", errors);
+    ASSERT_TRUE(tmpl && tmpl->Root()) << errors.Format();
+    if (c.destroyFirstOnTemplate) world.Destroy(tmpl->Root()->Components()[0].get());
+
+    std::vector<std::string> lines;
+    auto previous = Log::SetSink([&](LogLevel, std::string_view m) { lines.emplace_back(m); });
+    Entity* e = world.CreateEntity("Managers");
+    e->SetActive(false);
+    auto* m = e->AddComponent<PoolsManager>();
+    SimpleSpawnObjects entry;
+    entry.spawnObject = AssetRef<EntityTemplate>("templates/case.json", tmpl);
+    entry.spawnCountOnStart = 1;
+    m->simpleSpawnObjects.push_back(entry);
+    e->SetActive(true);
+    auto pool = m->GetMyPoolSimple<Piece>();
+    ASSERT_TRUE(pool);
+    Piece* first = pool.Pull();
+    world.Frame(0.016f);
+    Piece* second = pool.Pull();  // a clone made after the going component has gone
+    Log::SetSink(previous);
+    for (Piece* p : {first, second}) {
+      if (c.handedOut) {
+        ASSERT_NE(p, nullptr);
+        EXPECT_FALSE(p->IsDestroying());
+        EXPECT_EQ(p->entity().Parent(), nullptr);
+        EXPECT_EQ(p->entity().Name().rfind("Case", 0), 0u);
+      } else {
+        EXPECT_EQ(p, nullptr);
+      }
+    }
+    if (!c.handedOut) {
+      ASSERT_FALSE(lines.empty());
+      EXPECT_EQ(lines[0], "pool member missing on its clone of Case");
+    }
+  }
+}
+
+TEST_F(Pools, SimplePoolHoldsAMemberOnceAndSkipsDestroyedOnes) {
+  PoolsManager* m = MakeManager(2);
+  auto pool = m->GetMyPoolSimple<Piece>();
+  Piece* a = pool.Pull();  // Piece1
+  pool.Push(a);
+  pool.Push(a);  // already free: ignored
+  EXPECT_EQ(a->entered, 2);  // at creation and at the first push only
+  EXPECT_EQ(pool.Pull(), a);
+  Piece* b = pool.Pull();
+  EXPECT_NE(b, a);
+  EXPECT_EQ(b->entity().Name(), "Piece0");
+
+  pool.Push(a);
+  pool.Push(b);
+  w.Destroy(&b->entity());  // destroyed while free
+  w.Frame(0.016f);
+  EXPECT_EQ(pool.Pull(), a);
+  Piece* c = pool.Pull();  // the destroyed one is skipped: a new clone
+  ASSERT_NE(c, nullptr);
+  EXPECT_EQ(c->entity().Name(), "Piece2");
+}
+
+TEST_F(Pools, TypedPoolHoldsAMemberOnceAndSkipsDestroyedOnes) {
+  Entity* holder = w.TemplateStorage();
+  Entity* cubeT = w.CreateEntity("Cube", holder);
+  Entity* ballT = w.CreateEntity("Ball", holder);
+  cubeT->AddComponent<Shaped>()->shape = Shapes::Cube;
+  ballT->AddComponent<Shaped>()->shape = Shapes::Ball;
+  Entity* parent = w.CreateEntity("ShapesParent");
+  ComponentPoolTypeInvolvedKeyed<Shape> core({cubeT->FindComponent<Shaped>(), ballT->FindComponent<Shaped>()},
+                                             typeid(Shaped), &parent->transform(), 1);
+  ComponentPoolTypeInvolved<Shaped, Shape> pool(&core);
+  Shaped* ball = pool.GetSpecificType(Shapes::Ball);
+
+  Shaped* first = pool.Pull(ball);
+  pool.Push(first);
+  pool.Push(first);  // already free: ignored
+  EXPECT_EQ(pool.GetActiveObjectsCount(), 0);
+  EXPECT_EQ(pool.Pull(ball), first);
+  Shaped* second = pool.Pull(ball);
+  EXPECT_NE(second, first);
+  EXPECT_EQ(pool.GetActiveObjectsCount(), 2);
+
+  pool.Push(first);
+  w.Destroy(&first->entity());  // free, then destroyed
+  w.Frame(0.016f);
+  Shaped* third = pool.Pull(ball);  // the destroyed one is skipped: a new clone
+  ASSERT_NE(third, nullptr);
+  EXPECT_NE(third, second);
+  EXPECT_EQ(third->shape, Shapes::Ball);
+  EXPECT_EQ(pool.GetActiveObjectsCount(), 2);
+  w.Destroy(&second->entity());  // handed out, then destroyed: no longer counted
+  w.Frame(0.016f);
+  EXPECT_EQ(pool.GetActiveObjectsCount(), 1);
+  Shaped* cube = pool.Pull(pool.GetSpecificType(Shapes::Cube));  // the other key is untouched
+  ASSERT_NE(cube, nullptr);
+  EXPECT_EQ(cube->entity().Parent(), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+// A manager made in code skips the loading checks; its build meets the same rule on stocks.
+TEST_F(Pools, StockBeyondTheLimitBuildsNoPoolAndSaysWhy) {
+  std::vector<std::string> lines;
+  auto previous = Log::SetSink([&](LogLevel, std::string_view m) { lines.emplace_back(m); });
+  PoolsManager* m = MakeManager(1000000000);
+  Log::SetSink(previous);
+  EXPECT_FALSE(m->GetMyPoolSimple<Piece>());
+  EXPECT_EQ(lines, (std::vector<std::string>{
+                       "simpleSpawnObjects[0].spawnCountOnStart: 1000000000 is more than the 10000 members a pool "
+                       "may make at start"}));
+  EXPECT_EQ(w.FindEntity("Managers")->Children().size(), 0u);
+}
+
+}  // namespace

@@ -70,3 +70,50 @@ TEST(Spawners, NoSpawnPointSpawnsNothing) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Spawners, DestroyedSpawnPointsArePassedOver) {
+  Fixture f(3);
+  f.w.Destroy(&f.points[1]->entity());
+  f.w.Frame(0.016f);
+  f.spawner->SpawnLoop(3, 0);
+  ASSERT_EQ(f.spawner->placed.size(), 3u);
+  const float expected[] = {0, 20, 0};
+  for (size_t i = 0; i < 3; ++i) EXPECT_EQ(f.X(i), expected[i]) << i;
+  EXPECT_EQ(f.points[0]->spawnObject.Get(), f.spawner->placed[2]);
+
+  // With every point gone nothing is made or placed.
+  f.w.Destroy(&f.points[0]->entity());
+  f.w.Destroy(&f.points[2]->entity());
+  f.w.Frame(0.016f);
+  f.spawner->SpawnLoop(2, 0);
+  EXPECT_EQ(f.spawner->placed.size(), 3u);
+  EXPECT_EQ(f.spawner->made, 3);
+}
+
+struct Crate : Component {};
+// Clones a template component of its own choosing.
+struct CrateSpawner : SpawnerComponentWithOutPool<Crate> {
+  std::vector<Crate*> placed;
+  void Use(Crate* tmpl) { SpawnObject = tmpl; }
+  void OnSpawnDone(Crate* c) override { placed.push_back(c); }
+};
+
+TEST(Spawners, CloneSpawnerWhoseTemplateIsGoneSpawnsNothing) {
+  World w;
+  Entity* root = w.CreateEntity("spawner");
+  w.CreateEntity("p", root)->AddComponent<SpawnPoint>();
+  auto* spawner = root->AddComponent<CrateSpawner>();
+  Entity* tmpl = w.CreateEntity("Crate", w.TemplateStorage());
+  spawner->Use(tmpl->AddComponent<Crate>());
+  spawner->SpawnLoop(1, 0);
+  ASSERT_EQ(spawner->placed.size(), 1u);
+  EXPECT_EQ(spawner->placed[0]->entity().Name(), "Crate");
+  w.Destroy(tmpl);
+  w.Frame(0.016f);
+  spawner->SpawnLoop(1, 0);
+  EXPECT_EQ(spawner->placed.size(), 1u);
+}
+
+}  // namespace

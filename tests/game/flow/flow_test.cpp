@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "game/flow/player_setting_store.h"
 #include "game_harness.h"
 #include "haptics/haptics.h"
@@ -185,6 +187,51 @@ TEST(Flow, SettingsPanelSwitchesSoundAndVibrationAndTheyPersist) {
   EXPECT_TRUE(settings.soundToggle->IsOn());
   EXPECT_TRUE(settings.vibrationToggle->IsOn());
   EXPECT_TRUE(engine::AudioDevice::Get().IsPaused());
+}
+
+}  // namespace
+
+namespace {
+
+// Wins the "Touch" fixture level: its runner is moved into the finish trigger.
+void WinTouchLevel(GameHarness& g) {
+  Press(g, g.UIM().MENU->playButton.Get());
+  g.Run(0.2f);
+  g.world.FindEntity("Runner")->transform().SetPosition({0, 0, 20});
+  ASSERT_TRUE(g.RunUntil([&] { return g.GM().GameState() == GameStates::LEVELCOMPLETE; }, 1));
+}
+
+TEST(Flow, WinningAtTheLargestLevelNumberStaysThere) {
+  GameHarness g;
+  g.storage->Preferences().SetInt("Level", 2147483647);
+  BootToMenu(g, {"Touch", "Level2"});
+  WinTouchLevel(g);
+  EXPECT_EQ(Analytics().back(), "complete Level2147483647");
+  EXPECT_EQ(g.storage->Preferences().GetInt("Level", 0), 2147483647);
+  g.Run(0.8f);  // the next button's entrance
+  Press(g, g.UIM().LEVELCOMPLETE->nextButton.Get());
+  // (2147483647 - 1) mod 2 = 0: the first scene again.
+  ASSERT_TRUE(g.RunUntil([&] { return std::count(g.trace.begin(), g.trace.end(), "scene Touch") == 2 && g.InLevel("Touch"); }));
+  EXPECT_EQ(Managers::SaveManager::Instance()->GetCurrentLevel(), 2147483647);
+}
+
+// A second tap on Next while the next level is still loading starts no second load.
+TEST(Flow, SecondTapOnNextWhileLoadingDoesNothing) {
+  GameHarness g;
+  BootToMenu(g, {"Touch", "Level2"});
+  WinTouchLevel(g);
+  g.Run(0.8f);
+  g.world.scenes().SetBuildBudget(1);  // one entity a frame: the load spans the second tap
+  Press(g, g.UIM().LEVELCOMPLETE->nextButton.Get());
+  ASSERT_FALSE(g.InLevel("Level2"));
+  Press(g, g.UIM().LEVELCOMPLETE->nextButton.Get());
+  ASSERT_FALSE(g.InLevel("Level2")) << "the second tap must land while the first load runs";
+  ASSERT_TRUE(g.RunUntil([&] { return g.InLevel("Level2"); }));
+  g.Run(1);
+  EXPECT_EQ(std::count(g.trace.begin(), g.trace.end(), "scene Level2"), 1);
+  EXPECT_EQ(std::count(g.trace.begin(), g.trace.end(), "state MENU"), 2);  // Touch's, then Level2's
+  // Once loaded, the next request loads again.
+  EXPECT_FALSE(Managers::SceneLoader::Instance()->IsLoading());
 }
 
 }  // namespace

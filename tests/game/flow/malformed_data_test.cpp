@@ -7,6 +7,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "core/asset_check.h"
 #include "core/random.h"
 #include "game_harness.h"
 
@@ -97,6 +98,63 @@ TEST(MalformedData, DamagedScenesAreRefusedOrRunNeverCrash) {
   // The damage is mixed: some cases are refused and some still make a playable main scene.
   EXPECT_GT(refused, 0);
   EXPECT_GT(ran, 0);
+}
+
+// Pool stocks are made at start-up, one clone per member: a count far beyond any peak demand
+// would exhaust memory, so the checker and the game both refuse it, naming the field.
+TEST(MalformedData, PoolCountsOutOfRangeAreRefusedByCheckAndTheGame) {
+  struct Case {
+    const char* name;
+    engine::Json simpleCount;  // the fixture's one simple entry
+    engine::Json typedEntry;   // an extra typed entry, or null
+    const char* field;         // the error's field, or nullptr when accepted
+  };
+  const engine::Json three = engine::Json::array({"templates/piece.json", "templates/piece.json", "templates/piece.json"});
+  const Case cases[] = {
+      {"none", 0, nullptr, nullptr},
+      {"the most", 10000, nullptr, nullptr},
+      {"negative", -1, nullptr, "simpleSpawnObjects[0].spawnCountOnStart"},
+      {"one too many", 10001, nullptr, "simpleSpawnObjects[0].spawnCountOnStart"},
+      {"a billion", 1e9, nullptr, "simpleSpawnObjects[0].spawnCountOnStart"},
+      {"typed, a billion each", 3, {{"poolName", "P"}, {"spawnCountForEach", 1e9}, {"spawnObjects", three}},
+       "spawnObjectWithTypeInvolved[0].spawnCountForEach"},
+      {"typed, 3 x 4000", 3, {{"poolName", "P"}, {"spawnCountForEach", 4000}, {"spawnObjects", three}},
+       "spawnObjectWithTypeInvolved[0].spawnCountForEach"},
+  };
+  const fs::path source = SCRAPRUSH_TEST_DIR "/fixtures";
+  const fs::path copy = fs::temp_directory_path() / ("scraprush-pool-counts-" + std::to_string(::getpid()));
+  app::RegisterModules();  // the checker knows the game's component types
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove_all(copy);
+    fs::copy(source, copy, fs::copy_options::recursive);
+    engine::Json main = engine::Json::parse(ReadAll(source / "scenes/Main.json"));
+    for (auto& component : main["entities"][0]["components"]) {
+      if (component["type"] != "PoolsManager") continue;
+      component["simpleSpawnObjects"][0]["spawnCountOnStart"] = c.simpleCount;
+      if (!c.typedEntry.is_null()) component["spawnObjectWithTypeInvolved"] = engine::Json::array({c.typedEntry});
+    }
+    std::ofstream(copy / "scenes/Main.json", std::ios::trunc) << main.dump();
+
+    auto poolErrors = [](const engine::LoadErrors& errors) {
+      std::vector<std::string> fields;
+      for (const auto& e : errors.All()) {
+        if (e.component == "PoolsManager") fields.push_back(e.field);
+      }
+      return fields;
+    };
+    const std::vector<std::string> expected = c.field ? std::vector<std::string>{c.field} : std::vector<std::string>{};
+    engine::LoadErrors checked;
+    engine::CheckAssets(copy, checked);
+    EXPECT_EQ(poolErrors(checked), expected) << checked.Format();
+
+    GameHarness g;
+    g.world.assets().SetRoot(copy);
+    engine::LoadErrors booted;
+    EXPECT_EQ(g.world.scenes().LoadScene("Main", booted), c.field == nullptr);
+    EXPECT_EQ(poolErrors(booted), expected) << booted.Format();
+  }
+  fs::remove_all(copy);
 }
 
 }  // namespace
