@@ -17,6 +17,7 @@
 #include "game/flow/save_manager.h"
 #include "game/flow/scene_loader.h"
 #include "game/flow/vibration_manager.h"
+#include "game/racers/anim_manager.h"
 #include "game/racers/cam_type.h"
 #include "game/racers/camera_follow.h"
 #include "game/racers/cams_manager.h"
@@ -26,6 +27,7 @@
 #include "game/racers/player_collision_controller.h"
 #include "game/racers/player_death_controller.h"
 #include "game/racers/player_effect_controller.h"
+#include "game/racers/rider_animation_binding.h"
 #include "game/racers/team_color_binding.h"
 #include "game/racers/user_movement.h"
 #include "game/racers/user_player.h"
@@ -93,6 +95,9 @@ void RegisterGameComponents() {
   r.Register<Players::UserEffectController>();
   r.Register<Players::MeshTypeScript>();
   r.Register<Players::TeamColorBinding>();
+  r.Register<Players::AnimManager>();
+  r.Register<Players::PlayerAnimManager>();
+  r.Register<Players::RiderAnimationBinding>();
   r.Register<CameraScripts::CameraFollow>();
   r.Register<CameraScripts::CamType>();
   r.Register<CameraScripts::CamsManager>();

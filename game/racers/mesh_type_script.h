@@ -1,8 +1,9 @@
 #pragma once
 // Team colours: each MeshColorCombine lists body parts and the material each team colour gives
-// them; SetColor paints them all. Called by designer-made bindings (see TeamColorBinding).
+// them; SetColor paints them all. It also names the body's animation controller. Called by designer-made bindings (see TeamColorBinding).
 #include <vector>
 
+#include "anim/animation_controller.h"
 #include "core/assets.h"
 #include "core/entity.h"
 #include "core/fields.h"
@@ -31,13 +32,16 @@ struct MeshColorCombine {
 class MeshTypeScript : public engine::Component {
  public:
   std::vector<MeshColorCombine> meshColorCombines;
+  engine::Ref<engine::AnimationController> animator;  // the body's animation controller
 
   static void DeclareFields(engine::FieldList<MeshTypeScript>& f) {
     f.Add("meshColorCombines", &MeshTypeScript::meshColorCombines);
+    f.Add("animator", &MeshTypeScript::animator);
   }
   void ValidateFields(std::vector<engine::FieldIssue>& issues) const;
 
   void SetColor(Players::PlayerColor color) const;
+  engine::AnimationController* Animator() const { return animator.Get(); }
 };
 
 }  // namespace Players
