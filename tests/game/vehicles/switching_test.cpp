@@ -69,7 +69,9 @@ TEST_F(Switching, EverySwitchShowsAFreshBodyAtFullHealthWithTheCataloguesSpeed) 
   for (VehicleType t : {VehicleType::Skateboard, VehicleType::Bicycle, VehicleType::Skateboard}) vehicles->OpenVehicle(t);
   EXPECT_EQ(vehicles->BodyCount(), 2u);
   int shown = 0;
-  for (auto* v : r.Vehicle(user)->entity().Parent()->Children()) shown += v->ActiveSelf() ? 1 : 0;
+  for (auto* v : r.Vehicle(user)->entity().Parent()->Children()) {
+    shown += v->ActiveSelf() && v->FindComponent<Players::VehicleFolder::VehicleMesh>() ? 1 : 0;
+  }
   EXPECT_EQ(shown, 1);
   EXPECT_EQ(PiecesInPlace(), 8);
   std::vector<std::string> opened = r.Trace("vehicle");
