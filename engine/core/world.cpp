@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
+#include <string>
 
 #include "core/assets.h"
 #include "core/log.h"
@@ -246,10 +248,25 @@ void World::RunHooks(FramePhase phase) {
 
 void World::Frame(float seconds) {
   MakeCurrent();
-  if (!std::isfinite(seconds) || seconds < 0) seconds = 0;
+  // A clock fed no number, an endless or a negative time is refused: the frame runs, but no time
+  // passes in it.
+  double scaled = 0;
+  if (!std::isfinite(seconds) || seconds < 0) {
+    Log::Error("frame time must be a finite number of seconds of at least 0 (got " + Time::Text(seconds) +
+               "); the clocks stay where they were");
+    seconds = 0;
+  } else {
+    scaled = static_cast<double>(std::min(seconds, time_.maximumDeltaTime_)) * time_.timeScale_;
+    if (scaled > std::numeric_limits<float>::max()) {
+      Log::Error("frame time " + Time::Text(seconds) + " at time scale " + Time::Text(time_.timeScale_) +
+                 " is beyond any clock; the clocks stay where they were");
+      seconds = 0;
+      scaled = 0;
+    }
+  }
   time_.unscaledDeltaTime_ = seconds;
   time_.unscaledTime_ += seconds;
-  time_.deltaTime_ = std::min(seconds, time_.maximumDeltaTime_) * time_.timeScale_;
+  time_.deltaTime_ = static_cast<float>(scaled);
   time_.gameTime_ += time_.deltaTime_;
   routines_.SetClock(time_.gameTime_, time_.unscaledTime_, time_.frameCount_ + 1);
 
@@ -258,7 +275,8 @@ void World::Frame(float seconds) {
 
   const double step = time_.fixedDeltaTime_;
   time_.accumulator_ += time_.deltaTime_;
-  const int maxSteps = static_cast<int>(std::ceil(time_.maximumDeltaTime_ / step)) + 1;
+  // Bounded before the cast: the ratio of two valid settings may still be huge.
+  const int maxSteps = static_cast<int>(std::min(std::ceil(time_.maximumDeltaTime_ / step), 1e6)) + 1;
   int steps = 0;
   while (time_.accumulator_ + 1e-9 >= step && steps < maxSteps) {
     time_.inPhysicsStep_ = true;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "core/event.h"
 #include "core/log.h"
 #include "core/random.h"
@@ -61,6 +63,83 @@ TEST_F(Timing, TimeScaleAndFixedSteps) {
   w.Frame(5.0f);  // a stall advances the game by the maximum frame time only
   EXPECT_NEAR(w.time().GameTime(), 0.04 + 0.25, 1e-6);
   EXPECT_LE(steps, 2 + 14);
+}
+
+// Captures the error lines written while it lives.
+struct ErrorLines {
+  std::vector<std::string> lines;
+  Log::Sink previous = Log::SetSink([this](LogLevel level, std::string_view m) {
+    if (level == LogLevel::Error) lines.emplace_back(m);
+  });
+  ~ErrorLines() { Log::SetSink(previous); }
+};
+
+const float kNaN = std::numeric_limits<float>::quiet_NaN();
+const float kInf = std::numeric_limits<float>::infinity();
+
+TEST_F(Timing, ClockSettersRefuseValuesThatWouldBreakTheClocks) {
+  struct Case {
+    const char* what;
+    void (Time::*set)(float);
+    float (Time::*get)() const;
+    float good;
+    std::vector<float> bad;
+  };
+  const Case cases[] = {
+      {"time scale", &Time::SetTimeScale, &Time::TimeScale, 0.5f, {kNaN, kInf, -kInf, -1.0f}},
+      {"fixed step", &Time::SetFixedDeltaTime, &Time::FixedDeltaTime, 0.05f, {kNaN, kInf, -kInf, 0.0f, -0.02f}},
+      {"maximum frame time", &Time::SetMaximumDeltaTime, &Time::MaximumDeltaTime, 0.5f,
+       {kNaN, kInf, -kInf, 0.0f, -1.0f}},
+  };
+  for (const Case& c : cases) {
+    Time& time = w.time();
+    (time.*c.set)(c.good);
+    for (float bad : c.bad) {
+      ErrorLines errors;
+      (time.*c.set)(bad);
+      EXPECT_EQ((time.*c.get)(), c.good) << c.what << " " << bad;
+      ASSERT_EQ(errors.lines.size(), 1u) << c.what << " " << bad;
+      EXPECT_NE(errors.lines[0].find(c.what), std::string::npos) << errors.lines[0];
+    }
+  }
+  // The clocks still run: 0.1 s at half speed in steps of 0.05 is one step of game time.
+  int steps = 0;
+  w.AddHook(FramePhase::PhysicsStep, [&] { ++steps; });
+  w.Frame(0.1f);
+  EXPECT_NEAR(w.time().GameTime(), 0.05, 1e-6);
+  EXPECT_EQ(steps, 1);
+}
+
+TEST_F(Timing, AFrameOfNoNumberOrNegativeTimeRunsWithoutTimePassing) {
+  Stepper* s = Make();
+  s->StartRoutine(s->Forever());
+  w.Frame(0.1f);
+  const double game = w.time().GameTime(), real = w.time().UnscaledTime();
+  const size_t ticks = s->log.size();
+  for (float bad : {kNaN, kInf, -kInf, -0.1f}) {
+    ErrorLines errors;
+    w.Frame(bad);
+    EXPECT_EQ(w.time().GameTime(), game) << bad;
+    EXPECT_EQ(w.time().UnscaledTime(), real) << bad;
+    EXPECT_EQ(w.time().DeltaTime(), 0.0f) << bad;
+    ASSERT_EQ(errors.lines.size(), 1u) << bad;
+    EXPECT_NE(errors.lines[0].find("frame time"), std::string::npos) << errors.lines[0];
+  }
+  EXPECT_EQ(s->log.size(), ticks);  // no wait of 0.1 s ended
+  {
+    // Each setting valid, but together more game time than a clock can hold.
+    w.time().SetMaximumDeltaTime(3e38f);
+    w.time().SetTimeScale(3e38f);
+    ErrorLines errors;
+    w.Frame(3e38f);
+    EXPECT_EQ(w.time().GameTime(), game);
+    EXPECT_EQ(errors.lines.size(), 1u);
+    w.time().SetTimeScale(1);
+    w.time().SetMaximumDeltaTime(0.25f);
+  }
+  w.Frame(0.1f);
+  EXPECT_NEAR(w.time().GameTime(), game + 0.1, 1e-6);
+  EXPECT_EQ(s->log.size(), ticks + 1);
 }
 
 TEST_F(Timing, HooksMayAddAndRemoveHooksWhileRunning) {
