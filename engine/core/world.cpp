@@ -270,7 +270,9 @@ void World::Frame(float seconds) {
   time_.gameTime_ += time_.deltaTime_;
   routines_.SetClock(time_.gameTime_, time_.unscaledTime_, time_.frameCount_ + 1);
 
+  RunHooks(FramePhase::SceneLoading);
   RunHooks(FramePhase::Input);
+  RunHooks(FramePhase::UiInput);
   RunStarts();
 
   const double step = time_.fixedDeltaTime_;
@@ -294,10 +296,14 @@ void World::Frame(float seconds) {
   RunMoment(0, &Component::OnUpdate);
   routines_.Step(time_.gameTime_, time_.unscaledTime_, time_.frameCount_ + 1);
   scheduled_.Run(time_.gameTime_);
+  RunHooks(FramePhase::Navigation);
   RunHooks(FramePhase::Tweens);
   RunMoment(2, &Component::OnAfterUpdate);
   ProcessDestruction();
   CompactLists();
+  RunHooks(FramePhase::UiDraw);
+  RunHooks(FramePhase::ScriptedInput);
+  RunHooks(FramePhase::DebugDraw);
   RunHooks(FramePhase::Render);
   ++time_.frameCount_;
 }
