@@ -37,16 +37,10 @@ World::~World() {
   for (const SceneRecord& r : sceneRecords_) order.push_back(r.id);
   std::reverse(order.begin(), order.end());
   for (SceneId id : order) {
-    if (id == survivorScene_ || id == templateScene_) continue;
-    if (SceneRecord* r = FindScene(id)) {
-      while (!r->roots.empty()) DestroyEntityNow(r->roots.back());
-    }
+    if (id != survivorScene_ && id != templateScene_) DestroyRoots(id);
   }
-  for (SceneId id : {survivorScene_, templateScene_}) {
-    if (SceneRecord* r = FindScene(id)) {
-      while (!r->roots.empty()) DestroyEntityNow(r->roots.back());
-    }
-  }
+  DestroyRoots(survivorScene_);
+  DestroyRoots(templateScene_);
   // Services may hold hooks that refer to them: the hooks go first.
   hooks_.clear();
   while (!services_.empty()) services_.pop_back();
@@ -102,21 +96,18 @@ void World::Activate(Entity& root, bool parentActive) {
   CollectActivation(root, active, changed);
   ++activationDepth_;
   for (size_t i = 0; i < changed.size(); ++i) {
-    Entity* entity = changed[i].Get();  // a handler may have destroyed it
-    if (!entity) continue;
-    Entity& e = *entity;
-    if (e.activeInHierarchy_ != active) continue;  // a handler switched it back meanwhile
-    for (size_t k = 0; k < e.components_.size(); ++k) {
-      Component& c = *e.components_[k];
-      if (c.destroying_) continue;
+    const Ref<Entity> entity = changed[i];  // a handler may have destroyed it
+    if (!entity || entity->activeInHierarchy_ != active) continue;  // or switched it back meanwhile
+    VisitComponents(entity, [&](Component& c) {
+      if (c.destroying_ || c.entity_->activeInHierarchy_ != active) return;
       if (active) {
-        if (!e.activeInHierarchy_) break;
         CreateAndEnable(c);
       } else {
+        const Ref<Component> alive(&c);
         if (c.live_) DisableComponent(c);
-        routines_.StopAllOf(&c);
+        if (alive) routines_.StopAllOf(&c);
       }
-    }
+    });
   }
   --activationDepth_;
 }
@@ -133,8 +124,10 @@ void World::CollectActivation(Entity& e, bool active, std::vector<Ref<Entity>>& 
 
 void World::CreateAndEnable(Component& c) {
   if (!c.created_) {
+    const Ref<Component> alive(&c);
     c.created_ = true;
     c.OnCreate();
+    if (!alive) return;  // its creation handler destroyed it
   }
   if (c.enabled_ && !c.live_ && !c.destroying_ && c.entity_->activeInHierarchy_) EnableComponent(c);
 }

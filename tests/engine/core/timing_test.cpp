@@ -193,6 +193,66 @@ TEST_F(Timing, RoutinesStopByHandleAndWithTheirOwner) {
   EXPECT_EQ(w.routines().RunningCount(), 0u);
 }
 
+// A component that starts a routine (and schedules a call) from its disable or destroy handler:
+// both touch the component when they run, so running after it was freed is a use after free.
+struct LastWords : Component {
+  bool onDestroy = true;
+  int ticks = 0;
+  Routine Tick() {
+    for (;;) {
+      ++ticks;
+      co_await NextFrame{};
+    }
+  }
+  void Late() { ++ticks; }
+  void Start() {
+    StartRoutine(Tick());
+    Schedule(&LastWords::Late, 0.0f);
+  }
+  void OnDisable() override {
+    if (!onDestroy) Start();
+  }
+  void OnDestroy() override {
+    if (onDestroy) Start();
+  }
+};
+
+TEST_F(Timing, RoutinesAndCallsStartedWhileGoingAwayStopWithTheirOwner) {
+  enum class Way { EntityAtOnce, EntityAtEndOfFrame, ComponentAtOnce, ComponentAtEndOfFrame };
+  for (Way way : {Way::EntityAtOnce, Way::EntityAtEndOfFrame, Way::ComponentAtOnce, Way::ComponentAtEndOfFrame}) {
+    for (bool onDestroy : {false, true}) {
+      World world;
+      Entity* e = world.CreateEntity("e");
+      auto* c = e->AddComponent<LastWords>();
+      c->onDestroy = onDestroy;
+      world.Frame(0.1f);
+      switch (way) {
+        case Way::EntityAtOnce: world.DestroyImmediate(e); break;
+        case Way::EntityAtEndOfFrame: world.Destroy(e); break;
+        case Way::ComponentAtOnce: world.DestroyImmediate(c); break;
+        case Way::ComponentAtEndOfFrame: world.Destroy(c); break;
+      }
+      for (int i = 0; i < 3; ++i) world.Frame(0.1f);
+      EXPECT_EQ(world.routines().RunningCount(), 0u) << static_cast<int>(way) << " " << onDestroy;
+      EXPECT_EQ(world.scheduledCalls().PendingCount(), 0u) << static_cast<int>(way) << " " << onDestroy;
+    }
+  }
+}
+
+TEST_F(Timing, ARunnerNeverResumesARoutineWhoseOwnerIsGone) {
+  // A runner of its own: the world's tear-down does not know of it.
+  RoutineRunner runner;
+  Entity* e = w.CreateEntity("e");
+  auto* c = e->AddComponent<LastWords>();
+  const RoutineHandle h = runner.Start(c, c->Tick());
+  runner.Step(0, 0, 1);
+  EXPECT_EQ(c->ticks, 2);
+  w.DestroyImmediate(e);
+  runner.Step(0, 0, 2);
+  EXPECT_FALSE(runner.IsRunning(h));
+  EXPECT_EQ(runner.RunningCount(), 0u);
+}
+
 TEST_F(Timing, ScheduledCallsOnceRepeatingAndCancelled) {
   // Frames of 1/8 s keep the clock exact.
   Stepper* s = Make();
