@@ -109,7 +109,6 @@ class Entity final : public Object {
 
  private:
   friend class World;
-  void UpdateActiveInHierarchy(bool parentActive);
   void DetachFromParent();
 
   World& world_;

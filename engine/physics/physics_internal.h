@@ -229,7 +229,6 @@ struct PhysicsWorld::Impl {
   void ExitAll(ColliderState& c);
 
   bool MayPair(const ColliderState& a, const ColliderState& b) const;
-  uint64_t LayerBits(int layer) const;
 };
 
 }  // namespace engine
