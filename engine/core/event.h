@@ -12,7 +12,9 @@
 // How: one vector of entries. While a raise runs, unsubscribing only marks an entry removed and
 // subscribing appends; the outermost raise drops the marked entries when it ends. So subscribing
 // and unsubscribing allocate nothing once the vector has reached its peak size, which matters
-// for pooled pieces and pickups that subscribe and unsubscribe all game long.
+// for pooled pieces and pickups that subscribe and unsubscribe all game long. The first raise
+// makes a small shared flag that the event clears when it goes, so that a raise whose
+// subscriber destroyed the event's owner stops without touching it.
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -88,7 +90,7 @@ class Event {
   Event& operator=(const Event&) = delete;
   ~Event() {
     // A subscriber destroyed the event's owner during a raise: the raise stops there.
-    for (RaiseFrame* f = raising_; f; f = f->outer) f->eventAlive = false;
+    if (alive_) *alive_ = false;
   }
 
   void Subscribe(const Callback& callback) { entries_.push_back({callback, false}); }
@@ -105,15 +107,16 @@ class Event {
   void Raise(Args... args) const {
     const size_t count = entries_.size();  // those added from here on wait for the next raise
     if (count == 0) return;
-    RaiseFrame frame{raising_};
-    raising_ = &frame;
+    if (!alive_) alive_ = std::make_shared<bool>(true);
+    const std::shared_ptr<const bool> alive = alive_;  // outlives the event if a subscriber frees it
+    ++raising_;
     struct Leave {
       const Event& event;
-      RaiseFrame& frame;
+      const bool& alive;
       ~Leave() {
-        if (frame.eventAlive) event.EndRaise(frame);
+        if (alive) event.EndRaise();
       }
-    } leave{*this, frame};
+    } leave{*this, *alive};
     for (size_t i = 0; i < count; ++i) {
       if (entries_[i].removed) continue;
       if (!entries_[i].callback.TargetAlive()) {
@@ -122,7 +125,7 @@ class Event {
       }
       const Callback call = entries_[i].callback;  // the list may move while it runs
       call(args...);
-      if (!frame.eventAlive) return;
+      if (!*alive) return;
     }
   }
 
@@ -145,10 +148,6 @@ class Event {
     Callback callback;
     bool removed;
   };
-  struct RaiseFrame {
-    RaiseFrame* outer;
-    bool eventAlive = true;
-  };
 
   void Remove(size_t i) const {
     if (raising_) {
@@ -159,17 +158,17 @@ class Event {
     }
   }
 
-  void EndRaise(RaiseFrame& frame) const {
-    raising_ = frame.outer;
-    if (raising_ || !hasRemoved_) return;
+  void EndRaise() const {
+    if (--raising_ > 0 || !hasRemoved_) return;
     std::erase_if(entries_, [](const Entry& e) { return e.removed; });
     hasRemoved_ = false;
   }
 
   // Raising is const for its callers; the bookkeeping of raises in progress is not.
   mutable std::vector<Entry> entries_;
-  mutable RaiseFrame* raising_ = nullptr;  // innermost raise in progress
+  mutable int raising_ = 0;  // raises in progress, nested ones included
   mutable bool hasRemoved_ = false;
+  mutable std::shared_ptr<bool> alive_;  // made by the first raise; false once the event is gone
 };
 
 }  // namespace engine

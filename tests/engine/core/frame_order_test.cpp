@@ -27,9 +27,8 @@ struct Timed : Component {
 
 // Journals only the end of its life.
 struct Quiet : Component {
-  std::string label;
-  void OnDisable() override { Journal().push_back(label + ":disable"); }
-  void OnDestroy() override { Journal().push_back(label + ":destroy"); }
+  void OnDisable() override { Journal().push_back("doomed:disable"); }
+  void OnDestroy() override { Journal().push_back("doomed:destroy"); }
 };
 
 struct Phase {
@@ -56,11 +55,13 @@ TEST(FrameOrder, PhasesRunInTheDocumentedOrderWhateverOrderTheirHooksWereAddedIn
   }
   Entity* e = w.CreateEntity("e");
   e->SetActive(false);
-  e->AddComponent<Recorder>()->label = "c";
+  Recorder* recorder = e->AddComponent<Recorder>();
+  ASSERT_NE(recorder, nullptr);
+  recorder->label = "c";
   e->AddComponent<Timed>();
   e->SetActive(true);
   Entity* doomed = w.CreateEntity("doomed");
-  doomed->AddComponent<Quiet>()->label = "doomed";
+  doomed->AddComponent<Quiet>();
   w.Frame(0.02f);  // one fixed step
   Journal().clear();
   w.Destroy(doomed);
