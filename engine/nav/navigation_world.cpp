@@ -56,7 +56,7 @@ NavigationWorld& NavigationWorld::Of(World& world) {
   return world.Service<NavigationWorld>([&world] {
     std::shared_ptr<NavigationWorld> nav(new NavigationWorld(world));
     NavigationWorld* n = nav.get();
-    world.AddHook(FramePhase::Tweens, [n] { n->Update(n->world().time().DeltaTime()); });
+    world.AddHook(FramePhase::Navigation, [n] { n->Update(n->world().time().DeltaTime()); });
     return nav;
   });
 }
