@@ -70,15 +70,18 @@ Entity* EntityFileBuilder::BuildNode(const Json& j, Entity* parent, SceneId scen
   if (j.contains("template")) {
     LoadErrors inner;
     std::shared_ptr<const EntityTemplate> tmpl;
+    std::string problem;
     if (j["template"].is_string()) {
-      tmpl = assets_.Load<EntityTemplate>(j["template"].get<std::string>(), inner);
+      problem = assets_.KindProblem<EntityTemplate>(j["template"].get<std::string>());
+      if (problem.empty()) tmpl = assets_.Load<EntityTemplate>(j["template"].get<std::string>(), inner);
     }
     errors_.Append(inner);
     if (!tmpl || !tmpl->Root()) {
       LoadError err = At(path);
       err.field = "template";
-      err.message = j["template"].is_string() ? "cannot place template \"" + j["template"].get<std::string>() + "\""
-                                              : "expected a template path, got " + JsonKind(j["template"]);
+      err.message = !problem.empty()               ? problem
+                    : j["template"].is_string() ? "cannot place template \"" + j["template"].get<std::string>() + "\""
+                                                : "expected a template path, got " + JsonKind(j["template"]);
       errors_.Add(err);
     } else {
       CloneOptions options;

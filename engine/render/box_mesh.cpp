@@ -28,16 +28,11 @@ std::shared_ptr<const Mesh> BoxMesh::Build(const std::string& name) const {
 std::shared_ptr<BoxMesh> AssetTraits<BoxMesh>::Load(AssetDatabase& db, const std::string& path,
                                                     LoadErrors& errors) {
   Json j;
-  if (!db.ReadJson(path, j, errors)) return nullptr;
+  if (!ReadDataAssetJson(db, path, BoxMesh::kTypeName, j, errors)) return nullptr;
   FieldReadContext ctx;
   ctx.errors = &errors;
   ctx.where.file = path;
   ctx.assets = &db;
-  if (!j.is_object() || !j.contains("type") || j["type"] != BoxMesh::kTypeName) {
-    ctx.fieldPath = "type";
-    ctx.Fail(std::string("expected a data asset of type \"") + BoxMesh::kTypeName + "\"");
-    return nullptr;
-  }
   auto asset = std::make_shared<BoxMesh>();
   if (!FieldsOf<BoxMesh>().ReadObject(j, asset.get(), ctx, {"type"})) return nullptr;
   std::vector<std::pair<std::string, std::string>> issues;
@@ -66,6 +61,9 @@ bool FieldCodec<MeshRef>::Read(const Json& j, MeshRef& out, FieldReadContext& ct
     return true;
   }
   if (!ctx.assets) return ctx.Fail("\"" + name + "\" is not a built-in mesh, and asset paths are not allowed here"), false;
+  if (const std::string problem = ctx.assets->KindProblem<BoxMesh>(name); !problem.empty()) {
+    return ctx.Fail(problem), false;
+  }
   LoadErrors inner;
   auto asset = ctx.assets->Load<BoxMesh>(name, inner);
   if (ctx.errors) ctx.errors->Append(inner);
