@@ -1,5 +1,7 @@
 #include "core/entity_file.h"
 
+#include <algorithm>
+
 #include "core/assets.h"
 #include "core/layers.h"
 #include "core/world.h"
@@ -206,27 +208,71 @@ void EntityFileBuilder::ReadComponents(const Json& list, Entity& e, const std::s
   }
 }
 
-Entity* EntityFileBuilder::Resolve(const std::string& path) const {
-  const size_t slash = path.find('/');
-  const std::string rootName = path.substr(0, slash);
+std::vector<Entity*> EntityFileBuilder::Matches(std::string_view path) const {
+  // Names need not be unique, so every step keeps all the entities it reaches.
+  std::vector<Entity*> at, next;
+  size_t slash = path.find('/');
+  const std::string_view rootName = path.substr(0, slash);
   for (Entity* root : roots_) {
-    if (root->Name() != rootName) continue;
-    if (slash == std::string::npos) return root;
-    if (Entity* e = root->FindDescendant(std::string_view(path).substr(slash + 1))) return e;
+    if (root->Name() == rootName) at.push_back(root);
   }
-  return nullptr;
+  while (slash != std::string_view::npos && !at.empty()) {
+    path.remove_prefix(slash + 1);
+    slash = path.find('/');
+    const std::string_view part = path.substr(0, slash);
+    next.clear();
+    for (Entity* e : at) {
+      for (Entity* child : e->Children()) {
+        if (child->Name() == part) next.push_back(child);
+      }
+    }
+    at.swap(next);
+  }
+  return at;
+}
+
+std::string EntityFileBuilder::PlacePath(const Entity* e) const {
+  std::string out;
+  for (; e; e = e->Parent()) {
+    size_t place = 0;
+    const bool root = std::find(roots_.begin(), roots_.end(), e) != roots_.end();
+    if (root) {
+      place = static_cast<size_t>(std::find(roots_.begin(), roots_.end(), e) - roots_.begin());
+    } else if (e->Parent()) {
+      const auto& siblings = e->Parent()->Children();
+      place = static_cast<size_t>(std::find(siblings.begin(), siblings.end(), e) - siblings.begin());
+    }
+    const std::string step = e->Name() + "[" + std::to_string(place) + "]";
+    out = out.empty() ? step : step + "/" + out;
+    if (root) break;
+  }
+  return out;
 }
 
 void EntityFileBuilder::ResolveReferences() {
   for (PendingReference& p : pending_) {
-    Entity* target = Resolve(p.path);
+    const std::vector<Entity*> targets = Matches(p.path);
     LoadError err = p.where;
-    if (!target) {
+    if (targets.empty()) {
       err.message = "no entity at path \"" + p.path + "\" in this file";
       errors_.Add(err);
       continue;
     }
-    const std::string why = p.assign(target);
+    if (targets.size() > 1) {
+      constexpr size_t kListed = 5;
+      std::string list;
+      const size_t listed = std::min(targets.size(), kListed);
+      for (size_t i = 0; i < listed; ++i) {
+        const bool last = i + 1 == listed && targets.size() <= kListed;
+        list += (i == 0 ? "" : last ? " and " : ", ") + PlacePath(targets[i]);
+      }
+      if (targets.size() > kListed) list += " and " + std::to_string(targets.size() - kListed) + " more";
+      err.message = "path \"" + p.path + "\" is ambiguous: it names " + std::to_string(targets.size()) +
+                    " entities, " + list + " (places among siblings)";
+      errors_.Add(err);
+      continue;
+    }
+    const std::string why = p.assign(targets.front());
     if (!why.empty()) {
       err.message = "\"" + p.path + "\": " + why;
       errors_.Add(err);

@@ -13,6 +13,7 @@
 // of the file exists. Errors never stop the build: every problem is reported, and what is wrong
 // is left at its default.
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/entity.h"
@@ -42,7 +43,10 @@ class EntityFileBuilder {
   Entity* BuildNode(const Json& j, Entity* parent, SceneId scene, const std::string& parentPath);
   void ReadHeader(const Json& j, Entity& e, const std::string& path, bool placed);
   void ReadComponents(const Json& list, Entity& e, const std::string& path);
-  Entity* Resolve(const std::string& path) const;
+  // Every entity of this file's roots at `path`; a reference binds only when there is one.
+  std::vector<Entity*> Matches(std::string_view path) const;
+  // "Racer[0]/Wheel[2]": names with places among siblings, to tell namesakes apart.
+  std::string PlacePath(const Entity* e) const;
   LoadError At(const std::string& entityPath) const;
 
   World& world_;

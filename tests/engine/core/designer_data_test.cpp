@@ -133,6 +133,43 @@ TEST_F(DesignerData, ErrorsNameFileEntityComponentAndField) {
   }
 }
 
+TEST_F(DesignerData, APathNamingSeveralEntitiesIsAnErrorListingThem) {
+  struct Case {
+    const char* entities;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {R"({"name": "Racer", "components": [{"type": "Everything", "target": "Racer/Wheel"}],
+           "children": [{"name": "Wheel"}, {"name": "Body"}, {"name": "Wheel"}]})",
+       "entity 'Racer', component 'Everything', field 'target': path \"Racer/Wheel\" is ambiguous: it names 2 "
+       "entities, Racer[0]/Wheel[0] and Racer[0]/Wheel[2] (places among siblings)"},
+      {R"({"name": "Racer", "components": [{"type": "Everything", "target": "Racer"}]}, {"name": "Racer"})",
+       "field 'target': path \"Racer\" is ambiguous: it names 2 entities, Racer[0] and Racer[1]"},
+      {R"({"name": "A", "components": [{"type": "Everything", "recorder": "A/B/C"}],
+           "children": [{"name": "B", "children": [{"name": "C", "components": [{"type": "Recorder"}]}]},
+                        {"name": "B", "children": [{"name": "C"}, {"name": "C"}]}]})",
+       "field 'recorder': path \"A/B/C\" is ambiguous: it names 3 entities, A[0]/B[0]/C[0], A[0]/B[1]/C[0] and "
+       "A[0]/B[1]/C[1]"},
+  };
+  for (const Case& c : cases) {
+    folder.Write("scenes/S.json", R"({"entities": [)" + std::string(c.entities) + "]}");
+    LoadErrors errors;
+    EXPECT_FALSE(w.scenes().LoadScene("S", errors)) << c.entities;
+    EXPECT_NE(errors.Format().find(c.expected), std::string::npos) << c.entities << "\n" << errors.Format();
+  }
+}
+
+TEST_F(DesignerData, APathBindsToTheOneEntityThatHasItEvenAmongNamesakes) {
+  // Two bodies, only the second with a wheel: "Racer/Body/Wheel" names one entity.
+  folder.Write("scenes/S.json", R"({"entities": [{"name": "Racer",
+    "components": [{"type": "Everything", "target": "Racer/Body/Wheel"}],
+    "children": [{"name": "Body"}, {"name": "Body", "children": [{"name": "Wheel"}]}]}]})");
+  LoadErrors errors;
+  ASSERT_TRUE(w.scenes().LoadScene("S", errors)) << errors.Format();
+  Entity* racer = w.FindEntity("Racer");
+  EXPECT_EQ(racer->FindComponent<Everything>()->target.Get(), racer->Child(1)->Child(0));
+}
+
 TEST_F(DesignerData, FailedSceneLeavesTheLoadedOneInPlace) {
   folder.Write("scenes/Good.json", R"({"entities": [{"name": "G"}]})");
   folder.Write("scenes/Bad.json", R"({"entities": [{"name": "B", "components": [{"type": "Nope"}]}]})");
