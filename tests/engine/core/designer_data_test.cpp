@@ -4,6 +4,7 @@
 #include <fstream>
 
 #include "core/asset_check.h"
+#include "core/entity_file.h"
 #include "core/scene_manager.h"
 #include "test_components.h"
 
@@ -168,6 +169,79 @@ TEST_F(DesignerData, APathBindsToTheOneEntityThatHasItEvenAmongNamesakes) {
   ASSERT_TRUE(w.scenes().LoadScene("S", errors)) << errors.Format();
   Entity* racer = w.FindEntity("Racer");
   EXPECT_EQ(racer->FindComponent<Everything>()->target.Get(), racer->Child(1)->Child(0));
+}
+
+TEST_F(DesignerData, DeclaredLimitsRefuseValuesOutsideThemWithTheLimitAndTheValue) {
+  struct Case {
+    const char* fields;
+    const char* expected;  // empty: accepted
+  };
+  const Case cases[] = {
+      {R"("count": 0, "size": 10, "ratio": 0.999, "extent": [0.5, 7], "items": [1, 2, 3], "weights": [0, 2])", ""},
+      {R"("count": 101)", "field 'count': must be from 0 to 100, got 101"},
+      {R"("count": -1)", "field 'count': must be from 0 to 100, got -1"},
+      {R"("size": 0)", "field 'size': must be more than 0 and at most 10, got 0"},
+      {R"("size": 1e30)", "field 'size': must be more than 0 and at most 10, got 1e+30"},
+      {R"("ratio": 1)", "field 'ratio': must be at least 0 and less than 1, got 1"},
+      {R"("extent": [1, 0.25])", "field 'extent': every component must be 0.5 or more, component 1 is 0.25"},
+      {R"("items": [1, 2, 3, 4])", "field 'items': must have at most 3 entries, got 4"},
+      {R"("weights": [1, -2])", "field 'weights[1]': must be 0 or more, got -2"},
+  };
+  for (const Case& c : cases) {
+    folder.Write("scenes/S.json", std::string(R"({"entities": [{"name": "A", "components": [{"type": "Bounded", )") +
+                                      c.fields + "}]}]}");
+    LoadErrors errors;
+    const bool loaded = w.scenes().LoadScene("S", errors);
+    if (*c.expected == 0) {
+      EXPECT_TRUE(loaded) << c.fields << "\n" << errors.Format();
+      continue;
+    }
+    EXPECT_FALSE(loaded) << c.fields;
+    EXPECT_EQ(errors.Count(), 1u) << errors.Format();
+    EXPECT_NE(errors.Format().find(std::string("scenes/S.json: entity 'A', component 'Bounded', ") + c.expected),
+              std::string::npos)
+        << c.fields << "\n" << errors.Format();
+  }
+  // Data assets keep their limits too.
+  folder.Write("data/t.json", R"({"type": "Tuning", "laps": 0})");
+  LoadErrors errors;
+  EXPECT_FALSE(w.assets().Load<coretest::Tuning>("data/t.json", errors));
+  EXPECT_NE(errors.Format().find("data/t.json, field 'laps': must be from 1 to 99, got 0"), std::string::npos)
+      << errors.Format();
+}
+
+// A chain of `depth` entities, each the only child of the one before.
+std::string Chain(int depth, const std::string& leaf = "") {
+  std::string json;
+  for (int i = 0; i < depth; ++i) json += R"({"name": "E", "children": [)";
+  json += leaf;
+  for (int i = 0; i < depth; ++i) json += "]}";
+  return json;
+}
+
+TEST_F(DesignerData, NestingBeyondTheDepthLimitIsAnErrorNotACrash) {
+  constexpr int kLimit = EntityFileBuilder::kMaxDepth;
+  folder.Write("scenes/Deep.json", R"({"entities": [)" + Chain(5000) + "]}");
+  folder.Write("scenes/AtLimit.json", R"({"entities": [)" + Chain(kLimit) + "]}");
+  // Each file within the limit, but the template placed deep down makes the scene deeper.
+  folder.Write("templates/tower.json", Chain(kLimit / 2));
+  folder.Write("scenes/Placed.json",
+               R"({"entities": [)" + Chain(kLimit / 2 + 1, R"({"name": "T", "template": "templates/tower.json"})") + "]}");
+  LoadErrors errors;
+  EXPECT_TRUE(w.scenes().LoadScene("AtLimit", errors)) << errors.Format();
+  const std::string limit = "entities nest deeper than " + std::to_string(kLimit) + " levels";
+  for (const char* scene : {"Deep", "Placed"}) {
+    errors.Clear();
+    EXPECT_FALSE(w.scenes().LoadScene(scene, errors)) << scene;
+    ASSERT_FALSE(errors.Empty()) << scene;
+    EXPECT_NE(errors.All()[0].message.find(limit), std::string::npos) << scene << "\n" << errors.All()[0].message;
+  }
+  EXPECT_NE(errors.All()[0].message.find("placing \"templates/tower.json\" here"), std::string::npos)
+      << errors.All()[0].message;
+  errors.Clear();
+  CheckAssets(folder.Root(), errors);
+  EXPECT_NE(errors.Format().find("scenes/Deep.json: entity 'E/E/E"), std::string::npos);
+  EXPECT_NE(errors.Format().find("scenes/Placed.json"), std::string::npos);
 }
 
 TEST_F(DesignerData, FailedSceneLeavesTheLoadedOneInPlace) {
