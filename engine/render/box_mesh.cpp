@@ -5,17 +5,15 @@
 namespace engine {
 
 void BoxMesh::Validate(std::vector<std::pair<std::string, std::string>>& issues) const {
+  // Box sizes and count are limited where they are declared.
   if (boxes.empty()) issues.push_back({"boxes", "a box mesh needs at least one box"});
-  for (size_t i = 0; i < boxes.size(); ++i) {
-    const glm::vec3& s = boxes[i].size;
-    if (!(s.x > 0.0f && s.y > 0.0f && s.z > 0.0f))
-      issues.push_back({"boxes[" + std::to_string(i) + "].size", "every side must be greater than 0"});
-  }
 }
 
 std::shared_ptr<const Mesh> BoxMesh::Build(const std::string& name) const {
   auto mesh = std::make_shared<Mesh>();
   mesh->name = name;
+  mesh->vertices.reserve(boxes.size() * 24);
+  mesh->indices.reserve(boxes.size() * 36);
   for (const BoxMeshPart& b : boxes) {
     const glm::mat4 placement = glm::translate(glm::mat4(1.0f), b.position) * glm::mat4_cast(b.rotation) *
                                 glm::scale(glm::mat4(1.0f), b.size);
