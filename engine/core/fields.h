@@ -104,9 +104,12 @@ class FieldLimits {
   void SetHigh(double v, bool open) { high_ = v, highOpen_ = open, hasHigh_ = true; }
   void SetMaxCount(size_t n) { maxCount_ = n, hasMaxCount_ = true; }
   bool HasNumberLimits() const { return hasLow_ || hasHigh_; }
-  bool Allows(double v) const {
-    return !(hasLow_ && (lowOpen_ ? !(v > low_) : !(v >= low_))) &&
-           !(hasHigh_ && (highOpen_ ? !(v < high_) : !(v <= high_)));
+  // A float is held to the limits as floats: the 0.01 of a file and a limit of 0.01 agree.
+  template <class N>
+  bool Allows(N v) const {
+    const N low = static_cast<N>(low_), high = static_cast<N>(high_);
+    return !(hasLow_ && (lowOpen_ ? !(v > low) : !(v >= low))) &&
+           !(hasHigh_ && (highOpen_ ? !(v < high) : !(v <= high)));
   }
   // "must be from 0 to 100", "must be more than 0 and at most 10".
   std::string Describe() const;
@@ -480,14 +483,14 @@ struct FieldCodec<Ref<T>> {
 template <class V>
 bool CheckLimits(const V& value, const FieldLimits& limits, FieldReadContext& ctx) {
   if constexpr (LimitedNumber<V>) {
-    if (limits.Allows(static_cast<double>(value))) return true;
+    if (limits.Allows(static_cast<std::conditional_t<std::is_same_v<V, float>, float, double>>(value))) return true;
     ctx.Fail(limits.Describe() + ", got " + FormatNumber(value));
     return false;
   } else if constexpr (IsStdVector<V>::value) {
     const std::string base = ctx.fieldPath;
     bool ok = true;
     for (size_t i = 0; i < value.size(); ++i) {
-      if (limits.Allows(static_cast<double>(value[i]))) continue;
+      if (limits.Allows(value[i])) continue;
       ctx.fieldPath = base + "[" + std::to_string(i) + "]";
       ctx.Fail(limits.Describe() + ", got " + FormatNumber(value[i]));
       ok = false;
@@ -496,7 +499,7 @@ bool CheckLimits(const V& value, const FieldLimits& limits, FieldReadContext& ct
     return ok;
   } else {
     for (int i = 0; i < V::length(); ++i) {
-      if (limits.Allows(static_cast<double>(value[i]))) continue;
+      if (limits.Allows(value[i])) continue;
       std::string rule = limits.Describe();
       rule.replace(0, 4, "every component must");  // "must be..." -> "every component must be..."
       ctx.Fail(rule + ", component " + std::to_string(i) + " is " + FormatNumber(value[i]));
