@@ -96,6 +96,29 @@ TEST_F(NavigationData, LevelsThatMakeAnAbsurdGridAreRefusedAtLoad) {
   }
 }
 
+TEST_F(NavigationData, AgentSizesAndPaceAreLimited) {
+  // The crowd's search ranges grow with an agent's radius and speed.
+  struct Case {
+    const char* fields;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {R"("radius": 1e30)", "field 'radius': must be more than 0 and at most 100, got 1e+30"},
+      {R"("height": 0)", "field 'height': must be more than 0 and at most 100, got 0"},
+      {R"("speed": 1e30)", "field 'speed': must be from 0 to 1000, got 1e+30"},
+      {R"("acceleration": -1)", "field 'acceleration': must be from 0 to 10000, got -1"},
+  };
+  for (const Case& c : cases) {
+    folder.Write("scenes/Agent.json", std::string(R"({"entities": [{"name": "Rival", "components": [
+      {"type": "NavigationAgent", )") + c.fields + "}]}]}");
+    LoadErrors errors;
+    EXPECT_FALSE(world.scenes().LoadScene("Agent", errors)) << c.fields;
+    EXPECT_NE(errors.Format().find(std::string("entity 'Rival', component 'NavigationAgent', ") + c.expected),
+              std::string::npos)
+        << errors.Format();
+  }
+}
+
 TEST(NavigationBuild, AbsurdSettingsOrGeometryFromCodeAreRefusedBeforeTheHeightField) {
   auto floor = [](float scale) {
     NavigationGeometry g;
