@@ -60,12 +60,24 @@ size_t CheckAssets(const std::filesystem::path& root, LoadErrors& errors) {
   World world;
   world.assets().SetRoot(root);
   std::vector<std::string> files;
+  LoadErrors found;
+  // Every step asks for an error code: a file system that cannot be read (a name too long, a
+  // link that names itself) is reported, never thrown.
   std::error_code ec;
   for (auto it = std::filesystem::recursive_directory_iterator(root, ec);
        !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec)) {
-    if (!it->is_regular_file() || it->path().extension() != ".json") continue;
-    const std::string rel = std::filesystem::relative(it->path(), root).generic_string();
-    if (rel == "project.json") continue;
+    if (it->path().extension() != ".json") continue;
+    const std::string rel = it->path().lexically_relative(root).generic_string();
+    std::error_code fileError;
+    const bool regular = it->is_regular_file(fileError);
+    if (fileError) {
+      LoadError e;
+      e.file = rel;
+      e.message = "cannot read: " + fileError.message();
+      found.Add(e);
+      continue;
+    }
+    if (!regular || rel == "project.json") continue;
     files.push_back(rel);
   }
   if (ec) {
@@ -75,7 +87,6 @@ size_t CheckAssets(const std::filesystem::path& root, LoadErrors& errors) {
     errors.Add(e);
   }
   std::sort(files.begin(), files.end());
-  LoadErrors found;
   for (const std::string& f : files) CheckFile(world, f, found);
   // A broken template referred to from several files is reported once.
   std::set<std::string> seen;

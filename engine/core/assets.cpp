@@ -105,7 +105,8 @@ void AssetDatabase::SetRoot(const std::filesystem::path& root) {
   cache_.clear();
   // Project settings: only the layer list is read here; other modules read their own keys.
   const std::filesystem::path project = root_ / "project.json";
-  if (std::filesystem::exists(project)) {
+  std::error_code ec;  // a root that cannot be looked into has no project file
+  if (std::filesystem::exists(project, ec)) {
     LoadErrors errors;
     Json j;
     if (ReadJson("project.json", j, errors) && j.is_object() && j.contains("layers") &&

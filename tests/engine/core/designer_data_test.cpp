@@ -374,4 +374,21 @@ TEST_F(DesignerData, CheckReportsEveryErrorOfEveryFile) {
   EXPECT_EQ(errors.Count(), 6u) << text;
 }
 
+TEST_F(DesignerData, StrangeFileSystemsAreReportedNotThrown) {
+  folder.Write("scenes/Fine.json", R"({"entities": [{"name": "F"}]})");
+  std::filesystem::create_symlink("loop.json", folder.Root() / "scenes" / "loop.json");  // names itself
+  LoadErrors errors;
+  size_t checked = 0;
+  EXPECT_NO_THROW(checked = CheckAssets(folder.Root(), errors));
+  EXPECT_EQ(checked, 1u);
+  EXPECT_NE(errors.Format().find("scenes/loop.json: cannot read"), std::string::npos) << errors.Format();
+
+  World other;
+  const std::string longName(120000, 'a');
+  EXPECT_NO_THROW(other.assets().SetRoot(longName));
+  errors.Clear();
+  EXPECT_NO_THROW(CheckAssets(longName, errors));
+  EXPECT_NE(errors.Format().find("cannot read the assets folder"), std::string::npos);
+}
+
 }  // namespace
