@@ -37,26 +37,35 @@ AssetKind KindOfPath(std::string_view path);
 // "a template", "a sprite"; a data asset with its type: "a \"BoxMesh\" data asset".
 std::string DescribeKind(AssetKind kind, std::string_view dataType = {});
 
-// Loads one asset of type T from `file` (the full path), and says which kind T is
-// (`static constexpr AssetKind kKind`). Specialise for new asset types.
+// Loads one asset of type T from `file` (the full path), and may say which kind T is
+// (`static constexpr AssetKind kKind`; a data asset if it does not). Specialise for new asset
+// types.
 template <class T, class = void>
 struct AssetTraits;
+
+template <class T>
+constexpr AssetKind KindOf() {
+  if constexpr (requires { AssetTraits<T>::kKind; }) {
+    return AssetTraits<T>::kKind;
+  } else {
+    return AssetKind::DataAsset;
+  }
+}
 
 // Data assets: plain records with declared fields.
 template <class T>
   requires(HasDeclaredFields<T> && !std::is_base_of_v<Object, T>)
 struct AssetTraits<T> {
-  static constexpr AssetKind kKind = AssetKind::DataAsset;
   static std::shared_ptr<T> Load(AssetDatabase& db, const std::string& path, LoadErrors& errors);
 };
 
 // What a reference to T wants, in the words of DescribeKind.
 template <class T>
 std::string DescribeKindOf() {
-  if constexpr (AssetTraits<T>::kKind == AssetKind::DataAsset) {
+  if constexpr (KindOf<T>() == AssetKind::DataAsset) {
     return DescribeKind(AssetKind::DataAsset, TypeNameOf<T>());
   } else {
-    return DescribeKind(AssetTraits<T>::kKind);
+    return DescribeKind(KindOf<T>());
   }
 }
 
@@ -104,7 +113,7 @@ class AssetDatabase {
   // another type), or empty. Paths that leave the folder are left to Load to refuse.
   template <class T>
   std::string KindProblem(const std::string& path) const {
-    return KindProblem(path, std::type_index(typeid(T)), AssetTraits<T>::kKind, DescribeKindOf<T>());
+    return KindProblem(path, std::type_index(typeid(T)), KindOf<T>(), DescribeKindOf<T>());
   }
 
   template <class T>

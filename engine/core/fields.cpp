@@ -47,11 +47,11 @@ std::string Shortest(F v) {
 }
 }  // namespace
 
-std::string FormatNumber(double v) { return Shortest(v); }
-std::string FormatNumber(float v) { return Shortest(v); }
+std::string NumberText(double v) { return Shortest(v); }
+std::string NumberText(float v) { return Shortest(v); }
 
 std::string FieldLimits::Describe() const {
-  const std::string low = FormatNumber(low_), high = FormatNumber(high_);
+  const std::string low = NumberText(low_), high = NumberText(high_);
   if (hasLow_ && hasHigh_) {
     if (!lowOpen_ && !highOpen_) return "must be from " + low + " to " + high;
     return "must be " + std::string(lowOpen_ ? "more than " : "at least ") + low + " and " +

@@ -124,9 +124,9 @@ class FieldLimits {
 };
 
 // The shortest text that reads back as `v` ("0.35", "1e+30", "40000000").
-std::string FormatNumber(double v);
-std::string FormatNumber(float v);
-inline std::string FormatNumber(int v) { return std::to_string(v); }
+std::string NumberText(double v);
+std::string NumberText(float v);
+inline std::string NumberText(int v) { return std::to_string(v); }
 
 template <class V>
 struct IsStdVector : std::false_type {};
@@ -484,7 +484,7 @@ template <class V>
 bool CheckLimits(const V& value, const FieldLimits& limits, FieldReadContext& ctx) {
   if constexpr (LimitedNumber<V>) {
     if (limits.Allows(static_cast<std::conditional_t<std::is_same_v<V, float>, float, double>>(value))) return true;
-    ctx.Fail(limits.Describe() + ", got " + FormatNumber(value));
+    ctx.Fail(limits.Describe() + ", got " + NumberText(value));
     return false;
   } else if constexpr (IsStdVector<V>::value) {
     const std::string base = ctx.fieldPath;
@@ -492,7 +492,7 @@ bool CheckLimits(const V& value, const FieldLimits& limits, FieldReadContext& ct
     for (size_t i = 0; i < value.size(); ++i) {
       if (limits.Allows(value[i])) continue;
       ctx.fieldPath = base + "[" + std::to_string(i) + "]";
-      ctx.Fail(limits.Describe() + ", got " + FormatNumber(value[i]));
+      ctx.Fail(limits.Describe() + ", got " + NumberText(value[i]));
       ok = false;
     }
     ctx.fieldPath = base;
@@ -502,7 +502,7 @@ bool CheckLimits(const V& value, const FieldLimits& limits, FieldReadContext& ct
       if (limits.Allows(value[i])) continue;
       std::string rule = limits.Describe();
       rule.replace(0, 4, "every component must");  // "must be..." -> "every component must be..."
-      ctx.Fail(rule + ", component " + std::to_string(i) + " is " + FormatNumber(value[i]));
+      ctx.Fail(rule + ", component " + std::to_string(i) + " is " + NumberText(value[i]));
       return false;
     }
     return true;

@@ -117,7 +117,7 @@ void FillSolid(rcContext& ctx, rcHeightfield& hf, const NavigationGeometry& g, i
 
 // Figures worked out from the data, to four places: "1.176e+24", "40 x 400".
 std::string Rough(double v) {
-  if (std::floor(v) == v && std::abs(v) < 1e7) return FormatNumber(v);
+  if (std::floor(v) == v && std::abs(v) < 1e7) return NumberText(v);
   char buffer[32];
   std::snprintf(buffer, sizeof buffer, "%.4g", v);
   return buffer;
@@ -136,7 +136,7 @@ void NavigationSettingsIssues(const NavigationBuildSettings& s, std::vector<Fiel
   auto within = [&](const char* name, float v, double low, double high) {
     const float lo = static_cast<float>(low), hi = static_cast<float>(high);
     if (!(v >= lo && v <= hi)) {
-      issues.push_back({name, "must be from " + FormatNumber(lo) + " to " + FormatNumber(hi) + ", got " + FormatNumber(v)});
+      issues.push_back({name, "must be from " + NumberText(lo) + " to " + NumberText(hi) + ", got " + NumberText(v)});
       return false;
     }
     return true;
@@ -145,17 +145,17 @@ void NavigationSettingsIssues(const NavigationBuildSettings& s, std::vector<Fiel
   within("cellHeight", s.cellHeight, L::kMinCellSize, L::kMaxCellSize);
   const bool radiusOk = within("agentRadius", s.agentRadius, 0, L::kMaxAgentSize);
   if (!(s.agentHeight > 0 && s.agentHeight <= static_cast<float>(L::kMaxAgentSize))) {
-    issues.push_back({"agentHeight", "must be more than 0 and at most " + FormatNumber(L::kMaxAgentSize) + ", got " +
-                                         FormatNumber(s.agentHeight)});
+    issues.push_back({"agentHeight", "must be more than 0 and at most " + NumberText(L::kMaxAgentSize) + ", got " +
+                                         NumberText(s.agentHeight)});
   }
   within("agentMaxClimb", s.agentMaxClimb, 0, L::kMaxAgentSize);
   if (!(s.agentMaxSlope >= 0 && s.agentMaxSlope < 90)) {
-    issues.push_back({"agentMaxSlope", "must be at least 0 and less than 90, got " + FormatNumber(s.agentMaxSlope)});
+    issues.push_back({"agentMaxSlope", "must be at least 0 and less than 90, got " + NumberText(s.agentMaxSlope)});
   }
   if (cellSizeOk && radiusOk) {
     const double cells = std::ceil(static_cast<double>(s.agentRadius) / s.cellSize);
     if (cells > L::kMaxAgentRadiusCells) {
-      issues.push_back({"agentRadius", "is " + Rough(cells) + " cells wide at cellSize " + FormatNumber(s.cellSize) +
+      issues.push_back({"agentRadius", "is " + Rough(cells) + " cells wide at cellSize " + NumberText(s.cellSize) +
                                            "; at most " + std::to_string(L::kMaxAgentRadiusCells) +
                                            " (raise cellSize or narrow the agent)"});
     }
@@ -175,11 +175,11 @@ void NavigationGridIssues(const glm::vec3& lo, const glm::vec3& hi, const Naviga
   const std::string extent = Rough(span.x) + " x " + Rough(span.z) + " units";
   if (across < 1 || deep < 1) {
     issues.push_back({"cellSize", "the level's static geometry, " + extent + ", is less than one cell across at cellSize " +
-                                      FormatNumber(s.cellSize) + " (lower cellSize)"});
+                                      NumberText(s.cellSize) + " (lower cellSize)"});
   } else if (across * deep > L::kMaxGridCells) {
     issues.push_back({"cellSize", "the level's static geometry, " + extent + ", makes a grid of " +
-                                      Rough(across * deep) + " cells at cellSize " + FormatNumber(s.cellSize) +
-                                      "; at most " + FormatNumber(L::kMaxGridCells) +
+                                      Rough(across * deep) + " cells at cellSize " + NumberText(s.cellSize) +
+                                      "; at most " + NumberText(L::kMaxGridCells) +
                                       " (raise cellSize or make the level smaller)"});
   }
   const double tall = span.y + s.agentHeight;  // room above the highest surface
@@ -187,7 +187,7 @@ void NavigationGridIssues(const glm::vec3& lo, const glm::vec3& hi, const Naviga
   if (layers > L::kMaxGridLayers) {
     issues.push_back({"cellHeight", "the level's static geometry with room for an agent above, " + Rough(tall) +
                                         " units tall, makes " + Rough(layers) + " layers at cellHeight " +
-                                        FormatNumber(s.cellHeight) + "; at most " + std::to_string(L::kMaxGridLayers) +
+                                        NumberText(s.cellHeight) + "; at most " + std::to_string(L::kMaxGridLayers) +
                                         " (raise cellHeight)"});
   }
 }

@@ -54,7 +54,6 @@ struct BoxMesh {
 
 template <>
 struct AssetTraits<BoxMesh> {
-  static constexpr AssetKind kKind = AssetKind::DataAsset;
   static std::shared_ptr<BoxMesh> Load(AssetDatabase& db, const std::string& path, LoadErrors& errors);
 };
 
