@@ -121,11 +121,16 @@ void AssetDatabase::SetRoot(const std::filesystem::path& root) {
   }
 }
 
-std::filesystem::path AssetDatabase::Resolve(const std::string& path, LoadErrors& errors) const {
+bool StaysInsideAssets(std::string_view path) {
   const std::filesystem::path p(path);
   bool safe = !path.empty() && p.is_relative();
   for (const auto& part : p) safe = safe && part != "..";
-  if (!safe) {
+  return safe;
+}
+
+std::filesystem::path AssetDatabase::Resolve(const std::string& path, LoadErrors& errors) const {
+  const std::filesystem::path p(path);
+  if (!StaysInsideAssets(path)) {
     LoadError e;
     e.file = path;
     e.message = "asset paths are relative to the assets folder and stay inside it";
@@ -184,6 +189,7 @@ bool AssetDatabase::ReadJson(const std::string& path, Json& out, LoadErrors& err
 
 std::string AssetDatabase::KindProblem(const std::string& path, std::type_index type, AssetKind kind,
                                        const std::string& wanted) const {
+  if (!StaysInsideAssets(path)) return {};  // no kind: Load refuses the path itself
   const AssetKind folder = KindOfPath(path);
   if (folder != kind) return "\"" + path + "\" is " + DescribeKind(folder) + ", not " + wanted;
   auto it = cache_.find(path);

@@ -34,6 +34,8 @@ class AssetDatabase;
 // their own kind; a file anywhere else is a data asset, whose record type its "type" names.
 enum class AssetKind { Scene, Template, Sprite, Sound, DataAsset };
 AssetKind KindOfPath(std::string_view path);
+// A relative path with no "..": one that names something under the assets folder.
+bool StaysInsideAssets(std::string_view path);
 // "a template", "a sprite"; a data asset with its type: "a \"BoxMesh\" data asset".
 std::string DescribeKind(AssetKind kind, std::string_view dataType = {});
 

@@ -45,6 +45,7 @@ TEST_F(AssetKinds, AReferenceToAnotherKindNamesBothKinds) {
   const std::string materialIsMesh = R"({"type": "Renderer", "mesh": "box", "material": "meshes/kart.json"})";
   const std::string textureIsTemplate = R"({"type": "Renderer", "mesh": "box", "material": "materials/odd.json"})";
   folder.Write("materials/odd.json", R"({"type": "Material", "texture": "templates/racer.json"})");
+  folder.Write("materials/outside.json", R"({"type": "Material", "texture": "../sprites/flag.png"})");
   struct Case {
     std::vector<std::string> components;  // loaded in this order
     const char* expected;
@@ -60,6 +61,9 @@ TEST_F(AssetKinds, AReferenceToAnotherKindNamesBothKinds) {
       {{R"({"type": "Renderer", "mesh": "sprites/flag.png"})"},
        "field 'mesh': \"sprites/flag.png\" is a sprite, not a \"BoxMesh\" data asset"},
       {{R"({"type": "Renderer", "mesh": "scenes/S.json"})"}, "\"scenes/S.json\" is a scene, not a \"BoxMesh\""},
+      // A path out of the folder has no kind: it is refused as such.
+      {{R"({"type": "Renderer", "mesh": "box", "material": "materials/outside.json"})"},
+       "../sprites/flag.png: asset paths are relative to the assets folder and stay inside it"},
   };
   for (const Case& c : cases) {
     world.assets().Clear();
