@@ -276,50 +276,45 @@ std::vector<Entity*> EntityFileBuilder::Matches(std::string_view path) const {
 std::string EntityFileBuilder::PlacePath(const Entity* e) const {
   std::string out;
   for (; e; e = e->Parent()) {
-    size_t place = 0;
-    const bool root = std::find(roots_.begin(), roots_.end(), e) != roots_.end();
-    if (root) {
-      place = static_cast<size_t>(std::find(roots_.begin(), roots_.end(), e) - roots_.begin());
-    } else if (e->Parent()) {
-      const auto& siblings = e->Parent()->Children();
-      place = static_cast<size_t>(std::find(siblings.begin(), siblings.end(), e) - siblings.begin());
-    }
+    const auto root = std::find(roots_.begin(), roots_.end(), e);
+    const auto& siblings = root != roots_.end() || !e->Parent() ? roots_ : e->Parent()->Children();
+    const size_t place = static_cast<size_t>(std::find(siblings.begin(), siblings.end(), e) - siblings.begin());
     const std::string step = e->Name() + "[" + std::to_string(place) + "]";
     out = out.empty() ? step : step + "/" + out;
-    if (root) break;
+    if (root != roots_.end()) break;
   }
   return out;
 }
 
+std::string EntityFileBuilder::ListPlaces(const std::vector<Entity*>& entities) const {
+  constexpr size_t kListed = 5;
+  const size_t listed = std::min(entities.size(), kListed);
+  std::string list;
+  for (size_t k = 0; k < listed; ++k) {
+    const bool last = k + 1 == listed && entities.size() <= kListed;
+    list += (k == 0 ? "" : last ? " and " : ", ") + PlacePath(entities[k]);
+  }
+  if (entities.size() > kListed) list += " and " + std::to_string(entities.size() - kListed) + " more";
+  return list;
+}
+
 void EntityFileBuilder::ResolveReferences() {
   for (size_t i = 0; i < pending_.size(); ++i) {
-    PendingReference& p = pending_[i];
+    const PendingReference& p = pending_[i];
+    auto fail = [&](std::string message) {
+      LoadError err = p.where;
+      err.entity = PathOf(pendingFrom_[i].Get());
+      err.message = std::move(message);
+      errors_.Add(std::move(err));
+    };
     const std::vector<Entity*> targets = Matches(p.path);
-    LoadError err = p.where;
-    err.entity = PathOf(pendingFrom_[i].Get());
     if (targets.empty()) {
-      err.message = "no entity at path \"" + p.path + "\" in this file";
-      errors_.Add(err);
-      continue;
-    }
-    if (targets.size() > 1) {
-      constexpr size_t kListed = 5;
-      std::string list;
-      const size_t listed = std::min(targets.size(), kListed);
-      for (size_t i = 0; i < listed; ++i) {
-        const bool last = i + 1 == listed && targets.size() <= kListed;
-        list += (i == 0 ? "" : last ? " and " : ", ") + PlacePath(targets[i]);
-      }
-      if (targets.size() > kListed) list += " and " + std::to_string(targets.size() - kListed) + " more";
-      err.message = "path \"" + p.path + "\" is ambiguous: it names " + std::to_string(targets.size()) +
-                    " entities, " + list + " (places among siblings)";
-      errors_.Add(err);
-      continue;
-    }
-    const std::string why = p.assign(targets.front());
-    if (!why.empty()) {
-      err.message = "\"" + p.path + "\": " + why;
-      errors_.Add(err);
+      fail("no entity at path \"" + p.path + "\" in this file");
+    } else if (targets.size() > 1) {
+      fail("path \"" + p.path + "\" is ambiguous: it names " + std::to_string(targets.size()) + " entities, " +
+           ListPlaces(targets) + " (places among siblings)");
+    } else if (const std::string why = p.assign(targets.front()); !why.empty()) {
+      fail("\"" + p.path + "\": " + why);
     }
   }
   pending_.clear();

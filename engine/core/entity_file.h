@@ -54,6 +54,8 @@ class EntityFileBuilder {
   std::vector<Entity*> Matches(std::string_view path) const;
   // "Racer[0]/Wheel[2]": names with places among siblings, to tell namesakes apart.
   std::string PlacePath(const Entity* e) const;
+  // "A[0]/B[1], A[0]/B[2] and A[0]/B[4]", the first few of them.
+  std::string ListPlaces(const std::vector<Entity*>& entities) const;
   LoadError At(const std::string& entityPath) const;
 
   World& world_;
