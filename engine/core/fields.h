@@ -104,13 +104,11 @@ class FieldLimits {
   void SetHigh(double v, bool open) { high_ = v, highOpen_ = open, hasHigh_ = true; }
   void SetMaxCount(size_t n) { maxCount_ = n, hasMaxCount_ = true; }
   bool HasNumberLimits() const { return hasLow_ || hasHigh_; }
-  // A float is held to the limits as floats: the 0.01 of a file and a limit of 0.01 agree.
-  template <class N>
-  bool Allows(N v) const {
-    const N low = static_cast<N>(low_), high = static_cast<N>(high_);
-    return !(hasLow_ && (lowOpen_ ? !(v > low) : !(v >= low))) &&
-           !(hasHigh_ && (highOpen_ ? !(v < high) : !(v <= high)));
-  }
+  // A float is held to the limits as floats, so that the 0.01 of a file and a limit of 0.01
+  // agree; integers and doubles are compared as doubles. NaN is never allowed.
+  bool Allows(double v) const { return Within(v, low_, high_); }
+  bool Allows(float v) const { return Within(v, static_cast<float>(low_), static_cast<float>(high_)); }
+  bool Allows(int v) const { return Allows(static_cast<double>(v)); }
   // "must be from 0 to 100", "must be more than 0 and at most 10".
   std::string Describe() const;
   // The message for a list of `count` entries that is too long, or empty.
@@ -121,6 +119,12 @@ class FieldLimits {
   bool lowOpen_ = false, highOpen_ = false, hasLow_ = false, hasHigh_ = false;
   size_t maxCount_ = 0;
   bool hasMaxCount_ = false;
+
+  template <class N>
+  bool Within(N v, N low, N high) const {
+    return !(hasLow_ && (lowOpen_ ? !(v > low) : !(v >= low))) &&
+           !(hasHigh_ && (highOpen_ ? !(v < high) : !(v <= high)));
+  }
 };
 
 // The shortest text that reads back as `v` ("0.35", "1e+30", "40000000").
@@ -483,7 +487,7 @@ struct FieldCodec<Ref<T>> {
 template <class V>
 bool CheckLimits(const V& value, const FieldLimits& limits, FieldReadContext& ctx) {
   if constexpr (LimitedNumber<V>) {
-    if (limits.Allows(static_cast<std::conditional_t<std::is_same_v<V, float>, float, double>>(value))) return true;
+    if (limits.Allows(value)) return true;
     ctx.Fail(limits.Describe() + ", got " + NumberText(value));
     return false;
   } else if constexpr (IsStdVector<V>::value) {

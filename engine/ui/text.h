@@ -25,9 +25,6 @@ class Text final : public Drawable {
   static constexpr double kMaxLineSpacing = 100;
 
   static void DeclareFields(FieldList<Text>& f);
-  void ValidateFields(std::vector<FieldIssue>& issues) const {
-    // fontSize and lineSpacing are limited where they are declared.
-  }
 
   std::string text;
   FontFace font = FontFace::Sans;
