@@ -10,7 +10,7 @@ namespace app {
 Autoplay::Autoplay(engine::World& world, engine::ui::UiSystem& ui) : world_(world), ui_(ui) {
   ui_.Attach(pointer_);
   // Decides after the frame's updates and tweens, for the next frame's input.
-  hook_ = world_.AddHook(engine::FramePhase::Render, [this] { Decide(); });
+  hook_ = world_.AddHook(engine::FramePhase::ScriptedInput, [this] { Decide(); });
 }
 
 Autoplay::~Autoplay() {

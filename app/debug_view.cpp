@@ -6,7 +6,7 @@
 namespace app {
 
 DebugView::DebugView(engine::World& world, const engine::Input& input) : world_(world), input_(input) {
-  hook_ = world.AddHook(engine::FramePhase::Render, [this] { RenderPhase(); });
+  hook_ = world.AddHook(engine::FramePhase::DebugDraw, [this] { RenderPhase(); });
 }
 
 DebugView::~DebugView() { world_.RemoveHook(hook_); }

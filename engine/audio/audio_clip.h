@@ -48,6 +48,7 @@ std::shared_ptr<AudioClip> DecodeOggVorbis(std::span<const uint8_t> bytes, std::
 // Sounds as assets: "sounds/coin.ogg" in designer data.
 template <>
 struct AssetTraits<AudioClip> {
+  static constexpr AssetKind kKind = AssetKind::Sound;
   static std::shared_ptr<AudioClip> Load(AssetDatabase& db, const std::string& path, LoadErrors& errors);
 };
 

@@ -1,8 +1,8 @@
 #pragma once
-// Checks every designer-data file under an assets folder: scenes (files with "entities"), data
-// assets (files with "type") and templates (any other entity file). Every file is built in a
-// scratch world that is never run, so no component handler executes. Non-JSON files (sprites,
-// sounds) are checked when a JSON file refers to them.
+// Checks every designer-data file under an assets folder, each as the kind its folder gives
+// (assets.h): scenes in scenes/, templates in templates/, data assets everywhere else (their
+// "type" names the record). Every file is built in a scratch world that is never run, so no
+// component handler executes. Sprites and sounds are checked when a JSON file refers to them.
 #include <filesystem>
 
 #include "core/load_errors.h"

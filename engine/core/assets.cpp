@@ -31,6 +31,68 @@ std::shared_ptr<EntityTemplate> AssetTraits<EntityTemplate>::Load(AssetDatabase&
   return tmpl;
 }
 
+AssetKind KindOfPath(std::string_view path) {
+  const std::filesystem::path normal = std::filesystem::path(path).lexically_normal();
+  const auto first = normal.begin();
+  if (first == normal.end() || std::next(first) == normal.end()) return AssetKind::DataAsset;  // no folder
+  const std::string folder = first->string();
+  if (folder == "scenes") return AssetKind::Scene;
+  if (folder == "templates") return AssetKind::Template;
+  if (folder == "sprites") return AssetKind::Sprite;
+  if (folder == "sounds") return AssetKind::Sound;
+  return AssetKind::DataAsset;
+}
+
+std::string DescribeKind(AssetKind kind, std::string_view dataType) {
+  switch (kind) {
+    case AssetKind::Scene: return "a scene";
+    case AssetKind::Template: return "a template";
+    case AssetKind::Sprite: return "a sprite";
+    case AssetKind::Sound: return "a sound";
+    case AssetKind::DataAsset: break;
+  }
+  return dataType.empty() ? std::string("a data asset") : "a \"" + std::string(dataType) + "\" data asset";
+}
+
+std::string DataAssetTypeOf(const Json& j, const std::string& path, LoadErrors& errors) {
+  LoadError e;
+  e.file = path;
+  e.field = "type";
+  if (!j.is_object()) {
+    e.field.clear();
+    e.message = "a data asset is a JSON object, got " + JsonKind(j);
+  } else if (!j.contains("type")) {
+    e.message = "a data asset names its type in \"type\"";
+  } else if (!j["type"].is_string() || j["type"].get<std::string>().empty()) {
+    e.message = "expected the name of a data asset type, got " + JsonKind(j["type"]);
+  } else {
+    return j["type"].get<std::string>();
+  }
+  errors.Add(e);
+  return {};
+}
+
+bool ReadDataAssetJson(AssetDatabase& db, const std::string& path, const std::string& type, Json& out,
+                       LoadErrors& errors) {
+  if (!db.ReadJson(path, out, errors)) return false;
+  LoadErrors found;
+  const std::string named = DataAssetTypeOf(out, path, found);
+  if (named == type) return true;
+  if (named.empty()) {
+    // Say what was wanted as well as what is missing.
+    LoadError e = found.All().front();
+    e.message = "expected a data asset of type \"" + type + "\": " + e.message;
+    errors.Add(e);
+    return false;
+  }
+  LoadError e;
+  e.file = path;
+  e.field = "type";
+  e.message = "expected a data asset of type \"" + type + "\", the file holds one of type \"" + named + "\"";
+  errors.Add(e);
+  return false;
+}
+
 DataAssetTypes& DataAssetTypes::Global() {
   static DataAssetTypes types;
   return types;
@@ -43,7 +105,8 @@ void AssetDatabase::SetRoot(const std::filesystem::path& root) {
   cache_.clear();
   // Project settings: only the layer list is read here; other modules read their own keys.
   const std::filesystem::path project = root_ / "project.json";
-  if (std::filesystem::exists(project)) {
+  std::error_code ec;  // a root that cannot be looked into has no project file
+  if (std::filesystem::exists(project, ec)) {
     LoadErrors errors;
     Json j;
     if (ReadJson("project.json", j, errors) && j.is_object() && j.contains("layers") &&
@@ -58,11 +121,16 @@ void AssetDatabase::SetRoot(const std::filesystem::path& root) {
   }
 }
 
-std::filesystem::path AssetDatabase::Resolve(const std::string& path, LoadErrors& errors) const {
+bool StaysInsideAssets(std::string_view path) {
   const std::filesystem::path p(path);
   bool safe = !path.empty() && p.is_relative();
   for (const auto& part : p) safe = safe && part != "..";
-  if (!safe) {
+  return safe;
+}
+
+std::filesystem::path AssetDatabase::Resolve(const std::string& path, LoadErrors& errors) const {
+  const std::filesystem::path p(path);
+  if (!StaysInsideAssets(path)) {
     LoadError e;
     e.file = path;
     e.message = "asset paths are relative to the assets folder and stay inside it";
@@ -119,9 +187,26 @@ bool AssetDatabase::ReadJson(const std::string& path, Json& out, LoadErrors& err
   return true;
 }
 
+std::string AssetDatabase::KindProblem(const std::string& path, std::type_index type, AssetKind kind,
+                                       const std::string& wanted) const {
+  if (!StaysInsideAssets(path)) return {};  // no kind: Load refuses the path itself
+  const AssetKind folder = KindOfPath(path);
+  if (folder != kind) return "\"" + path + "\" is " + DescribeKind(folder) + ", not " + wanted;
+  auto it = cache_.find(path);
+  if (it != cache_.end() && it->second.type != type) return "\"" + path + "\" is " + it->second.kind + ", not " + wanted;
+  return {};
+}
+
+void AssetDatabase::AddError(const std::string& path, const std::string& message, LoadErrors& errors) {
+  LoadError e;
+  e.file = path;
+  e.message = message;
+  errors.Add(e);
+}
+
 std::shared_ptr<void> AssetDatabase::Cached(const std::string& path) const {
   auto it = cache_.find(path);
-  return it == cache_.end() ? nullptr : it->second;
+  return it == cache_.end() ? nullptr : it->second.asset;
 }
 
 bool AssetDatabase::BeginLoad(const std::string& path, LoadErrors& errors) {
@@ -140,9 +225,10 @@ bool AssetDatabase::BeginLoad(const std::string& path, LoadErrors& errors) {
   return true;
 }
 
-void AssetDatabase::EndLoad(const std::string& path, std::shared_ptr<void> asset) {
+void AssetDatabase::EndLoad(const std::string& path, std::shared_ptr<void> asset, std::type_index type,
+                            std::string kind) {
   if (!loading_.empty()) loading_.pop_back();
-  if (asset) cache_[path] = std::move(asset);
+  if (asset) cache_.insert_or_assign(path, Entry{std::move(asset), type, std::move(kind)});
 }
 
 size_t AssetDatabase::ReleaseUnreferenced() {
@@ -151,7 +237,7 @@ size_t AssetDatabase::ReleaseUnreferenced() {
   for (bool again = true; again;) {
     again = false;
     for (auto it = cache_.begin(); it != cache_.end();) {
-      if (it->second.use_count() == 1) {
+      if (it->second.asset.use_count() == 1) {
         it = cache_.erase(it);
         ++released;
         again = true;

@@ -6,10 +6,16 @@
 //   - sprites, sounds, materials...: modules specialise AssetTraits<T> for their own types.
 // A reference is a path relative to the assets folder ("templates/piece.json"); paths that
 // leave the folder are refused. ReleaseUnreferenced() drops every asset no reference holds.
+//
+// An asset has one kind, and the folder it lies in says which (AssetKind below); nothing is
+// guessed from a file's content. A reference wants a kind: naming a file of another kind, or a
+// path the cache holds as another type, is an error that names both, so one asset is never
+// read as another.
 #include <filesystem>
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <typeindex>
 #include <vector>
 
@@ -24,9 +30,29 @@ class World;
 class Entity;
 class AssetDatabase;
 
-// Loads one asset of type T from `file` (the full path). Specialise for new asset kinds.
+// The kinds of asset, by folder under assets/: scenes/, templates/, sprites/ and sounds/ hold
+// their own kind; a file anywhere else is a data asset, whose record type its "type" names.
+enum class AssetKind { Scene, Template, Sprite, Sound, DataAsset };
+AssetKind KindOfPath(std::string_view path);
+// A relative path with no "..": one that names something under the assets folder.
+bool StaysInsideAssets(std::string_view path);
+// "a template", "a sprite"; a data asset with its type: "a \"BoxMesh\" data asset".
+std::string DescribeKind(AssetKind kind, std::string_view dataType = {});
+
+// Loads one asset of type T from `file` (the full path), and may say which kind T is
+// (`static constexpr AssetKind kKind`; a data asset if it does not). Specialise for new asset
+// types.
 template <class T, class = void>
 struct AssetTraits;
+
+template <class T>
+constexpr AssetKind KindOf() {
+  if constexpr (requires { AssetTraits<T>::kKind; }) {
+    return AssetTraits<T>::kKind;
+  } else {
+    return AssetKind::DataAsset;
+  }
+}
 
 // Data assets: plain records with declared fields.
 template <class T>
@@ -34,6 +60,23 @@ template <class T>
 struct AssetTraits<T> {
   static std::shared_ptr<T> Load(AssetDatabase& db, const std::string& path, LoadErrors& errors);
 };
+
+// What a reference to T wants, in the words of DescribeKind.
+template <class T>
+std::string DescribeKindOf() {
+  if constexpr (KindOf<T>() == AssetKind::DataAsset) {
+    return DescribeKind(AssetKind::DataAsset, TypeNameOf<T>());
+  } else {
+    return DescribeKind(KindOf<T>());
+  }
+}
+
+// Reads the JSON of a data asset of type `type`: an object whose "type" names that type. On
+// anything else, an error at the file's "type" naming what was expected and what was found.
+bool ReadDataAssetJson(AssetDatabase& db, const std::string& path, const std::string& type, Json& out,
+                       LoadErrors& errors);
+// The "type" a data asset's JSON names, or empty with an error at `path`.
+std::string DataAssetTypeOf(const Json& j, const std::string& path, LoadErrors& errors);
 
 // A template: an entity (with its subtree) that is cloned at run time.
 class EntityTemplate {
@@ -49,6 +92,7 @@ class EntityTemplate {
 
 template <>
 struct AssetTraits<EntityTemplate> {
+  static constexpr AssetKind kKind = AssetKind::Template;
   static std::shared_ptr<EntityTemplate> Load(AssetDatabase& db, const std::string& path,
                                               LoadErrors& errors);
 };
@@ -67,12 +111,24 @@ class AssetDatabase {
   // Reads and parses a JSON file; parse errors name the line and column.
   bool ReadJson(const std::string& path, Json& out, LoadErrors& errors) const;
 
+  // Why `path` cannot be an asset of type T (it lies in another kind's folder, or is held as
+  // another type), or empty. Paths that leave the folder are left to Load to refuse.
+  template <class T>
+  std::string KindProblem(const std::string& path) const {
+    return KindProblem(path, std::type_index(typeid(T)), KindOf<T>(), DescribeKindOf<T>());
+  }
+
   template <class T>
   std::shared_ptr<const T> Load(const std::string& path, LoadErrors& errors) {
+    if (Resolve(path, errors).empty()) return nullptr;
+    if (const std::string problem = KindProblem<T>(path); !problem.empty()) {
+      AddError(path, problem, errors);
+      return nullptr;
+    }
     if (auto cached = Cached(path)) return std::static_pointer_cast<const T>(cached);
     if (!BeginLoad(path, errors)) return nullptr;
     std::shared_ptr<T> asset = AssetTraits<T>::Load(*this, path, errors);
-    EndLoad(path, asset);
+    EndLoad(path, asset, std::type_index(typeid(T)), DescribeKindOf<T>());
     return asset;
   }
   bool IsLoaded(const std::string& path) const { return cache_.count(path) != 0; }
@@ -82,13 +138,22 @@ class AssetDatabase {
   void Clear() { cache_.clear(); }
 
  private:
+  // A loaded asset and the type it was loaded as.
+  struct Entry {
+    std::shared_ptr<void> asset;
+    std::type_index type;
+    std::string kind;  // DescribeKindOf that type
+  };
+  std::string KindProblem(const std::string& path, std::type_index type, AssetKind kind,
+                          const std::string& wanted) const;
+  static void AddError(const std::string& path, const std::string& message, LoadErrors& errors);
   std::shared_ptr<void> Cached(const std::string& path) const;
   bool BeginLoad(const std::string& path, LoadErrors& errors);
-  void EndLoad(const std::string& path, std::shared_ptr<void> asset);
+  void EndLoad(const std::string& path, std::shared_ptr<void> asset, std::type_index type, std::string kind);
 
   World& world_;
   std::filesystem::path root_;
-  std::map<std::string, std::shared_ptr<void>> cache_;
+  std::map<std::string, Entry> cache_;
   std::vector<std::string> loading_;  // the chain of files being loaded, to catch cycles
 };
 
@@ -140,6 +205,9 @@ struct FieldCodec<AssetRef<T>> : PlainCopy<AssetRef<T>> {
     if (!j.is_string()) return ctx.Fail("expected " + Label() + ", got " + JsonKind(j)), false;
     if (!ctx.assets) return ctx.Fail("asset references are not allowed here"), false;
     const std::string path = j.get<std::string>();
+    if (const std::string problem = ctx.assets->KindProblem<T>(path); !problem.empty()) {
+      return ctx.Fail(problem), false;
+    }
     LoadErrors inner;
     auto asset = ctx.assets->Load<T>(path, inner);
     if (ctx.errors) ctx.errors->Append(inner);
@@ -158,17 +226,11 @@ template <class T>
   requires(HasDeclaredFields<T> && !std::is_base_of_v<Object, T>)
 std::shared_ptr<T> AssetTraits<T>::Load(AssetDatabase& db, const std::string& path, LoadErrors& errors) {
   Json j;
-  if (!db.ReadJson(path, j, errors)) return nullptr;
-  const std::string expected = TypeNameOf<T>();
+  if (!ReadDataAssetJson(db, path, TypeNameOf<T>(), j, errors)) return nullptr;
   FieldReadContext ctx;
   ctx.errors = &errors;
   ctx.where.file = path;
   ctx.assets = &db;
-  if (!j.is_object() || !j.contains("type") || j["type"] != expected) {
-    ctx.fieldPath = "type";
-    ctx.Fail("expected a data asset of type \"" + expected + "\"");
-    return nullptr;
-  }
   auto asset = std::make_shared<T>();
   FieldsOf<T>().ApplyDefaults(asset.get());
   if (!FieldsOf<T>().ReadObject(j, asset.get(), ctx, {"type"})) return nullptr;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/log.h"
 #include "core/world.h"
 
 namespace engine {
@@ -64,6 +65,10 @@ void Entity::DetachFromParent() {
 void Entity::SetParent(Entity* parent, bool keepWorldPose) {
   if (parent == parent_) return;
   if (parent == this || (parent && parent->IsDescendantOf(this))) return;  // would make a cycle
+  if (tearingDown_) {
+    Log::Error("cannot move \"" + EntityPathOf(this) + "\" while it is being destroyed");
+    return;
+  }
   const glm::vec3 worldPos = transform_.Position();
   const glm::quat worldRot = transform_.Rotation();
   const glm::vec3 worldScale = transform_.LossyScale();
@@ -116,8 +121,10 @@ Component* Entity::AddComponent(const ComponentType& type) {
   c->entity_ = this;
   c->type_ = &type;
   components_.emplace_back(c);
-  if (activeInHierarchy_) world_.CreateAndEnable(*c);
-  return c;
+  if (!activeInHierarchy_) return c;
+  const Ref<Component> alive(c);
+  world_.CreateAndEnable(*c);
+  return alive.Get();
 }
 
 Component* FindComponentWhere(Entity& entity, bool (*isType)(const Component*)) {

@@ -47,7 +47,8 @@ class Entity final : public Object {
   Entity* Root();
   bool IsDescendantOf(const Entity* ancestor) const;
   // A null parent makes it a root of its scene. With keepWorldPose the world pose stays as it
-  // is; otherwise the local pose stays and the world pose follows the new parent.
+  // is; otherwise the local pose stays and the world pose follows the new parent. An entity
+  // whose destroy handlers are running cannot leave the subtree that goes with it.
   void SetParent(Entity* parent, bool keepWorldPose = true);
   size_t SiblingIndex() const;
   void SetSiblingIndex(size_t index);
@@ -57,7 +58,7 @@ class Entity final : public Object {
   void SurviveSceneLoads();
   bool SurvivesSceneLoads() const;
 
-  // Components.
+  // Components. Null if the new component's creation handler destroyed it at once.
   template <class T>
   T* AddComponent() {
     return static_cast<T*>(AddComponent(TypeOf<T>()));
@@ -108,7 +109,6 @@ class Entity final : public Object {
 
  private:
   friend class World;
-  void UpdateActiveInHierarchy(bool parentActive);
   void DetachFromParent();
 
   World& world_;

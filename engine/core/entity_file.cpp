@@ -1,5 +1,7 @@
 #include "core/entity_file.h"
 
+#include <algorithm>
+
 #include "core/assets.h"
 #include "core/layers.h"
 #include "core/world.h"
@@ -28,26 +30,48 @@ LoadError EntityFileBuilder::At(const std::string& entityPath) const {
   return e;
 }
 
-size_t EntityFileBuilder::CountEntities(const Json& j) {
+size_t EntityFileBuilder::CountEntities(const Json& j, int depth) {
+  if (depth > kMaxDepth) return 0;  // never built
   size_t n = 1;
   if (j.is_object() && j.contains("children") && j["children"].is_array()) {
-    for (const Json& c : j["children"]) n += CountEntities(c);
+    for (const Json& c : j["children"]) n += CountEntities(c, depth + 1);
   }
   return n;
 }
 
 Entity* EntityFileBuilder::Build(const Json& j, Entity* parent, SceneId scene) {
   // Paths in designer data start at the file's own roots, whatever they are placed under.
-  Entity* e = BuildNode(j, parent, scene, std::string());
+  base_ = parent;
+  Entity* e = BuildNode(j, parent, scene, 1);
   if (e) roots_.push_back(e);
   return e;
 }
 
-Entity* EntityFileBuilder::BuildNode(const Json& j, Entity* parent, SceneId scene,
-                                     const std::string& parentPath) {
+std::string EntityFileBuilder::PathOf(const Entity* e) const {
+  std::string path;
+  for (; e && e != base_; e = e->Parent()) path = path.empty() ? e->Name() : e->Name() + "/" + path;
+  return path;
+}
+
+int EntityFileBuilder::HeightOf(const Entity& e) {
+  int below = 0;
+  for (const Entity* child : e.Children()) below = std::max(below, HeightOf(*child));
+  return below + 1;
+}
+
+Entity* EntityFileBuilder::BuildNode(const Json& j, Entity* parent, SceneId scene, int depth) {
+  // Entity paths are worked out when an error needs one, never kept per entity: deep files
+  // would otherwise hold a path as long as their depth at every level.
   if (!j.is_object()) {
-    LoadError err = At(parentPath);
+    LoadError err = At(PathOf(parent));
     err.message = "expected an entity object, got " + JsonKind(j);
+    errors_.Add(err);
+    return nullptr;
+  }
+  if (depth > kMaxDepth) {
+    LoadError err = At(PathOf(parent));
+    err.field = "children";
+    err.message = "entities nest deeper than " + std::to_string(kMaxDepth) + " levels";
     errors_.Add(err);
     return nullptr;
   }
@@ -55,31 +79,31 @@ Entity* EntityFileBuilder::BuildNode(const Json& j, Entity* parent, SceneId scen
   if (j.contains("name")) {
     if (j["name"].is_string()) name = j["name"].get<std::string>();
   }
-  const std::string path = parentPath.empty() ? name : parentPath + "/" + name;
-  for (auto it = j.begin(); it != j.end(); ++it) {
-    if (!IsEntityKey(it.key())) {
-      LoadError err = At(path);
-      err.field = it.key();
-      err.message = "unknown entity key";
-      errors_.Add(err);
-    }
-  }
 
   Entity* e = nullptr;
   bool placed = false;
+  LoadError placementError;
   if (j.contains("template")) {
     LoadErrors inner;
     std::shared_ptr<const EntityTemplate> tmpl;
-    if (j["template"].is_string()) {
-      tmpl = assets_.Load<EntityTemplate>(j["template"].get<std::string>(), inner);
+    std::string problem;
+    const Json& tj = j["template"];
+    if (tj.is_string()) {
+      problem = assets_.KindProblem<EntityTemplate>(tj.get<std::string>());
+      if (problem.empty()) tmpl = assets_.Load<EntityTemplate>(tj.get<std::string>(), inner);
     }
     errors_.Append(inner);
+    if (tmpl && tmpl->Root() && depth - 1 + HeightOf(*tmpl->Root()) > kMaxDepth) {
+      problem = "placing \"" + tj.get<std::string>() + "\" here makes entities nest deeper than " +
+                std::to_string(kMaxDepth) + " levels (it is " + std::to_string(HeightOf(*tmpl->Root())) +
+                " deep, placed at level " + std::to_string(depth) + ")";
+      tmpl.reset();
+    }
     if (!tmpl || !tmpl->Root()) {
-      LoadError err = At(path);
-      err.field = "template";
-      err.message = j["template"].is_string() ? "cannot place template \"" + j["template"].get<std::string>() + "\""
-                                              : "expected a template path, got " + JsonKind(j["template"]);
-      errors_.Add(err);
+      placementError.field = "template";
+      placementError.message = !problem.empty()  ? problem
+                               : tj.is_string() ? "cannot place template \"" + tj.get<std::string>() + "\""
+                                                : "expected a template path, got " + JsonKind(tj);
     } else {
       CloneOptions options;
       options.parent = parent;
@@ -91,18 +115,36 @@ Entity* EntityFileBuilder::BuildNode(const Json& j, Entity* parent, SceneId scen
   }
   if (!e) e = parent ? world_.CreateEntity(name, parent) : world_.CreateEntityIn(scene, name);
   ++built_;
-  ReadHeader(j, *e, path, placed);
-  const std::string finalPath = parentPath.empty() ? e->Name() : parentPath + "/" + e->Name();
-  if (j.contains("components")) ReadComponents(j["components"], *e, finalPath);
+  {
+    // Errors of the entity itself name it as the file does, before its "name" is applied.
+    const std::string parentPath = PathOf(parent);
+    const std::string path = parentPath.empty() ? name : parentPath + "/" + name;
+    for (auto it = j.begin(); it != j.end(); ++it) {
+      if (!IsEntityKey(it.key())) {
+        LoadError err = At(path);
+        err.field = it.key();
+        err.message = "unknown entity key";
+        errors_.Add(err);
+      }
+    }
+    if (!placementError.message.empty()) {
+      LoadError err = At(path);
+      err.field = placementError.field;
+      err.message = placementError.message;
+      errors_.Add(err);
+    }
+    ReadHeader(j, *e, path, placed);
+  }
+  if (j.contains("components")) ReadComponents(j["components"], *e);
   if (j.contains("children")) {
     const Json& children = j["children"];
     if (!children.is_array()) {
-      LoadError err = At(path);
+      LoadError err = At(PathOf(e));
       err.field = "children";
       err.message = "expected an array of entities, got " + JsonKind(children);
       errors_.Add(err);
     } else {
-      for (const Json& c : children) BuildNode(c, e, scene, finalPath);
+      for (const Json& c : children) BuildNode(c, e, scene, depth + 1);
     }
   }
   return e;
@@ -160,7 +202,8 @@ void EntityFileBuilder::ReadHeader(const Json& j, Entity& e, const std::string& 
   (void)placed;
 }
 
-void EntityFileBuilder::ReadComponents(const Json& list, Entity& e, const std::string& path) {
+void EntityFileBuilder::ReadComponents(const Json& list, Entity& e) {
+  const std::string path = PathOf(&e);
   if (!list.is_array()) {
     LoadError err = At(path);
     err.field = "components";
@@ -197,46 +240,93 @@ void EntityFileBuilder::ReadComponents(const Json& list, Entity& e, const std::s
       if (FieldCodec<bool>::Read(cj["enabled"], enabled, ctx)) c->SetEnabled(enabled);
       ctx.fieldPath.clear();
     }
+    const size_t firstPending = pending_.size();
     type->fields->ReadObject(cj, c, ctx, {"type", "enabled"});
+    // The references wait with their entity, not its path (worked out again for an error).
+    for (size_t k = firstPending; k < pending_.size(); ++k) pending_[k].where.entity.clear();
+    pendingFrom_.resize(pending_.size(), Ref<Entity>(&e));
     // Rules of the data are checked once the file's references are resolved.
-    if (type->validate) toValidate_.push_back({Ref<Component>(c), where});
+    if (type->validate) toValidate_.push_back(Ref<Component>(c));
   }
 }
 
-Entity* EntityFileBuilder::Resolve(const std::string& path) const {
-  const size_t slash = path.find('/');
-  const std::string rootName = path.substr(0, slash);
+std::vector<Entity*> EntityFileBuilder::Matches(std::string_view path) const {
+  // Names need not be unique, so every step keeps all the entities it reaches.
+  std::vector<Entity*> at, next;
+  size_t slash = path.find('/');
+  const std::string_view rootName = path.substr(0, slash);
   for (Entity* root : roots_) {
-    if (root->Name() != rootName) continue;
-    if (slash == std::string::npos) return root;
-    if (Entity* e = root->FindDescendant(std::string_view(path).substr(slash + 1))) return e;
+    if (root->Name() == rootName) at.push_back(root);
   }
-  return nullptr;
+  while (slash != std::string_view::npos && !at.empty()) {
+    path.remove_prefix(slash + 1);
+    slash = path.find('/');
+    const std::string_view part = path.substr(0, slash);
+    next.clear();
+    for (Entity* e : at) {
+      for (Entity* child : e->Children()) {
+        if (child->Name() == part) next.push_back(child);
+      }
+    }
+    at.swap(next);
+  }
+  return at;
+}
+
+std::string EntityFileBuilder::PlacePath(const Entity* e) const {
+  std::string out;
+  for (; e; e = e->Parent()) {
+    const auto root = std::find(roots_.begin(), roots_.end(), e);
+    const auto& siblings = root != roots_.end() || !e->Parent() ? roots_ : e->Parent()->Children();
+    const size_t place = static_cast<size_t>(std::find(siblings.begin(), siblings.end(), e) - siblings.begin());
+    const std::string step = e->Name() + "[" + std::to_string(place) + "]";
+    out = out.empty() ? step : step + "/" + out;
+    if (root != roots_.end()) break;
+  }
+  return out;
+}
+
+std::string EntityFileBuilder::ListPlaces(const std::vector<Entity*>& entities) const {
+  constexpr size_t kListed = 5;
+  const size_t listed = std::min(entities.size(), kListed);
+  std::string list;
+  for (size_t k = 0; k < listed; ++k) {
+    const bool last = k + 1 == listed && entities.size() <= kListed;
+    list += (k == 0 ? "" : last ? " and " : ", ") + PlacePath(entities[k]);
+  }
+  if (entities.size() > kListed) list += " and " + std::to_string(entities.size() - kListed) + " more";
+  return list;
 }
 
 void EntityFileBuilder::ResolveReferences() {
-  for (PendingReference& p : pending_) {
-    Entity* target = Resolve(p.path);
-    LoadError err = p.where;
-    if (!target) {
-      err.message = "no entity at path \"" + p.path + "\" in this file";
-      errors_.Add(err);
-      continue;
-    }
-    const std::string why = p.assign(target);
-    if (!why.empty()) {
-      err.message = "\"" + p.path + "\": " + why;
-      errors_.Add(err);
+  for (size_t i = 0; i < pending_.size(); ++i) {
+    const PendingReference& p = pending_[i];
+    auto fail = [&](std::string message) {
+      LoadError err = p.where;
+      err.entity = PathOf(pendingFrom_[i].Get());
+      err.message = std::move(message);
+      errors_.Add(std::move(err));
+    };
+    const std::vector<Entity*> targets = Matches(p.path);
+    if (targets.empty()) {
+      fail("no entity at path \"" + p.path + "\" in this file");
+    } else if (targets.size() > 1) {
+      fail("path \"" + p.path + "\" is ambiguous: it names " + std::to_string(targets.size()) + " entities, " +
+           ListPlaces(targets) + " (places among siblings)");
+    } else if (const std::string why = p.assign(targets.front()); !why.empty()) {
+      fail("\"" + p.path + "\": " + why);
     }
   }
   pending_.clear();
-  for (const Validation& v : toValidate_) {
-    Component* c = v.component.Get();
+  pendingFrom_.clear();
+  for (const Ref<Component>& ref : toValidate_) {
+    Component* c = ref.Get();
     if (!c) continue;
     std::vector<FieldIssue> issues;
     c->Type().validate(*c, issues);
     for (const FieldIssue& issue : issues) {
-      LoadError err = v.where;
+      LoadError err = At(PathOf(&c->entity()));
+      err.component = c->Type().name;
       err.field = issue.field;
       err.message = issue.message;
       errors_.Add(err);

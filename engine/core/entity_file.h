@@ -13,6 +13,7 @@
 // of the file exists. Errors never stop the build: every problem is reported, and what is wrong
 // is left at its default.
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/entity.h"
@@ -26,6 +27,9 @@ class World;
 
 class EntityFileBuilder {
  public:
+  // Entities nest at most this deep in a file (its roots at level 1), placed templates included.
+  static constexpr int kMaxDepth = 64;
+
   EntityFileBuilder(World& world, AssetDatabase& assets, std::string file, LoadErrors& errors);
 
   // Builds one entity and its subtree, under `parent` or as a root of `scene`.
@@ -35,27 +39,34 @@ class EntityFileBuilder {
   void ResolveReferences();
   const std::vector<Entity*>& Roots() const { return roots_; }
   size_t BuiltCount() const { return built_; }
-  // Entities in a JSON entity and its children.
-  static size_t CountEntities(const Json& j);
+  // Entities in a JSON entity and its children, down to the depth limit.
+  static size_t CountEntities(const Json& j, int depth = 1);
 
  private:
-  Entity* BuildNode(const Json& j, Entity* parent, SceneId scene, const std::string& parentPath);
+  // `depth`: the level of the entity to build (the file's roots are at 1).
+  Entity* BuildNode(const Json& j, Entity* parent, SceneId scene, int depth);
   void ReadHeader(const Json& j, Entity& e, const std::string& path, bool placed);
-  void ReadComponents(const Json& list, Entity& e, const std::string& path);
-  Entity* Resolve(const std::string& path) const;
+  void ReadComponents(const Json& list, Entity& e);
+  // "Root/Child": the entity's path from the file's roots.
+  std::string PathOf(const Entity* e) const;
+  static int HeightOf(const Entity& e);
+  // Every entity of this file's roots at `path`; a reference binds only when there is one.
+  std::vector<Entity*> Matches(std::string_view path) const;
+  // "Racer[0]/Wheel[2]": names with places among siblings, to tell namesakes apart.
+  std::string PlacePath(const Entity* e) const;
+  // "A[0]/B[1], A[0]/B[2] and A[0]/B[4]", the first few of them.
+  std::string ListPlaces(const std::vector<Entity*>& entities) const;
   LoadError At(const std::string& entityPath) const;
 
   World& world_;
   AssetDatabase& assets_;
   std::string file_;
   LoadErrors& errors_;
+  Entity* base_ = nullptr;  // what the file's roots are built under
   std::vector<Entity*> roots_;
   std::vector<PendingReference> pending_;
-  struct Validation {
-    Ref<Component> component;
-    LoadError where;
-  };
-  std::vector<Validation> toValidate_;
+  std::vector<Ref<Entity>> pendingFrom_;  // the entity holding each pending reference
+  std::vector<Ref<Component>> toValidate_;
   size_t built_ = 0;
 };
 

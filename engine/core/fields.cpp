@@ -1,5 +1,6 @@
 #include "core/fields.h"
 
+#include <charconv>
 #include <cstdio>
 
 #include "core/transform.h"
@@ -32,6 +33,38 @@ std::string JsonKind(const Json& j) {
     case Json::value_t::object: return "an object";
     default: return "a value of another kind";
   }
+}
+
+namespace {
+template <class F>
+std::string Shortest(F v) {
+  if (std::isfinite(v) && std::floor(v) == v && std::abs(v) < 1e15) {
+    return std::to_string(static_cast<long long>(v));  // whole numbers in full: 40000000
+  }
+  char buffer[64];
+  const auto result = std::to_chars(buffer, buffer + sizeof buffer, v);
+  return std::string(buffer, result.ptr);
+}
+}  // namespace
+
+std::string NumberText(double v) { return Shortest(v); }
+std::string NumberText(float v) { return Shortest(v); }
+
+std::string FieldLimits::Describe() const {
+  const std::string low = NumberText(low_), high = NumberText(high_);
+  if (hasLow_ && hasHigh_) {
+    if (!lowOpen_ && !highOpen_) return "must be from " + low + " to " + high;
+    return "must be " + std::string(lowOpen_ ? "more than " : "at least ") + low + " and " +
+           (highOpen_ ? "less than " : "at most ") + high;
+  }
+  if (hasLow_) return lowOpen_ ? "must be more than " + low : "must be " + low + " or more";
+  if (hasHigh_) return highOpen_ ? "must be less than " + high : "must be " + high + " or less";
+  return {};
+}
+
+std::string FieldLimits::CountProblem(size_t count) const {
+  if (!hasMaxCount_ || count <= maxCount_) return {};
+  return "must have at most " + std::to_string(maxCount_) + " entries, got " + std::to_string(count);
 }
 
 const FieldBase* FieldListBase::Find(std::string_view name) const {

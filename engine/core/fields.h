@@ -16,6 +16,17 @@
 // degrees in data), Color ("#RRGGBB[AA]" or [r, g, b(, a)]), named enumerations (by member
 // name), records with DeclareFields, std::vector of any of these, Ref<Entity> and Ref<T> to a
 // component (a path "Root/Child" in the same file), and AssetRef<T> (a path under assets/).
+//
+// Limits go with the declaration, so that every reader of designer data (the game's loads and
+// `scraprush check`) refuses the same values with the same message:
+//
+//   f.Add("burst", &ParticleEffect::burst, 12).Within(0, 10000);
+//   f.Add("cellSize", &NavigationMesh::cellSize, 0.35f).Within(0.01, 100);
+//   f.Add("boxes", &BoxMesh::boxes).MaxCount(10000);
+//
+// Number limits apply to numbers, to each component of a vector and to each element of a list
+// of numbers; MaxCount to lists. Every number that becomes a count, an index or a size
+// somewhere needs one: a value that passes the limits must be safe to use.
 #include <cmath>
 #include <functional>
 #include <memory>
@@ -84,6 +95,75 @@ class FieldListBase;
 template <class T>
 const FieldListBase& FieldsOf();
 
+// ---- limits ---------------------------------------------------------------------------------
+
+// Bounds on a designer number and on the length of a designer list.
+class FieldLimits {
+ public:
+  void SetLow(double v, bool open) { low_ = v, lowOpen_ = open, hasLow_ = true; }
+  void SetHigh(double v, bool open) { high_ = v, highOpen_ = open, hasHigh_ = true; }
+  void SetMaxCount(size_t n) { maxCount_ = n, hasMaxCount_ = true; }
+  bool HasNumberLimits() const { return hasLow_ || hasHigh_; }
+  // A float is held to the limits as floats, so that the 0.01 of a file and a limit of 0.01
+  // agree; integers and doubles are compared as doubles. NaN is never allowed.
+  bool Allows(double v) const { return Within(v, low_, high_); }
+  bool Allows(float v) const { return Within(v, static_cast<float>(low_), static_cast<float>(high_)); }
+  bool Allows(int v) const { return Allows(static_cast<double>(v)); }
+  // "must be from 0 to 100", "must be more than 0 and at most 10".
+  std::string Describe() const;
+  // The message for a list of `count` entries that is too long, or empty.
+  std::string CountProblem(size_t count) const;
+
+ private:
+  double low_ = 0, high_ = 0;
+  bool lowOpen_ = false, highOpen_ = false, hasLow_ = false, hasHigh_ = false;
+  size_t maxCount_ = 0;
+  bool hasMaxCount_ = false;
+
+  template <class N>
+  bool Within(N v, N low, N high) const {
+    return !(hasLow_ && (lowOpen_ ? !(v > low) : !(v >= low))) &&
+           !(hasHigh_ && (highOpen_ ? !(v < high) : !(v <= high)));
+  }
+};
+
+// The shortest text that reads back as `v` ("0.35", "1e+30", "40000000").
+std::string NumberText(double v);
+std::string NumberText(float v);
+inline std::string NumberText(int v) { return std::to_string(v); }
+
+template <class V>
+struct IsStdVector : std::false_type {};
+template <class E, class A>
+struct IsStdVector<std::vector<E, A>> : std::true_type {};
+
+// Values number limits apply to.
+template <class V>
+concept LimitedNumber = std::is_same_v<V, int> || std::is_same_v<V, float> || std::is_same_v<V, double>;
+template <class V>
+concept NumberLimitable = LimitedNumber<V> || (IsStdVector<V>::value && LimitedNumber<typename V::value_type>) ||
+                          requires { requires std::is_same_v<V, glm::vec<V::length(), float, glm::defaultp>>; };
+
+// Checks a read value against its limits; reports (at ctx) and returns false when outside.
+template <class V>
+bool CheckLimits(const V& value, const FieldLimits& limits, FieldReadContext& ctx);
+
+// What FieldList::Add returns: the limits of the field just declared.
+template <class V>
+class FieldRules {
+ public:
+  explicit FieldRules(FieldLimits& limits) : limits_(limits) {}
+  FieldRules& AtLeast(double v) requires NumberLimitable<V> { return limits_.SetLow(v, false), *this; }
+  FieldRules& MoreThan(double v) requires NumberLimitable<V> { return limits_.SetLow(v, true), *this; }
+  FieldRules& AtMost(double v) requires NumberLimitable<V> { return limits_.SetHigh(v, false), *this; }
+  FieldRules& LessThan(double v) requires NumberLimitable<V> { return limits_.SetHigh(v, true), *this; }
+  FieldRules& Within(double low, double high) requires NumberLimitable<V> { return AtLeast(low).AtMost(high); }
+  FieldRules& MaxCount(size_t n) requires IsStdVector<V>::value { return limits_.SetMaxCount(n), *this; }
+
+ private:
+  FieldLimits& limits_;
+};
+
 // ---- the declaration list -------------------------------------------------------------------
 
 class FieldBase {
@@ -96,6 +176,10 @@ class FieldBase {
   virtual Json Write(const void* object) const = 0;
   virtual void ApplyDefault(void* object) const = 0;
   virtual std::string Label() const = 0;
+  const FieldLimits& Limits() const { return limits_; }
+
+ protected:
+  FieldLimits limits_;
 
  private:
   std::string name_;
@@ -124,18 +208,21 @@ class FieldList : public FieldListBase {
  public:
   template <class V, class B>
     requires std::is_base_of_v<B, T> || std::is_same_v<B, T>
-  FieldList& Add(const char* name, V B::*member) {
+  FieldRules<V> Add(const char* name, V B::*member) {
     static_assert(HasCodec<V>, "no designer-data codec for this field type");
-    fields_.push_back(std::make_unique<Field<V>>(name, static_cast<V T::*>(member), false, V{}));
-    return *this;
+    auto field = std::make_unique<Field<V>>(name, static_cast<V T::*>(member), false, V{});
+    FieldRules<V> rules(field->MutableLimits());
+    fields_.push_back(std::move(field));
+    return rules;
   }
   template <class V, class B, class D>
     requires(std::is_base_of_v<B, T> || std::is_same_v<B, T>) && std::is_convertible_v<D, V>
-  FieldList& Add(const char* name, V B::*member, D defaultValue) {
+  FieldRules<V> Add(const char* name, V B::*member, D defaultValue) {
     static_assert(HasCodec<V>, "no designer-data codec for this field type");
-    fields_.push_back(std::make_unique<Field<V>>(name, static_cast<V T::*>(member), true,
-                                                 V(std::move(defaultValue))));
-    return *this;
+    auto field = std::make_unique<Field<V>>(name, static_cast<V T::*>(member), true, V(std::move(defaultValue)));
+    FieldRules<V> rules(field->MutableLimits());
+    fields_.push_back(std::move(field));
+    return rules;
   }
 
  private:
@@ -144,8 +231,25 @@ class FieldList : public FieldListBase {
    public:
     Field(const char* name, V T::*member, bool hasDefault, V defaultValue)
         : FieldBase(name), member_(member), hasDefault_(hasDefault), default_(std::move(defaultValue)) {}
+    FieldLimits& MutableLimits() { return limits_; }
     bool Read(const Json& j, void* object, FieldReadContext& ctx) const override {
-      return FieldCodec<V>::Read(j, static_cast<T*>(object)->*member_, ctx);
+      V& value = static_cast<T*>(object)->*member_;
+      if constexpr (IsStdVector<V>::value) {
+        // Refused before anything is made of it.
+        if (j.is_array()) {
+          if (const std::string problem = limits_.CountProblem(j.size()); !problem.empty()) {
+            return ctx.Fail(problem), false;
+          }
+        }
+      }
+      if (!FieldCodec<V>::Read(j, value, ctx)) return false;
+      if constexpr (NumberLimitable<V>) {
+        if (limits_.HasNumberLimits() && !CheckLimits(value, limits_, ctx)) {
+          ApplyDefault(object);  // what is wrong is left at its default
+          return false;
+        }
+      }
+      return true;
     }
     void Copy(const void* from, void* to, const FieldCopyContext& ctx) const override {
       FieldCodec<V>::Copy(static_cast<const T*>(from)->*member_, static_cast<T*>(to)->*member_, ctx);
@@ -379,6 +483,35 @@ struct FieldCodec<Ref<T>> {
   }
   static Json Write(const Ref<T>& v);
 };
+
+template <class V>
+bool CheckLimits(const V& value, const FieldLimits& limits, FieldReadContext& ctx) {
+  if constexpr (LimitedNumber<V>) {
+    if (limits.Allows(value)) return true;
+    ctx.Fail(limits.Describe() + ", got " + NumberText(value));
+    return false;
+  } else if constexpr (IsStdVector<V>::value) {
+    const std::string base = ctx.fieldPath;
+    bool ok = true;
+    for (size_t i = 0; i < value.size(); ++i) {
+      if (limits.Allows(value[i])) continue;
+      ctx.fieldPath = base + "[" + std::to_string(i) + "]";
+      ctx.Fail(limits.Describe() + ", got " + NumberText(value[i]));
+      ok = false;
+    }
+    ctx.fieldPath = base;
+    return ok;
+  } else {
+    for (int i = 0; i < V::length(); ++i) {
+      if (limits.Allows(value[i])) continue;
+      std::string rule = limits.Describe();
+      rule.replace(0, 4, "every component must");  // "must be..." -> "every component must be..."
+      ctx.Fail(rule + ", component " + std::to_string(i) + " is " + NumberText(value[i]));
+      return false;
+    }
+    return true;
+  }
+}
 
 template <class T>
   requires std::is_base_of_v<Object, T>

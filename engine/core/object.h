@@ -34,6 +34,9 @@ class Object {
   friend class Entity;
   ObjectId id_;
   bool destroying_ = false;
+  // Its disable and destroy handlers run now or have run; it is freed when they end, and asking
+  // again to destroy it changes nothing.
+  bool tearingDown_ = false;
 };
 
 // A weak reference: empty when never set, and empty again once its object is freed.

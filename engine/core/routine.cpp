@@ -4,6 +4,7 @@
 #include <exception>
 #include <new>
 
+#include "core/component.h"
 #include "core/log.h"
 
 namespace engine {
@@ -138,7 +139,8 @@ RoutineHandle RoutineRunner::Start(Component* owner, Routine routine) {
   slot.generation = generation;
   slot.top = h;
   slot.current = h;
-  slot.owner = owner;
+  slot.owner.Reset(owner);
+  slot.hasOwner = owner != nullptr;
   slot.runner = this;
   slot.inUse = true;
   h.promise().slot = &slot;
@@ -179,7 +181,7 @@ void RoutineRunner::Release(RoutineSlot& slot) {
   slot.top = {};
   slot.current = {};
   slot.inUse = false;
-  slot.owner = nullptr;
+  slot.owner.Reset();
   ++slot.generation;
   if (slot.generation == 0) slot.generation = 1;
   --running_;
@@ -191,9 +193,10 @@ void RoutineRunner::Stop(RoutineHandle handle) {
 }
 
 void RoutineRunner::StopAllOf(const Component* owner) {
+  if (!owner) return;
   for (uint32_t index : active_) {
     RoutineSlot& slot = slots_[index];
-    if (slot.inUse && slot.owner == owner) Release(slot);
+    if (slot.inUse && slot.owner.Get() == owner) Release(slot);
   }
 }
 
@@ -205,7 +208,12 @@ void RoutineRunner::Step(double gameTime, double realTime, uint64_t frame) {
   const size_t count = active_.size();
   for (size_t i = 0; i < count; ++i) {
     RoutineSlot& slot = slots_[active_[i]];
-    if (!slot.inUse || slot.running || frame < slot.wakeFrame) continue;
+    if (!slot.inUse || slot.running) continue;
+    if (slot.hasOwner && !slot.owner) {
+      Release(slot);  // its owner was freed: resuming would run on freed memory
+      continue;
+    }
+    if (frame < slot.wakeFrame) continue;
     bool due = false;
     switch (slot.wait) {
       case RoutineSlot::Wait::None:

@@ -10,12 +10,16 @@
 // RoutineRunner resumes it once its wait is over, in the frame loop's routine phase. A routine
 // may await another Routine, which runs to its end before the caller goes on. Coroutine frames
 // come from a size-class free list, so a game that keeps starting routines reaches a steady
-// state with no heap allocation.
+// state with no heap allocation. A routine holds its owner by a checked reference: once the
+// owner is freed the routine is never resumed again (the world also stops an owner's routines
+// after its destroy handlers, which may have started some).
 #include <coroutine>
 #include <cstddef>
 #include <cstdint>
 #include <deque>
 #include <vector>
+
+#include "core/object.h"
 
 namespace engine {
 
@@ -110,7 +114,8 @@ struct RoutineSlot {
   enum class Wait { None, Seconds, RealSeconds, Frame };
   Routine::Handle top;
   Routine::Handle current;  // innermost routine of the chain, the one to resume
-  Component* owner = nullptr;
+  Ref<Component> owner;  // empty for a routine without one
+  bool hasOwner = false;
   class RoutineRunner* runner = nullptr;
   Wait wait = Wait::None;
   double wakeAt = 0;       // game or real time, by wait kind

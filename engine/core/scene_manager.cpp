@@ -9,7 +9,7 @@
 namespace engine {
 
 SceneManager::SceneManager(World& world) : world_(world) {
-  hook_ = world_.AddHook(FramePhase::Input, [this] { Step(); });
+  hook_ = world_.AddHook(FramePhase::SceneLoading, [this] { Step(); });
 }
 
 SceneManager::~SceneManager() {

@@ -1,8 +1,10 @@
 #pragma once
 // The clocks of one world. Game time runs at the time scale; real time does not. During the
 // fixed physics steps DeltaTime() reports the fixed step, so a handler reads one value wherever
-// it runs.
+// it runs. A setter given a value that would break the clocks (no number, an endless or a
+// negative one) logs an error and keeps the value it had.
 #include <cstdint>
+#include <string>
 
 namespace engine {
 
@@ -22,12 +24,17 @@ class Time {
   double FixedStepRemainder() const { return accumulator_; }
   float MaximumDeltaTime() const { return maximumDeltaTime_; }
 
-  void SetTimeScale(float scale) { timeScale_ = scale < 0 ? 0 : scale; }
-  void SetFixedDeltaTime(float step) { fixedDeltaTime_ = step > 1e-4f ? step : 1e-4f; }
-  void SetMaximumDeltaTime(float seconds) { maximumDeltaTime_ = seconds; }
+  // At least 0; 0 stops game time.
+  void SetTimeScale(float scale);
+  // Above 0; steps shorter than 0.0001 s are raised to it.
+  void SetFixedDeltaTime(float step);
+  // Above 0.
+  void SetMaximumDeltaTime(float seconds);
 
  private:
   friend class World;
+  // A float as a message shows it: "0.25", "nan", "-inf".
+  static std::string Text(float value);
   float deltaTime_ = 0;
   float unscaledDeltaTime_ = 0;
   float fixedDeltaTime_ = 0.02f;

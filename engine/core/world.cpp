@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
+#include <string>
 
 #include "core/assets.h"
 #include "core/log.h"
@@ -35,16 +37,10 @@ World::~World() {
   for (const SceneRecord& r : sceneRecords_) order.push_back(r.id);
   std::reverse(order.begin(), order.end());
   for (SceneId id : order) {
-    if (id == survivorScene_ || id == templateScene_) continue;
-    if (SceneRecord* r = FindScene(id)) {
-      while (!r->roots.empty()) DestroyEntityNow(r->roots.back());
-    }
+    if (id != survivorScene_ && id != templateScene_) DestroyRoots(id);
   }
-  for (SceneId id : {survivorScene_, templateScene_}) {
-    if (SceneRecord* r = FindScene(id)) {
-      while (!r->roots.empty()) DestroyEntityNow(r->roots.back());
-    }
-  }
+  DestroyRoots(survivorScene_);
+  DestroyRoots(templateScene_);
   // Services may hold hooks that refer to them: the hooks go first.
   hooks_.clear();
   while (!services_.empty()) services_.pop_back();
@@ -100,21 +96,18 @@ void World::Activate(Entity& root, bool parentActive) {
   CollectActivation(root, active, changed);
   ++activationDepth_;
   for (size_t i = 0; i < changed.size(); ++i) {
-    Entity* entity = changed[i].Get();  // a handler may have destroyed it
-    if (!entity) continue;
-    Entity& e = *entity;
-    if (e.activeInHierarchy_ != active) continue;  // a handler switched it back meanwhile
-    for (size_t k = 0; k < e.components_.size(); ++k) {
-      Component& c = *e.components_[k];
-      if (c.destroying_) continue;
+    const Ref<Entity> entity = changed[i];  // a handler may have destroyed it
+    if (!entity || entity->activeInHierarchy_ != active) continue;  // or switched it back meanwhile
+    VisitComponents(entity, [&](Component& c) {
+      if (c.destroying_ || c.entity_->activeInHierarchy_ != active) return;
       if (active) {
-        if (!e.activeInHierarchy_) break;
         CreateAndEnable(c);
       } else {
+        const Ref<Component> alive(&c);
         if (c.live_) DisableComponent(c);
-        routines_.StopAllOf(&c);
+        if (alive) routines_.StopAllOf(&c);
       }
-    }
+    });
   }
   --activationDepth_;
 }
@@ -131,8 +124,10 @@ void World::CollectActivation(Entity& e, bool active, std::vector<Ref<Entity>>& 
 
 void World::CreateAndEnable(Component& c) {
   if (!c.created_) {
+    const Ref<Component> alive(&c);
     c.created_ = true;
     c.OnCreate();
+    if (!alive) return;  // its creation handler destroyed it
   }
   if (c.enabled_ && !c.live_ && !c.destroying_ && c.entity_->activeInHierarchy_) EnableComponent(c);
 }
@@ -246,19 +241,37 @@ void World::RunHooks(FramePhase phase) {
 
 void World::Frame(float seconds) {
   MakeCurrent();
-  if (!std::isfinite(seconds) || seconds < 0) seconds = 0;
+  // A clock fed no number, an endless or a negative time is refused: the frame runs, but no time
+  // passes in it.
+  double scaled = 0;
+  if (!std::isfinite(seconds) || seconds < 0) {
+    Log::Error("frame time must be a finite number of seconds of at least 0 (got " + Time::Text(seconds) +
+               "); the clocks stay where they were");
+    seconds = 0;
+  } else {
+    scaled = static_cast<double>(std::min(seconds, time_.maximumDeltaTime_)) * time_.timeScale_;
+    if (scaled > std::numeric_limits<float>::max()) {
+      Log::Error("frame time " + Time::Text(seconds) + " at time scale " + Time::Text(time_.timeScale_) +
+                 " is beyond any clock; the clocks stay where they were");
+      seconds = 0;
+      scaled = 0;
+    }
+  }
   time_.unscaledDeltaTime_ = seconds;
   time_.unscaledTime_ += seconds;
-  time_.deltaTime_ = std::min(seconds, time_.maximumDeltaTime_) * time_.timeScale_;
+  time_.deltaTime_ = static_cast<float>(scaled);
   time_.gameTime_ += time_.deltaTime_;
   routines_.SetClock(time_.gameTime_, time_.unscaledTime_, time_.frameCount_ + 1);
 
+  RunHooks(FramePhase::SceneLoading);
   RunHooks(FramePhase::Input);
+  RunHooks(FramePhase::UiInput);
   RunStarts();
 
   const double step = time_.fixedDeltaTime_;
   time_.accumulator_ += time_.deltaTime_;
-  const int maxSteps = static_cast<int>(std::ceil(time_.maximumDeltaTime_ / step)) + 1;
+  // Bounded before the cast: the ratio of two valid settings may still be huge.
+  const int maxSteps = static_cast<int>(std::min(std::ceil(time_.maximumDeltaTime_ / step), 1e6)) + 1;
   int steps = 0;
   while (time_.accumulator_ + 1e-9 >= step && steps < maxSteps) {
     time_.inPhysicsStep_ = true;
@@ -276,10 +289,14 @@ void World::Frame(float seconds) {
   RunMoment(0, &Component::OnUpdate);
   routines_.Step(time_.gameTime_, time_.unscaledTime_, time_.frameCount_ + 1);
   scheduled_.Run(time_.gameTime_);
+  RunHooks(FramePhase::Navigation);
   RunHooks(FramePhase::Tweens);
   RunMoment(2, &Component::OnAfterUpdate);
   ProcessDestruction();
   CompactLists();
+  RunHooks(FramePhase::UiDraw);
+  RunHooks(FramePhase::ScriptedInput);
+  RunHooks(FramePhase::DebugDraw);
   RunHooks(FramePhase::Render);
   ++time_.frameCount_;
 }

@@ -163,9 +163,27 @@ class World {
   void DestroyNow(Object* object);
   void DestroyEntityNow(Entity* e);
   void DestroyComponentNow(Component* c);
+  void DestroyRoots(SceneId scene);
+  void TearDown(Entity& root);
   void FreeEntity(Entity* e);
   void TrackEntity(Entity* e);
   static void MarkDestroying(Entity& e);
+
+  // Calls visit(component) for each component of the entity, in order, reading the list afresh
+  // after every call: the handlers `visit` runs may add components, remove them (the next one
+  // then takes the removed one's place) or free the entity.
+  template <class Visit>
+  static void VisitComponents(const Ref<Entity>& entity, Visit&& visit) {
+    for (size_t k = 0;;) {
+      Entity* e = entity.Get();
+      if (!e || k >= e->components_.size()) return;
+      Component& c = *e->components_[k];
+      const ObjectId id = c.Id();
+      visit(c);
+      e = entity.Get();
+      if (e && k < e->components_.size() && e->components_[k]->Id() == id) ++k;
+    }
+  }
 
   Time time_;
   RoutineRunner routines_;
@@ -196,6 +214,9 @@ class World {
   // entities in play does not allocate.
   std::deque<std::vector<Ref<Entity>>> activationScratch_;
   size_t activationDepth_ = 0;
+  // The same for tear-downs, which nest when a destroy handler destroys something else.
+  std::deque<std::vector<Ref<Entity>>> destructionScratch_;
+  size_t destructionDepth_ = 0;
 };
 
 }  // namespace engine

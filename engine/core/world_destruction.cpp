@@ -1,6 +1,17 @@
-// Destruction in a world: at the end of the frame, after a delay, or at once. Disable handlers
-// run top-down while the subtree is whole, then destroy handlers, then the objects are freed;
-// references to them read empty from then on.
+// Destruction in a world: at the end of the frame, after a delay, or at once.
+//
+// Tearing an entity down runs the disable handlers of its subtree top-down while the subtree is
+// whole, then the destroy handlers, then stops the stepped routines and scheduled calls of its
+// components (handlers may have started some), and only then frees it; references to it read
+// empty from then on. Handlers may do anything meanwhile, so:
+//   - the subtree is listed by checked references and every component list is read afresh
+//     after each handler (VisitComponents): lists grow, entities go;
+//   - everything in the subtree is marked first, and asking again to destroy any of it changes
+//     nothing (it is going already, in order);
+//   - components and children that handlers add to a dying entity go with it: components
+//     without running (a dying entity is inactive, so they were never created), children after
+//     running their own handlers;
+//   - something else a handler destroys at once goes at once, in the middle (tear-downs nest).
 #include <algorithm>
 
 #include "core/world.h"
@@ -41,54 +52,81 @@ void World::DestroyNow(Object* object) {
 }
 
 void World::DestroyComponentNow(Component* c) {
+  if (c->tearingDown_) return;
+  c->tearingDown_ = true;
   c->destroying_ = true;
+  const Ref<Component> alive(c);
   if (c->live_) DisableComponent(*c);
+  if (alive && c->created_) {
+    c->created_ = false;  // runs once
+    c->OnDestroy();
+  }
+  if (!alive) return;  // a handler destroyed its entity, which took it along
   routines_.StopAllOf(c);
   scheduled_.CancelAll(c);
-  if (c->created_) c->OnDestroy();
+  if (c->entity_->tearingDown_) return;  // freed with its entity, whose tear-down reads the list
   auto& list = c->entity_->components_;
   auto it = std::find_if(list.begin(), list.end(), [c](const auto& p) { return p.get() == c; });
   if (it != list.end()) list.erase(it);
 }
 
 void World::DestroyEntityNow(Entity* root) {
-  MarkDestroying(*root);
-  // Disable handlers top-down while the subtree is still whole, then destroy handlers.
-  std::vector<Entity*> subtree{root};
-  for (size_t i = 0; i < subtree.size(); ++i) {
-    for (Entity* child : subtree[i]->children_) subtree.push_back(child);
-  }
-  for (Entity* e : subtree) {
-    e->activeInHierarchy_ = false;
-    for (const auto& c : e->components_) {
-      if (c->live_) DisableComponent(*c);
-      routines_.StopAllOf(c.get());
-      scheduled_.CancelAll(c.get());
-    }
-  }
-  for (Entity* e : subtree) {
-    for (size_t i = 0; i < e->components_.size(); ++i) {
-      Component* c = e->components_[i].get();
-      if (c->created_) {
-        c->created_ = false;  // runs once
-        c->OnDestroy();
-      }
-    }
-  }
+  if (root->tearingDown_) return;  // its tear-down is under way and frees it
+  const Ref<Entity> keep(root);
+  TearDown(*root);
+  if (!keep) return;
   root->DetachFromParent();
   FreeEntity(root);
 }
 
+void World::TearDown(Entity& root) {
+  MarkDestroying(root);
+  if (destructionDepth_ >= destructionScratch_.size()) destructionScratch_.emplace_back();
+  std::vector<Ref<Entity>>& subtree = destructionScratch_[destructionDepth_];
+  ++destructionDepth_;
+  subtree.clear();
+  subtree.emplace_back(&root);
+  for (size_t i = 0; i < subtree.size(); ++i) {
+    Entity* e = subtree[i].Get();
+    e->tearingDown_ = true;
+    for (const auto& c : e->components_) c->tearingDown_ = true;
+    for (Entity* child : e->children_) subtree.emplace_back(child);
+  }
+  for (const Ref<Entity>& ref : subtree) {
+    if (Entity* e = ref.Get()) e->activeInHierarchy_ = false;
+    VisitComponents(ref, [this](Component& c) {
+      if (c.live_) DisableComponent(c);
+    });
+  }
+  for (const Ref<Entity>& ref : subtree) {
+    VisitComponents(ref, [](Component& c) {
+      if (c.created_) {
+        c.created_ = false;  // runs once
+        c.OnDestroy();
+      }
+    });
+  }
+  for (const Ref<Entity>& ref : subtree) {
+    Entity* e = ref.Get();
+    if (!e) continue;
+    for (const auto& c : e->components_) {
+      routines_.StopAllOf(c.get());
+      scheduled_.CancelAll(c.get());
+    }
+  }
+  --destructionDepth_;
+}
+
 void World::FreeEntity(Entity* e) {
-  // Children added by destroy handlers go with their parent.
   while (!e->children_.empty()) {
     Entity* child = e->children_.back();
+    if (!child->tearingDown_) {
+      // Joined during the tear-down: its handlers run now, and may change the children again.
+      TearDown(*child);
+      continue;
+    }
     e->children_.pop_back();
     child->parent_ = nullptr;
-    for (const auto& c : child->components_) {
-      if (c->live_) DisableComponent(*c);
-      routines_.StopAllOf(c.get());
-    }
     FreeEntity(child);
   }
   const size_t index = e->worldIndex_;
@@ -97,6 +135,21 @@ void World::FreeEntity(Entity* e) {
     entities_[index]->worldIndex_ = index;
   }
   entities_.pop_back();  // frees the entity and its components
+}
+
+void World::DestroyRoots(SceneId scene) {
+  // Last first; handlers may add roots or destroy others meanwhile. A root whose tear-down is
+  // already under way (one of its handlers asked for this) is left to it.
+  for (;;) {
+    const SceneRecord* r = FindScene(scene);
+    if (!r) return;
+    Entity* next = nullptr;
+    for (auto it = r->roots.rbegin(); it != r->roots.rend() && !next; ++it) {
+      if (!(*it)->tearingDown_) next = *it;
+    }
+    if (!next) return;
+    DestroyEntityNow(next);
+  }
 }
 
 void World::ProcessDestruction() {

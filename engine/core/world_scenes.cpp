@@ -49,12 +49,8 @@ std::vector<SceneId> World::LoadedScenesInOrder() const {
 
 void World::DestroyScene(SceneId scene) {
   if (scene == survivorScene_ || scene == templateScene_) return;
-  SceneRecord* r = FindScene(scene);
-  if (!r) return;
-  while (!r->roots.empty()) {
-    DestroyEntityNow(r->roots.back());
-    r = FindScene(scene);
-  }
+  if (!FindScene(scene)) return;
+  DestroyRoots(scene);
   sceneRecords_.erase(std::remove_if(sceneRecords_.begin(), sceneRecords_.end(),
                                      [&](const SceneRecord& s) { return s.id == scene; }),
                       sceneRecords_.end());

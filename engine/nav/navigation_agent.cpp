@@ -10,15 +10,6 @@ NavigationAgent::~NavigationAgent() {
   }
 }
 
-void NavigationAgent::ValidateFields(std::vector<FieldIssue>& issues) const {
-  if (speed < 0) issues.push_back({"speed", "must be 0 or more"});
-  if (acceleration < 0) issues.push_back({"acceleration", "must be 0 or more"});
-  if (angularSpeed < 0) issues.push_back({"angularSpeed", "must be 0 or more"});
-  if (!(radius > 0)) issues.push_back({"radius", "must be more than 0"});
-  if (!(height > 0)) issues.push_back({"height", "must be more than 0"});
-  if (stoppingDistance < 0) issues.push_back({"stoppingDistance", "must be 0 or more"});
-}
-
 void NavigationAgent::SetDestination(const glm::vec3& destination) {
   destination_ = destination;
   targetPending_ = true;

@@ -18,6 +18,12 @@ namespace engine {
 
 class NavigationAgent final : public Component {
  public:
+  // The crowd looks ahead in proportion to speed and radius: beyond these its search ranges
+  // stop being cell counts it can hold.
+  static constexpr double kMaxSpeed = 1000;
+  static constexpr double kMaxAcceleration = 10000;
+  static constexpr double kMaxSize = 100;  // radius, height
+
   ~NavigationAgent() override;
 
   // Designer fields.
@@ -29,19 +35,19 @@ class NavigationAgent final : public Component {
   float stoppingDistance = 0.0f;
 
   static void DeclareFields(FieldList<NavigationAgent>& f) {
-    f.Add("speed", &NavigationAgent::speed, 3.5f);
-    f.Add("acceleration", &NavigationAgent::acceleration, 8.0f);
-    f.Add("angularSpeed", &NavigationAgent::angularSpeed, 120.0f);
-    f.Add("radius", &NavigationAgent::radius, 0.5f);
-    f.Add("height", &NavigationAgent::height, 2.0f);
-    f.Add("stoppingDistance", &NavigationAgent::stoppingDistance, 0.0f);
+    f.Add("speed", &NavigationAgent::speed, 3.5f).Within(0, kMaxSpeed);
+    f.Add("acceleration", &NavigationAgent::acceleration, 8.0f).Within(0, kMaxAcceleration);
+    f.Add("angularSpeed", &NavigationAgent::angularSpeed, 120.0f).AtLeast(0);
+    f.Add("radius", &NavigationAgent::radius, 0.5f).MoreThan(0).AtMost(kMaxSize);
+    f.Add("height", &NavigationAgent::height, 2.0f).MoreThan(0).AtMost(kMaxSize);
+    f.Add("stoppingDistance", &NavigationAgent::stoppingDistance, 0.0f).AtLeast(0);
   }
-  void ValidateFields(std::vector<FieldIssue>& issues) const;
 
   void SetDestination(const glm::vec3& destination);
   std::optional<glm::vec3> Destination() const { return destination_; }
   void ClearDestination();
-  // Takes effect at once (the rivals' pace changes with every pickup).
+  // Takes effect at once (the rivals' pace changes with every pickup); the crowd moves the agent
+  // at no more than kMaxSpeed.
   void SetSpeed(float unitsPerSecond);
 
   // On the mesh and moving under the crowd's control.

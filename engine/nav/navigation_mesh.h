@@ -1,7 +1,9 @@
 #pragma once
 // The level's navigation mesh settings; the mesh is built when the component starts (once the
 // level's entities exist), from the static colliders of the loaded scenes. Put one in each
-// level scene.
+// level scene. Loading checks the settings against the static colliders of the mesh's own scene
+// (navigation_mesh_build.h's limits), so a level that would make an absurd height field is
+// refused before it runs.
 #include "core/component.h"
 #include "core/component_type.h"
 #include "core/fields.h"
@@ -19,12 +21,13 @@ class NavigationMesh final : public Component {
   float cellHeight = 0.2f;
 
   static void DeclareFields(FieldList<NavigationMesh>& f) {
-    f.Add("agentRadius", &NavigationMesh::agentRadius, 0.5f);
-    f.Add("agentHeight", &NavigationMesh::agentHeight, 2.0f);
-    f.Add("agentMaxClimb", &NavigationMesh::agentMaxClimb, 0.4f);
-    f.Add("agentMaxSlope", &NavigationMesh::agentMaxSlope, 45.0f);
-    f.Add("cellSize", &NavigationMesh::cellSize, 0.35f);
-    f.Add("cellHeight", &NavigationMesh::cellHeight, 0.2f);
+    using L = NavigationLimits;
+    f.Add("agentRadius", &NavigationMesh::agentRadius, 0.5f).Within(0, L::kMaxAgentSize);
+    f.Add("agentHeight", &NavigationMesh::agentHeight, 2.0f).MoreThan(0).AtMost(L::kMaxAgentSize);
+    f.Add("agentMaxClimb", &NavigationMesh::agentMaxClimb, 0.4f).Within(0, L::kMaxAgentSize);
+    f.Add("agentMaxSlope", &NavigationMesh::agentMaxSlope, 45.0f).AtLeast(0).LessThan(90);
+    f.Add("cellSize", &NavigationMesh::cellSize, 0.35f).Within(L::kMinCellSize, L::kMaxCellSize);
+    f.Add("cellHeight", &NavigationMesh::cellHeight, 0.2f).Within(L::kMinCellSize, L::kMaxCellSize);
   }
   void ValidateFields(std::vector<FieldIssue>& issues) const;
 

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 #include <glm/glm.hpp>
 
@@ -114,7 +115,82 @@ void FillSolid(rcContext& ctx, rcHeightfield& hf, const NavigationGeometry& g, i
   }
 }
 
+// Figures worked out from the data, to four places: "1.176e+24", "40 x 400".
+std::string Rough(double v) {
+  if (std::floor(v) == v && std::abs(v) < 1e7) return NumberText(v);
+  char buffer[32];
+  std::snprintf(buffer, sizeof buffer, "%.4g", v);
+  return buffer;
+}
+
+std::string FirstIssue(const std::vector<FieldIssue>& issues) {
+  return issues.front().field.empty() ? issues.front().message : issues.front().field + ": " + issues.front().message;
+}
+
 }  // namespace
+
+void NavigationSettingsIssues(const NavigationBuildSettings& s, std::vector<FieldIssue>& issues) {
+  using L = NavigationLimits;
+  // The same words as the designer fields' declared limits.
+  // Compared as floats, as the declared limits are.
+  auto within = [&](const char* name, float v, double low, double high) {
+    const float lo = static_cast<float>(low), hi = static_cast<float>(high);
+    if (!(v >= lo && v <= hi)) {
+      issues.push_back({name, "must be from " + NumberText(lo) + " to " + NumberText(hi) + ", got " + NumberText(v)});
+      return false;
+    }
+    return true;
+  };
+  const bool cellSizeOk = within("cellSize", s.cellSize, L::kMinCellSize, L::kMaxCellSize);
+  within("cellHeight", s.cellHeight, L::kMinCellSize, L::kMaxCellSize);
+  const bool radiusOk = within("agentRadius", s.agentRadius, 0, L::kMaxAgentSize);
+  if (!(s.agentHeight > 0 && s.agentHeight <= static_cast<float>(L::kMaxAgentSize))) {
+    issues.push_back({"agentHeight", "must be more than 0 and at most " + NumberText(L::kMaxAgentSize) + ", got " +
+                                         NumberText(s.agentHeight)});
+  }
+  within("agentMaxClimb", s.agentMaxClimb, 0, L::kMaxAgentSize);
+  if (!(s.agentMaxSlope >= 0 && s.agentMaxSlope < 90)) {
+    issues.push_back({"agentMaxSlope", "must be at least 0 and less than 90, got " + NumberText(s.agentMaxSlope)});
+  }
+  if (cellSizeOk && radiusOk) {
+    const double cells = std::ceil(static_cast<double>(s.agentRadius) / s.cellSize);
+    if (cells > L::kMaxAgentRadiusCells) {
+      issues.push_back({"agentRadius", "is " + Rough(cells) + " cells wide at cellSize " + NumberText(s.cellSize) +
+                                           "; at most " + std::to_string(L::kMaxAgentRadiusCells) +
+                                           " (raise cellSize or narrow the agent)"});
+    }
+  }
+}
+
+void NavigationGridIssues(const glm::vec3& lo, const glm::vec3& hi, const NavigationBuildSettings& s,
+                          std::vector<FieldIssue>& issues) {
+  using L = NavigationLimits;
+  const glm::dvec3 span = glm::dvec3(hi) - glm::dvec3(lo);
+  if (!std::isfinite(span.x) || !std::isfinite(span.y) || !std::isfinite(span.z)) {
+    issues.push_back({"", "the level's static geometry reaches past finite coordinates"});
+    return;
+  }
+  // As Recast sizes the grid: cells across, rounded to the nearest.
+  const double across = std::floor(span.x / s.cellSize + 0.5), deep = std::floor(span.z / s.cellSize + 0.5);
+  const std::string extent = Rough(span.x) + " x " + Rough(span.z) + " units";
+  if (across < 1 || deep < 1) {
+    issues.push_back({"cellSize", "the level's static geometry, " + extent + ", is less than one cell across at cellSize " +
+                                      NumberText(s.cellSize) + " (lower cellSize)"});
+  } else if (across * deep > L::kMaxGridCells) {
+    issues.push_back({"cellSize", "the level's static geometry, " + extent + ", makes a grid of " +
+                                      Rough(across * deep) + " cells at cellSize " + NumberText(s.cellSize) +
+                                      "; at most " + NumberText(L::kMaxGridCells) +
+                                      " (raise cellSize or make the level smaller)"});
+  }
+  const double tall = span.y + s.agentHeight;  // room above the highest surface
+  const double layers = std::ceil(tall / s.cellHeight);
+  if (layers > L::kMaxGridLayers) {
+    issues.push_back({"cellHeight", "the level's static geometry with room for an agent above, " + Rough(tall) +
+                                        " units tall, makes " + Rough(layers) + " layers at cellHeight " +
+                                        NumberText(s.cellHeight) + "; at most " + std::to_string(L::kMaxGridLayers) +
+                                        " (raise cellHeight)"});
+  }
+}
 
 void NavMeshDeleter::operator()(dtNavMesh* mesh) const { dtFreeNavMesh(mesh); }
 
@@ -125,9 +201,13 @@ NavMeshPtr BuildNavigationMesh(const NavigationGeometry& geometry, const Navigat
   const std::vector<uint8_t>& walkable = geometry.walkable;
   const int triCount = static_cast<int>(indices.size() / 3);
   if (triCount == 0 || vertices.empty()) return error = "no static geometry to build on", nullptr;
-  if (!(s.cellSize > 0) || !(s.cellHeight > 0) || !(s.agentRadius >= 0) || !(s.agentHeight > 0) ||
-      !(s.agentMaxClimb >= 0) || !(s.agentMaxSlope >= 0 && s.agentMaxSlope < 90)) {
-    return error = "navigation settings out of range (sizes must be positive, slope below 90 degrees)", nullptr;
+  std::vector<FieldIssue> issues;
+  NavigationSettingsIssues(s, issues);
+  if (!issues.empty()) return error = FirstIssue(issues), nullptr;
+  for (const glm::vec3& v : vertices) {
+    if (!std::isfinite(v.x) || !std::isfinite(v.y) || !std::isfinite(v.z)) {
+      return error = "the level's static geometry reaches past finite coordinates", nullptr;
+    }
   }
 
   rcConfig cfg{};
@@ -147,11 +227,11 @@ NavMeshPtr BuildNavigationMesh(const NavigationGeometry& geometry, const Navigat
   const float* verts = &vertices[0].x;
   const int vertCount = static_cast<int>(vertices.size());
   rcCalcBounds(verts, vertCount, cfg.bmin, cfg.bmax);
+  NavigationGridIssues(glm::vec3(cfg.bmin[0], cfg.bmin[1], cfg.bmin[2]), glm::vec3(cfg.bmax[0], cfg.bmax[1], cfg.bmax[2]),
+                       s, issues);
+  if (!issues.empty()) return error = FirstIssue(issues), nullptr;
   cfg.bmax[1] += s.agentHeight;  // room above the highest surface
   rcCalcGridSize(cfg.bmin, cfg.bmax, cfg.cs, &cfg.width, &cfg.height);
-  if (static_cast<long long>(cfg.width) * cfg.height > 40'000'000LL) {
-    return error = "level too large for one navigation tile at this cell size", nullptr;
-  }
 
   rcContext ctx(false);
   Heightfield solid(rcAllocHeightfield());

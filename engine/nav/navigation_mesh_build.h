@@ -10,6 +10,8 @@
 
 #include <glm/glm.hpp>
 
+#include "core/component_type.h"
+
 class dtNavMesh;
 
 namespace engine {
@@ -22,6 +24,24 @@ struct NavigationBuildSettings {
   float cellSize = 0.35f;       // horizontal voxel size
   float cellHeight = 0.2f;      // vertical voxel size
 };
+
+// Limits of the settings, and of the height field they make over a level. Every value that
+// Recast turns into a count of cells stays within these, so nothing it computes overflows.
+struct NavigationLimits {
+  static constexpr double kMinCellSize = 0.01;  // cellSize and cellHeight
+  static constexpr double kMaxCellSize = 100;
+  static constexpr double kMaxAgentSize = 100;  // radius, height, climb
+  static constexpr int kMaxAgentRadiusCells = 127;  // Recast erodes by at most 2 x 127 cells
+  static constexpr double kMaxGridCells = 40'000'000;  // cells of the one tile, across x and z
+  static constexpr int kMaxGridLayers = 8191;         // cells up: Recast's highest span
+};
+
+// Rules of the settings alone (ranges, and the agent's width in cells), as issues by setting name.
+void NavigationSettingsIssues(const NavigationBuildSettings& settings, std::vector<FieldIssue>& issues);
+// Rules of the height field the settings make over geometry within these world bounds: worked
+// out in double, before anything is allocated.
+void NavigationGridIssues(const glm::vec3& boundsMin, const glm::vec3& boundsMax,
+                          const NavigationBuildSettings& settings, std::vector<FieldIssue>& issues);
 
 struct NavMeshDeleter {
   void operator()(dtNavMesh* mesh) const;
@@ -38,7 +58,8 @@ struct NavigationGeometry {
   std::vector<std::pair<int, int>> solids;  // (first triangle, triangle count)
 };
 
-// A mesh, or null with `error` saying why (nothing walkable, bad settings, too large...).
+// A mesh, or null with `error` saying why (nothing walkable, bad settings, too large...). The
+// settings and the grid are checked by the two functions above first.
 NavMeshPtr BuildNavigationMesh(const NavigationGeometry& geometry, const NavigationBuildSettings& settings,
                                std::string& error);
 

@@ -26,6 +26,15 @@ constexpr float kPartialRetrySeconds = 1.0f;
 
 float HorizontalDistance(const glm::vec3& a, const glm::vec3& b) { return glm::length(glm::vec2(a.x - b.x, a.z - b.z)); }
 
+// Within lo..hi, and lo for NaN: what code sets an agent to reaches the crowd only within the
+// limits its designer fields have.
+float Limit(float v, double lo, double hi) {
+  if (!(v >= static_cast<float>(lo))) return static_cast<float>(lo);
+  return v <= static_cast<float>(hi) ? v : static_cast<float>(hi);
+}
+float AgentRadius(const NavigationAgent& a) { return Limit(a.radius, 0.01, NavigationAgent::kMaxSize); }
+float AgentHeight(const NavigationAgent& a) { return Limit(a.height, 0.01, NavigationAgent::kMaxSize); }
+
 }  // namespace
 
 struct NavigationWorld::Impl {
@@ -56,7 +65,7 @@ NavigationWorld& NavigationWorld::Of(World& world) {
   return world.Service<NavigationWorld>([&world] {
     std::shared_ptr<NavigationWorld> nav(new NavigationWorld(world));
     NavigationWorld* n = nav.get();
-    world.AddHook(FramePhase::Tweens, [n] { n->Update(n->world().time().DeltaTime()); });
+    world.AddHook(FramePhase::Navigation, [n] { n->Update(n->world().time().DeltaTime()); });
     return nav;
   });
 }
@@ -207,10 +216,10 @@ void NavigationWorld::ApplyParameters(NavigationAgent& a) {
     return;
   }
   dtCrowdAgentParams p{};
-  p.radius = std::max(0.01f, a.radius);
-  p.height = std::max(0.01f, a.height);
-  p.maxAcceleration = std::max(0.0f, a.acceleration);
-  p.maxSpeed = std::max(0.0f, a.speed);
+  p.radius = AgentRadius(a);
+  p.height = AgentHeight(a);
+  p.maxAcceleration = Limit(a.acceleration, 0, NavigationAgent::kMaxAcceleration);
+  p.maxSpeed = Limit(a.speed, 0, NavigationAgent::kMaxSpeed);
   // Look ahead in proportion to how far the agent goes in a second, so fast racers still steer.
   p.collisionQueryRange = std::max(p.radius * 12.0f, p.maxSpeed * 0.5f);
   p.pathOptimizationRange = std::max(p.radius * 30.0f, p.maxSpeed * 2.0f);
@@ -230,10 +239,10 @@ void NavigationWorld::PlaceAgent(NavigationAgent& a) {
   const glm::vec3 at = a.transform().Position();
   dtPolyRef ref;
   glm::vec3 on;
-  if (!impl_->Nearest(at, glm::vec3(2, std::max(2.0f, a.height), 2), ref, on)) return;  // off the mesh: later
+  if (!impl_->Nearest(at, glm::vec3(2, std::max(2.0f, AgentHeight(a)), 2), ref, on)) return;  // off the mesh: later
   dtCrowdAgentParams p{};
-  p.radius = std::max(0.01f, a.radius);
-  p.height = std::max(0.01f, a.height);
+  p.radius = AgentRadius(a);
+  p.height = AgentHeight(a);
   const int index = impl_->crowd->addAgent(&on.x, &p);
   if (index < 0) return;
   a.crowdIndex_ = index;
@@ -251,7 +260,7 @@ void NavigationWorld::RequestTarget(NavigationAgent& a) {
   const glm::vec3& goal = *a.destination_;
   // Reach far for the nearest walkable point: a destination inside a wall still draws the agent
   // to the wall's foot.
-  if (!impl_->Nearest(goal, glm::vec3(8, std::max(4.0f, a.height * 2), 8), ref, on) ||
+  if (!impl_->Nearest(goal, glm::vec3(8, std::max(4.0f, AgentHeight(a) * 2), 8), ref, on) ||
       !impl_->crowd->requestMoveTarget(a.crowdIndex_, ref, &on.x)) {
     a.targetPending_ = true;
     a.retryIn_ = kRetrySeconds;
@@ -259,7 +268,7 @@ void NavigationWorld::RequestTarget(NavigationAgent& a) {
     return;
   }
   a.targetPending_ = false;
-  a.partial_ = HorizontalDistance(on, goal) > 0.1f || std::abs(on.y - goal.y) > a.height;
+  a.partial_ = HorizontalDistance(on, goal) > 0.1f || std::abs(on.y - goal.y) > AgentHeight(a);
   a.retryIn_ = kPartialRetrySeconds;
 }
 

@@ -25,6 +25,9 @@ class Collider : public Component {
  public:
   ~Collider() override;
 
+  // The largest size or radius of a shape, in its entity's units.
+  static constexpr double kMaxExtent = 100000;
+
   // Designer fields (shared by every shape).
   bool isTrigger = false;
   glm::vec3 center{0.0f};

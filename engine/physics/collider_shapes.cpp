@@ -54,17 +54,9 @@ float MaxAbs(const glm::vec3& v) { return std::max({std::abs(v.x), std::abs(v.y)
 
 // ---- designer-data rules ------------------------------------------------------------------------
 
-void BoxCollider::ValidateFields(std::vector<FieldIssue>& issues) const {
-  if (size.x < 0 || size.y < 0 || size.z < 0) Issue(issues, "size", "every size must be 0 or more");
-}
-
-void SphereCollider::ValidateFields(std::vector<FieldIssue>& issues) const {
-  if (radius < 0) Issue(issues, "radius", "must be 0 or more");
-}
+// Sizes and radii are limited where they are declared.
 
 void CapsuleCollider::ValidateFields(std::vector<FieldIssue>& issues) const {
-  if (radius < 0) Issue(issues, "radius", "must be 0 or more");
-  if (height < 0) Issue(issues, "height", "must be 0 or more");
   if (direction < 0 || direction > 2) Issue(issues, "direction", "must be 0 (x), 1 (y) or 2 (z)");
 }
 

@@ -11,9 +11,8 @@ class BoxCollider final : public Collider {
 
   static void DeclareFields(FieldList<BoxCollider>& f) {
     Collider::DeclareFields(f);
-    f.Add("size", &BoxCollider::size, glm::vec3(1.0f));
+    f.Add("size", &BoxCollider::size, glm::vec3(1.0f)).Within(0, kMaxExtent);
   }
-  void ValidateFields(std::vector<FieldIssue>& issues) const;
 
   ColliderShape Shape() const override { return ColliderShape::Box; }
   void AppendWorldTriangles(std::vector<glm::vec3>& vertices, std::vector<int>& indices) const override;
@@ -25,9 +24,8 @@ class SphereCollider final : public Collider {
 
   static void DeclareFields(FieldList<SphereCollider>& f) {
     Collider::DeclareFields(f);
-    f.Add("radius", &SphereCollider::radius, 0.5f);
+    f.Add("radius", &SphereCollider::radius, 0.5f).Within(0, kMaxExtent);
   }
-  void ValidateFields(std::vector<FieldIssue>& issues) const;
 
   ColliderShape Shape() const override { return ColliderShape::Sphere; }
   void AppendWorldTriangles(std::vector<glm::vec3>& vertices, std::vector<int>& indices) const override;
@@ -42,8 +40,8 @@ class CapsuleCollider final : public Collider {
 
   static void DeclareFields(FieldList<CapsuleCollider>& f) {
     Collider::DeclareFields(f);
-    f.Add("radius", &CapsuleCollider::radius, 0.5f);
-    f.Add("height", &CapsuleCollider::height, 2.0f);
+    f.Add("radius", &CapsuleCollider::radius, 0.5f).Within(0, kMaxExtent);
+    f.Add("height", &CapsuleCollider::height, 2.0f).Within(0, kMaxExtent);
     f.Add("direction", &CapsuleCollider::direction, 1);
   }
   void ValidateFields(std::vector<FieldIssue>& issues) const;

@@ -9,13 +9,16 @@ namespace engine {
 
 class TriangleMeshCollider final : public Collider {
  public:
+  static constexpr size_t kMaxVertices = 1'000'000;
+  static constexpr size_t kMaxIndices = 3'000'000;
+
   std::vector<glm::vec3> vertices;
   std::vector<int> triangles;  // three vertex indices per triangle
 
   static void DeclareFields(FieldList<TriangleMeshCollider>& f) {
     Collider::DeclareFields(f);
-    f.Add("vertices", &TriangleMeshCollider::vertices);
-    f.Add("triangles", &TriangleMeshCollider::triangles);
+    f.Add("vertices", &TriangleMeshCollider::vertices).MaxCount(kMaxVertices);
+    f.Add("triangles", &TriangleMeshCollider::triangles).MaxCount(kMaxIndices);
   }
   void ValidateFields(std::vector<FieldIssue>& issues) const;
 

@@ -5,17 +5,15 @@
 namespace engine {
 
 void BoxMesh::Validate(std::vector<std::pair<std::string, std::string>>& issues) const {
+  // Box sizes and count are limited where they are declared.
   if (boxes.empty()) issues.push_back({"boxes", "a box mesh needs at least one box"});
-  for (size_t i = 0; i < boxes.size(); ++i) {
-    const glm::vec3& s = boxes[i].size;
-    if (!(s.x > 0.0f && s.y > 0.0f && s.z > 0.0f))
-      issues.push_back({"boxes[" + std::to_string(i) + "].size", "every side must be greater than 0"});
-  }
 }
 
 std::shared_ptr<const Mesh> BoxMesh::Build(const std::string& name) const {
   auto mesh = std::make_shared<Mesh>();
   mesh->name = name;
+  mesh->vertices.reserve(boxes.size() * 24);
+  mesh->indices.reserve(boxes.size() * 36);
   for (const BoxMeshPart& b : boxes) {
     const glm::mat4 placement = glm::translate(glm::mat4(1.0f), b.position) * glm::mat4_cast(b.rotation) *
                                 glm::scale(glm::mat4(1.0f), b.size);
@@ -28,16 +26,11 @@ std::shared_ptr<const Mesh> BoxMesh::Build(const std::string& name) const {
 std::shared_ptr<BoxMesh> AssetTraits<BoxMesh>::Load(AssetDatabase& db, const std::string& path,
                                                     LoadErrors& errors) {
   Json j;
-  if (!db.ReadJson(path, j, errors)) return nullptr;
+  if (!ReadDataAssetJson(db, path, BoxMesh::kTypeName, j, errors)) return nullptr;
   FieldReadContext ctx;
   ctx.errors = &errors;
   ctx.where.file = path;
   ctx.assets = &db;
-  if (!j.is_object() || !j.contains("type") || j["type"] != BoxMesh::kTypeName) {
-    ctx.fieldPath = "type";
-    ctx.Fail(std::string("expected a data asset of type \"") + BoxMesh::kTypeName + "\"");
-    return nullptr;
-  }
   auto asset = std::make_shared<BoxMesh>();
   if (!FieldsOf<BoxMesh>().ReadObject(j, asset.get(), ctx, {"type"})) return nullptr;
   std::vector<std::pair<std::string, std::string>> issues;
@@ -66,6 +59,9 @@ bool FieldCodec<MeshRef>::Read(const Json& j, MeshRef& out, FieldReadContext& ct
     return true;
   }
   if (!ctx.assets) return ctx.Fail("\"" + name + "\" is not a built-in mesh, and asset paths are not allowed here"), false;
+  if (const std::string problem = ctx.assets->KindProblem<BoxMesh>(name); !problem.empty()) {
+    return ctx.Fail(problem), false;
+  }
   LoadErrors inner;
   auto asset = ctx.assets->Load<BoxMesh>(name, inner);
   if (ctx.errors) ctx.errors->Append(inner);

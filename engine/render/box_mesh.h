@@ -3,9 +3,9 @@
 //   {"type": "BoxMesh", "boxes": [
 //     {"position": [0, 0.2, 0], "size": [0.6, 0.1, 1.4]},
 //     {"position": [0, 0.45, -0.3], "size": [0.5, 0.4, 0.5], "rotation": [10, 0, 0], "color": "#333333"}]}
-// position is the box centre, size its full extents (every side > 0), rotation Euler degrees,
-// color a vertex colour that multiplies the material's. The boxes merge into one mesh, drawn
-// in one call per material.
+// position is the box centre, size its full extents (every side > 0, at most kMaxBoxSize),
+// rotation Euler degrees, color a vertex colour that multiplies the material's. The boxes merge
+// into one mesh (at most kMaxBoxes), drawn in one call per material.
 //
 // MeshRef is what a renderer's "mesh" field holds: a built-in name ("box", "cylinder",
 // "sphere", "plane", "quad") or the path of a box-mesh file ("meshes/skateboard.json").
@@ -24,6 +24,8 @@
 namespace engine {
 
 struct BoxMeshPart {
+  static constexpr float kMaxBoxSize = 100000.0f;
+
   glm::vec3 position{0.0f};
   glm::vec3 size{1.0f};
   glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
@@ -31,7 +33,7 @@ struct BoxMeshPart {
 
   static void DeclareFields(FieldList<BoxMeshPart>& f) {
     f.Add("position", &BoxMeshPart::position, glm::vec3(0.0f));
-    f.Add("size", &BoxMeshPart::size, glm::vec3(1.0f));
+    f.Add("size", &BoxMeshPart::size, glm::vec3(1.0f)).MoreThan(0).AtMost(kMaxBoxSize);
     f.Add("rotation", &BoxMeshPart::rotation, glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
     f.Add("color", &BoxMeshPart::color, Color::White());
   }
@@ -39,11 +41,12 @@ struct BoxMeshPart {
 
 struct BoxMesh {
   static constexpr const char* kTypeName = "BoxMesh";
+  static constexpr size_t kMaxBoxes = 10000;
 
   std::vector<BoxMeshPart> boxes;
   std::shared_ptr<const Mesh> mesh;  // built from the boxes at load
 
-  static void DeclareFields(FieldList<BoxMesh>& f) { f.Add("boxes", &BoxMesh::boxes); }
+  static void DeclareFields(FieldList<BoxMesh>& f) { f.Add("boxes", &BoxMesh::boxes).MaxCount(kMaxBoxes); }
   // The rules of the data, as messages for LoadError (field, message).
   void Validate(std::vector<std::pair<std::string, std::string>>& issues) const;
   std::shared_ptr<const Mesh> Build(const std::string& name) const;

@@ -13,11 +13,12 @@
 //
 // It adds two hooks, in this order of the frame:
 //   Input phase:  input.BeginFrame(); display.PumpEvents(input); screen size -> render world.
-//                 Hooks that feed scripted input must be added after Create.
+//                 Scripted input is fed after it: in the UiInput phase, or by an Input hook
+//                 added after Create.
 //   Render phase: build the frame, draw it and the canvas, take a requested screenshot, present;
 //                 then empty the render world's debug lines. The canvas list and the debug
-//                 lines are read here: fill them earlier (after-update, or a Render hook
-//                 added before Create).
+//                 lines are read here: fill them earlier (after-update, or a UiDraw or
+//                 DebugDraw hook; see core/frame_loop.h).
 // Headless (null display) the render hook only handles screenshot requests (they fail: there
 // are no pixels) and drops the debug lines; nothing touches GL.
 //

@@ -12,8 +12,8 @@ class HighlightEffect : public Component {
  public:
   static void DeclareFields(FieldList<HighlightEffect>& f) {
     f.Add("color", &HighlightEffect::color, Color{1.0f, 0.85f, 0.35f, 1.0f});
-    f.Add("intensity", &HighlightEffect::intensity, 1.5f);
-    f.Add("width", &HighlightEffect::width, 0.6f);
+    f.Add("intensity", &HighlightEffect::intensity, 1.5f).AtLeast(0);
+    f.Add("width", &HighlightEffect::width, 0.6f).Within(0, 1);
   }
 
   Color color{1.0f, 0.85f, 0.35f, 1.0f};

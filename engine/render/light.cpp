@@ -8,7 +8,6 @@ void DirectionalLight::ValidateFields(std::vector<FieldIssue>& issues) const {
   if (intensity < 0.0f) issues.push_back({"intensity", "must not be negative"});
   if (shadowStrength < 0.0f || shadowStrength > 1.0f)
     issues.push_back({"shadowStrength", "must be between 0 and 1"});
-  if (!(shadowDistance > 0.0f)) issues.push_back({"shadowDistance", "must be greater than 0"});
 }
 
 void DirectionalLight::OnEnable() {

@@ -12,12 +12,14 @@ namespace engine {
 
 class DirectionalLight : public Component {
  public:
+  static constexpr double kMaxShadowDistance = 10000;  // the shadow map's reach is a size
+
   static void DeclareFields(FieldList<DirectionalLight>& f) {
     f.Add("color", &DirectionalLight::color, Color::White());
     f.Add("intensity", &DirectionalLight::intensity, 1.0f);
     f.Add("shadows", &DirectionalLight::shadows, true);
     f.Add("shadowStrength", &DirectionalLight::shadowStrength, 0.6f);
-    f.Add("shadowDistance", &DirectionalLight::shadowDistance, 60.0f);
+    f.Add("shadowDistance", &DirectionalLight::shadowDistance, 60.0f).MoreThan(0).AtMost(kMaxShadowDistance);
   }
   void ValidateFields(std::vector<FieldIssue>& issues) const;
 

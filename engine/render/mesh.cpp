@@ -37,6 +37,7 @@ std::shared_ptr<Mesh> MakeBox() {
   auto m = std::make_shared<Mesh>();
   m->name = "box";
   m->AddBox(glm::mat4(1.0f));
+  m->ComputeBounds();
   return m;
 }
 
@@ -156,7 +157,6 @@ void Mesh::AddBox(const glm::mat4& placement, uint32_t color) {
     }
     AddQuad(corners, glm::normalize(normalMatrix * face.normal), color);
   }
-  ComputeBounds();
 }
 
 std::shared_ptr<const Mesh> GetBuiltinMesh(BuiltinMesh kind) {

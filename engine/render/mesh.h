@@ -40,6 +40,8 @@ class Mesh {
   glm::vec3 boundsMin{0.0f};
   glm::vec3 boundsMax{0.0f};
 
+  // Sets the bounds from the vertices: call once the mesh is assembled (the Add functions leave
+  // the bounds alone, so that assembling stays linear in the parts).
   void ComputeBounds();
   // Appends a quad from its corners as seen from its front: bottom-left, bottom-right,
   // top-right, top-left; normal and colour shared.

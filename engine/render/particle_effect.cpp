@@ -12,16 +12,11 @@
 namespace engine {
 
 void ParticleEffect::ValidateFields(std::vector<FieldIssue>& issues) const {
+  // Counts, the rate and sizes are limited where they are declared.
   if (duration < 0.0f) issues.push_back({"duration", "must not be negative"});
-  if (burst < 0) issues.push_back({"burst", "must not be negative"});
-  if (rate < 0.0f) issues.push_back({"rate", "must not be negative"});
-  if (maxParticles < 1 || maxParticles > 10000) issues.push_back({"maxParticles", "must be between 1 and 10000"});
   if (!(lifetime > 0.0f)) issues.push_back({"lifetime", "must be greater than 0"});
   if (speedVariance < 0.0f) issues.push_back({"speedVariance", "must not be negative"});
   if (spread < 0.0f || spread > 180.0f) issues.push_back({"spread", "must be between 0 and 180 degrees"});
-  if (radius < 0.0f) issues.push_back({"radius", "must not be negative"});
-  if (startSize < 0.0f) issues.push_back({"startSize", "must not be negative"});
-  if (endSize < 0.0f) issues.push_back({"endSize", "must not be negative"});
 }
 
 float ParticleEffect::NextFloat() {
@@ -109,7 +104,7 @@ glm::vec3 ParticleEffect::DrawPosition(const Particle& p) const {
 void ParticleEffect::OnEnable() {
   rng_ ^= Id().index * 2654435761u;
   if (rng_ == 0) rng_ = 0x9E3779B9u;
-  particles_.reserve(static_cast<size_t>(std::clamp(maxParticles, 1, 10000)));
+  particles_.reserve(static_cast<size_t>(std::clamp(maxParticles, 1, kMaxParticles)));
   if (RenderWorld* rw = RenderWorld::Of(world())) rw->Add(*this);
   if (playOnEnable) Play();
 }

@@ -32,23 +32,27 @@ struct Particle {
 
 class ParticleEffect : public Component {
  public:
+  static constexpr int kMaxParticles = 10000;  // alive at once, and in one burst
+  static constexpr double kMaxRate = 100000;   // per second
+  static constexpr double kMaxSize = 1000;     // emission radius and particle sizes
+
   static void DeclareFields(FieldList<ParticleEffect>& f) {
     f.Add("playOnEnable", &ParticleEffect::playOnEnable, false);
     f.Add("loop", &ParticleEffect::loop, false);
     f.Add("duration", &ParticleEffect::duration, 0.5f);
-    f.Add("burst", &ParticleEffect::burst, 12);
-    f.Add("rate", &ParticleEffect::rate, 0.0f);
-    f.Add("maxParticles", &ParticleEffect::maxParticles, 200);
+    f.Add("burst", &ParticleEffect::burst, 12).Within(0, kMaxParticles);
+    f.Add("rate", &ParticleEffect::rate, 0.0f).Within(0, kMaxRate);
+    f.Add("maxParticles", &ParticleEffect::maxParticles, 200).Within(1, kMaxParticles);
     f.Add("lifetime", &ParticleEffect::lifetime, 0.8f);
     f.Add("speed", &ParticleEffect::speed, 3.0f);
     f.Add("speedVariance", &ParticleEffect::speedVariance, 1.0f);
     f.Add("spread", &ParticleEffect::spread, 35.0f);
-    f.Add("radius", &ParticleEffect::radius, 0.1f);
+    f.Add("radius", &ParticleEffect::radius, 0.1f).Within(0, kMaxSize);
     f.Add("gravity", &ParticleEffect::gravity, 6.0f);
     f.Add("startColor", &ParticleEffect::startColor, Color::White());
     f.Add("endColor", &ParticleEffect::endColor, Color{1, 1, 1, 0});
-    f.Add("startSize", &ParticleEffect::startSize, 0.25f);
-    f.Add("endSize", &ParticleEffect::endSize, 0.05f);
+    f.Add("startSize", &ParticleEffect::startSize, 0.25f).Within(0, kMaxSize);
+    f.Add("endSize", &ParticleEffect::endSize, 0.05f).Within(0, kMaxSize);
     f.Add("worldSpace", &ParticleEffect::worldSpace, true);
   }
   void ValidateFields(std::vector<FieldIssue>& issues) const;

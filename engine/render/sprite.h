@@ -21,6 +21,7 @@ bool LoadImageFile(const std::string& file, Image& out, std::string& error);
 
 template <>
 struct AssetTraits<Sprite> {
+  static constexpr AssetKind kKind = AssetKind::Sprite;
   static std::shared_ptr<Sprite> Load(AssetDatabase& db, const std::string& path, LoadErrors& errors);
 };
 

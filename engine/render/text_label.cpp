@@ -4,10 +4,6 @@
 
 namespace engine {
 
-void TextLabel::ValidateFields(std::vector<FieldIssue>& issues) const {
-  if (!(size > 0.0f)) issues.push_back({"size", "must be greater than 0"});
-}
-
 void TextLabel::OnEnable() {
   if (RenderWorld* rw = RenderWorld::Of(world())) rw->Add(*this);
 }

@@ -27,15 +27,16 @@ struct EnumNames<TextAlign> {
 
 class TextLabel : public Component {
  public:
+  static constexpr double kMaxSize = 1000;  // world units
+
   static void DeclareFields(FieldList<TextLabel>& f) {
     f.Add("text", &TextLabel::text, std::string());
-    f.Add("size", &TextLabel::size, 0.5f);
+    f.Add("size", &TextLabel::size, 0.5f).MoreThan(0).AtMost(kMaxSize);
     f.Add("color", &TextLabel::color, Color::White());
     f.Add("align", &TextLabel::align, TextAlign::Center);
     f.Add("bold", &TextLabel::bold, true);
     f.Add("billboard", &TextLabel::billboard, false);
   }
-  void ValidateFields(std::vector<FieldIssue>& issues) const;
 
   std::string text;
   float size = 0.5f;

@@ -11,8 +11,6 @@ constexpr size_t kMaxPoints = 256;
 
 void TrailRenderer::ValidateFields(std::vector<FieldIssue>& issues) const {
   if (!(time > 0.0f)) issues.push_back({"time", "must be greater than 0"});
-  if (startWidth < 0.0f) issues.push_back({"startWidth", "must not be negative"});
-  if (endWidth < 0.0f) issues.push_back({"endWidth", "must not be negative"});
   if (minVertexDistance < 0.0f) issues.push_back({"minVertexDistance", "must not be negative"});
 }
 

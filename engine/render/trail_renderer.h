@@ -16,10 +16,12 @@ namespace engine {
 
 class TrailRenderer : public Component {
  public:
+  static constexpr double kMaxWidth = 1000;
+
   static void DeclareFields(FieldList<TrailRenderer>& f) {
     f.Add("time", &TrailRenderer::time, 0.4f);
-    f.Add("startWidth", &TrailRenderer::startWidth, 0.3f);
-    f.Add("endWidth", &TrailRenderer::endWidth, 0.0f);
+    f.Add("startWidth", &TrailRenderer::startWidth, 0.3f).Within(0, kMaxWidth);
+    f.Add("endWidth", &TrailRenderer::endWidth, 0.0f).Within(0, kMaxWidth);
     f.Add("startColor", &TrailRenderer::startColor, Color{1, 1, 1, 0.8f});
     f.Add("endColor", &TrailRenderer::endColor, Color{1, 1, 1, 0});
     f.Add("minVertexDistance", &TrailRenderer::minVertexDistance, 0.1f);

@@ -17,14 +17,11 @@ struct EnabledCanvases {
 void Canvas::DeclareFields(FieldList<Canvas>& f) {
   f.Add("renderMode", &Canvas::renderMode, CanvasRenderMode::ScreenSpace);
   f.Add("sortOrder", &Canvas::sortOrder, 0);
-  f.Add("referenceResolution", &Canvas::referenceResolution, glm::vec2(1080.0f, 1920.0f));
+  f.Add("referenceResolution", &Canvas::referenceResolution, glm::vec2(1080.0f, 1920.0f)).Within(1, kMaxResolution);
   f.Add("matchWidthOrHeight", &Canvas::matchWidthOrHeight, 0.5f);
 }
 
 void Canvas::ValidateFields(std::vector<FieldIssue>& issues) const {
-  if (!(referenceResolution.x > 0 && referenceResolution.y > 0)) {
-    issues.push_back({"referenceResolution", "width and height must be greater than 0"});
-  }
   if (!(matchWidthOrHeight >= 0 && matchWidthOrHeight <= 1)) {
     issues.push_back({"matchWidthOrHeight", "must be between 0 and 1"});
   }

@@ -33,6 +33,8 @@ using WorldToScreenFn = std::function<bool(const glm::vec3& world, glm::vec3& sc
 
 class Canvas final : public Widget {
  public:
+  static constexpr double kMaxResolution = 100000;  // canvas units, each way
+
   static void DeclareFields(FieldList<Canvas>& f);
   void ValidateFields(std::vector<FieldIssue>& issues) const;
 

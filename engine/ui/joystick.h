@@ -22,7 +22,7 @@ class Joystick final : public Widget {
   static void DeclareFields(FieldList<Joystick>& f) {
     f.Add("background", &Joystick::background);
     f.Add("handle", &Joystick::handle);
-    f.Add("handleRange", &Joystick::handleRange, 1.0f);
+    f.Add("handleRange", &Joystick::handleRange, 1.0f).MoreThan(0).AtMost(100);
     f.Add("deadZone", &Joystick::deadZone, 0.0f);
     f.Add("keyboardInput", &Joystick::keyboardInput, true);
     f.Add("gamepadInput", &Joystick::gamepadInput, true);
@@ -30,7 +30,6 @@ class Joystick final : public Widget {
   }
 
   void ValidateFields(std::vector<FieldIssue>& issues) const {
-    if (!(handleRange > 0)) issues.push_back({"handleRange", "must be greater than 0"});
     if (!(deadZone >= 0 && deadZone < 1)) issues.push_back({"deadZone", "must be at least 0 and below 1"});
     if (!(gamepadDeadZone >= 0 && gamepadDeadZone < 1)) {
       issues.push_back({"gamepadDeadZone", "must be at least 0 and below 1"});

@@ -13,7 +13,7 @@ void RectTransform::DeclareFields(FieldList<RectTransform>& f) {
   f.Add("anchorMax", &RectTransform::anchorMax, glm::vec2(0.5f));
   f.Add("pivot", &RectTransform::pivot, glm::vec2(0.5f));
   f.Add("anchoredPosition", &RectTransform::anchoredPosition_, glm::vec2(0.0f));
-  f.Add("sizeDelta", &RectTransform::sizeDelta, glm::vec2(100.0f));
+  f.Add("sizeDelta", &RectTransform::sizeDelta, glm::vec2(100.0f)).Within(-kMaxSize, kMaxSize);
 }
 
 void RectTransform::ValidateFields(std::vector<FieldIssue>& issues) const {

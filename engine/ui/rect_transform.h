@@ -33,6 +33,8 @@ class Widget;
 
 class RectTransform final : public Component {
  public:
+  static constexpr double kMaxSize = 1000000;  // canvas units, either way
+
   static void DeclareFields(FieldList<RectTransform>& f);
   void ValidateFields(std::vector<FieldIssue>& issues) const;
   // The rect transform of an entity, or null.

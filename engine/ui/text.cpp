@@ -12,10 +12,10 @@ void Text::DeclareFields(FieldList<Text>& f) {
   Drawable::DeclareFields(f, Color{0.196f, 0.196f, 0.196f, 1.0f});
   f.Add("text", &Text::text);
   f.Add("font", &Text::font, FontFace::Sans);
-  f.Add("fontSize", &Text::fontSize, 40.0f);
+  f.Add("fontSize", &Text::fontSize, 40.0f).MoreThan(0).AtMost(kMaxFontSize);
   f.Add("alignment", &Text::alignment, TextAlignment::UpperLeft);
   f.Add("wrap", &Text::wrap, true);
-  f.Add("lineSpacing", &Text::lineSpacing, 1.0f);
+  f.Add("lineSpacing", &Text::lineSpacing, 1.0f).MoreThan(0).AtMost(kMaxLineSpacing);
 }
 
 const TextLayoutResult& Text::Layout() {

@@ -21,11 +21,10 @@ using engine::TextAlignment;
 
 class Text final : public Drawable {
  public:
+  static constexpr double kMaxFontSize = 1000;  // canvas units
+  static constexpr double kMaxLineSpacing = 100;
+
   static void DeclareFields(FieldList<Text>& f);
-  void ValidateFields(std::vector<FieldIssue>& issues) const {
-    if (!(fontSize > 0)) issues.push_back({"fontSize", "must be greater than 0"});
-    if (!(lineSpacing > 0)) issues.push_back({"lineSpacing", "must be greater than 0"});
-  }
 
   std::string text;
   FontFace font = FontFace::Sans;

@@ -53,11 +53,11 @@ UiSystem::~UiSystem() {
 }
 
 void UiSystem::InstallInputHook() {
-  if (!inputHook_) inputHook_ = world_.AddHook(FramePhase::Input, [this] { InputStep(); });
+  if (!inputHook_) inputHook_ = world_.AddHook(FramePhase::UiInput, [this] { InputStep(); });
 }
 
 void UiSystem::InstallRenderHook() {
-  if (!renderHook_) renderHook_ = world_.AddHook(FramePhase::Render, [this] { BuildDrawList(); });
+  if (!renderHook_) renderHook_ = world_.AddHook(FramePhase::UiDraw, [this] { BuildDrawList(); });
 }
 
 void UiSystem::RemoveHooks() {

@@ -10,17 +10,10 @@
 // sortOrder (ties in hierarchy order); inside a canvas, hierarchy order. Hit testing walks the
 // same order backwards, front to back.
 //
-// Hook order: the input hook must run after the window's (which starts the input frame and
-// feeds the events), the render hook before the renderer's (which draws DrawList()). With
-// Graphics, which adds both of its hooks at once:
-//
-//   engine::ui::UiSystem ui(world, input);
-//   ui.InstallRenderHook();                      // before Graphics::Create
-//   auto graphics = engine::Graphics::Create(world, *display, &input, error);
-//   ui.InstallInputHook();                       // after it
-//   graphics->SetCanvas(&ui.DrawList());
-//
-// InstallHooks() adds both at once (headless tools and tests that feed input themselves).
+// Hooks: the input hook runs in the UiInput phase, after the window's Input hook has started the
+// input frame and fed its events; the render hook in the UiDraw phase, before the renderer's
+// Render hook draws DrawList() (see core/frame_loop.h), whichever was added first.
+// InstallHooks() adds both.
 #include <vector>
 
 #include <glm/glm.hpp>

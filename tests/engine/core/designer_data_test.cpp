@@ -4,6 +4,7 @@
 #include <fstream>
 
 #include "core/asset_check.h"
+#include "core/entity_file.h"
 #include "core/scene_manager.h"
 #include "test_components.h"
 
@@ -131,6 +132,116 @@ TEST_F(DesignerData, ErrorsNameFileEntityComponentAndField) {
     EXPECT_NE(errors.Format().find(c.expected), std::string::npos)
         << "scene: " << c.scene << "\nerrors:\n" << errors.Format();
   }
+}
+
+TEST_F(DesignerData, APathNamingSeveralEntitiesIsAnErrorListingThem) {
+  struct Case {
+    const char* entities;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {R"({"name": "Racer", "components": [{"type": "Everything", "target": "Racer/Wheel"}],
+           "children": [{"name": "Wheel"}, {"name": "Body"}, {"name": "Wheel"}]})",
+       "entity 'Racer', component 'Everything', field 'target': path \"Racer/Wheel\" is ambiguous: it names 2 "
+       "entities, Racer[0]/Wheel[0] and Racer[0]/Wheel[2] (places among siblings)"},
+      {R"({"name": "Racer", "components": [{"type": "Everything", "target": "Racer"}]}, {"name": "Racer"})",
+       "field 'target': path \"Racer\" is ambiguous: it names 2 entities, Racer[0] and Racer[1]"},
+      {R"({"name": "A", "components": [{"type": "Everything", "recorder": "A/B/C"}],
+           "children": [{"name": "B", "children": [{"name": "C", "components": [{"type": "Recorder"}]}]},
+                        {"name": "B", "children": [{"name": "C"}, {"name": "C"}]}]})",
+       "field 'recorder': path \"A/B/C\" is ambiguous: it names 3 entities, A[0]/B[0]/C[0], A[0]/B[1]/C[0] and "
+       "A[0]/B[1]/C[1]"},
+  };
+  for (const Case& c : cases) {
+    folder.Write("scenes/S.json", R"({"entities": [)" + std::string(c.entities) + "]}");
+    LoadErrors errors;
+    EXPECT_FALSE(w.scenes().LoadScene("S", errors)) << c.entities;
+    EXPECT_NE(errors.Format().find(c.expected), std::string::npos) << c.entities << "\n" << errors.Format();
+  }
+}
+
+TEST_F(DesignerData, APathBindsToTheOneEntityThatHasItEvenAmongNamesakes) {
+  // Two bodies, only the second with a wheel: "Racer/Body/Wheel" names one entity.
+  folder.Write("scenes/S.json", R"({"entities": [{"name": "Racer",
+    "components": [{"type": "Everything", "target": "Racer/Body/Wheel"}],
+    "children": [{"name": "Body"}, {"name": "Body", "children": [{"name": "Wheel"}]}]}]})");
+  LoadErrors errors;
+  ASSERT_TRUE(w.scenes().LoadScene("S", errors)) << errors.Format();
+  Entity* racer = w.FindEntity("Racer");
+  EXPECT_EQ(racer->FindComponent<Everything>()->target.Get(), racer->Child(1)->Child(0));
+}
+
+TEST_F(DesignerData, DeclaredLimitsRefuseValuesOutsideThemWithTheLimitAndTheValue) {
+  struct Case {
+    const char* fields;
+    const char* expected;  // empty: accepted
+  };
+  const Case cases[] = {
+      {R"("count": 0, "size": 10, "ratio": 0.999, "extent": [0.5, 7], "items": [1, 2, 3], "weights": [0, 2])", ""},
+      {R"("count": 101)", "field 'count': must be from 0 to 100, got 101"},
+      {R"("count": -1)", "field 'count': must be from 0 to 100, got -1"},
+      {R"("size": 0)", "field 'size': must be more than 0 and at most 10, got 0"},
+      {R"("size": 1e30)", "field 'size': must be more than 0 and at most 10, got 1e+30"},
+      {R"("ratio": 1)", "field 'ratio': must be at least 0 and less than 1, got 1"},
+      {R"("extent": [1, 0.25])", "field 'extent': every component must be 0.5 or more, component 1 is 0.25"},
+      {R"("items": [1, 2, 3, 4])", "field 'items': must have at most 3 entries, got 4"},
+      {R"("weights": [1, -2])", "field 'weights[1]': must be 0 or more, got -2"},
+  };
+  for (const Case& c : cases) {
+    folder.Write("scenes/S.json", std::string(R"({"entities": [{"name": "A", "components": [{"type": "Bounded", )") +
+                                      c.fields + "}]}]}");
+    LoadErrors errors;
+    const bool loaded = w.scenes().LoadScene("S", errors);
+    if (*c.expected == 0) {
+      EXPECT_TRUE(loaded) << c.fields << "\n" << errors.Format();
+      continue;
+    }
+    EXPECT_FALSE(loaded) << c.fields;
+    EXPECT_EQ(errors.Count(), 1u) << errors.Format();
+    EXPECT_NE(errors.Format().find(std::string("scenes/S.json: entity 'A', component 'Bounded', ") + c.expected),
+              std::string::npos)
+        << c.fields << "\n" << errors.Format();
+  }
+  // Data assets keep their limits too.
+  folder.Write("data/t.json", R"({"type": "Tuning", "laps": 0})");
+  LoadErrors errors;
+  EXPECT_FALSE(w.assets().Load<coretest::Tuning>("data/t.json", errors));
+  EXPECT_NE(errors.Format().find("data/t.json, field 'laps': must be from 1 to 99, got 0"), std::string::npos)
+      << errors.Format();
+}
+
+// A chain of `depth` entities, each the only child of the one before.
+std::string Chain(int depth, const std::string& leaf = "") {
+  std::string json;
+  for (int i = 0; i < depth; ++i) json += R"({"name": "E", "children": [)";
+  json += leaf;
+  for (int i = 0; i < depth; ++i) json += "]}";
+  return json;
+}
+
+TEST_F(DesignerData, NestingBeyondTheDepthLimitIsAnErrorNotACrash) {
+  constexpr int kLimit = EntityFileBuilder::kMaxDepth;
+  folder.Write("scenes/Deep.json", R"({"entities": [)" + Chain(5000) + "]}");
+  folder.Write("scenes/AtLimit.json", R"({"entities": [)" + Chain(kLimit) + "]}");
+  // Each file within the limit, but the template placed deep down makes the scene deeper.
+  folder.Write("templates/tower.json", Chain(kLimit / 2));
+  folder.Write("scenes/Placed.json",
+               R"({"entities": [)" + Chain(kLimit / 2 + 1, R"({"name": "T", "template": "templates/tower.json"})") + "]}");
+  LoadErrors errors;
+  EXPECT_TRUE(w.scenes().LoadScene("AtLimit", errors)) << errors.Format();
+  const std::string limit = "entities nest deeper than " + std::to_string(kLimit) + " levels";
+  for (const char* scene : {"Deep", "Placed"}) {
+    errors.Clear();
+    EXPECT_FALSE(w.scenes().LoadScene(scene, errors)) << scene;
+    ASSERT_FALSE(errors.Empty()) << scene;
+    EXPECT_NE(errors.All()[0].message.find(limit), std::string::npos) << scene << "\n" << errors.All()[0].message;
+  }
+  EXPECT_NE(errors.All()[0].message.find("placing \"templates/tower.json\" here"), std::string::npos)
+      << errors.All()[0].message;
+  errors.Clear();
+  CheckAssets(folder.Root(), errors);
+  EXPECT_NE(errors.Format().find("scenes/Deep.json: entity 'E/E/E"), std::string::npos);
+  EXPECT_NE(errors.Format().find("scenes/Placed.json"), std::string::npos);
 }
 
 TEST_F(DesignerData, FailedSceneLeavesTheLoadedOneInPlace) {
@@ -261,6 +372,23 @@ TEST_F(DesignerData, CheckReportsEveryErrorOfEveryFile) {
     EXPECT_NE(text.find(expected), std::string::npos) << expected << "\n" << text;
   }
   EXPECT_EQ(errors.Count(), 6u) << text;
+}
+
+TEST_F(DesignerData, StrangeFileSystemsAreReportedNotThrown) {
+  folder.Write("scenes/Fine.json", R"({"entities": [{"name": "F"}]})");
+  std::filesystem::create_symlink("loop.json", folder.Root() / "scenes" / "loop.json");  // names itself
+  LoadErrors errors;
+  size_t checked = 0;
+  EXPECT_NO_THROW(checked = CheckAssets(folder.Root(), errors));
+  EXPECT_EQ(checked, 1u);
+  EXPECT_NE(errors.Format().find("scenes/loop.json: cannot read"), std::string::npos) << errors.Format();
+
+  World other;
+  const std::string longName(120000, 'a');
+  EXPECT_NO_THROW(other.assets().SetRoot(longName));
+  errors.Clear();
+  EXPECT_NO_THROW(CheckAssets(longName, errors));
+  EXPECT_NE(errors.Format().find("cannot read the assets folder"), std::string::npos);
 }
 
 }  // namespace

@@ -55,7 +55,7 @@ struct Tuning {
   int laps = 3;
   std::vector<float> speeds;
   static void DeclareFields(engine::FieldList<Tuning>& f) {
-    f.Add("laps", &Tuning::laps);
+    f.Add("laps", &Tuning::laps).Within(1, 99);
     f.Add("speeds", &Tuning::speeds);
   }
 };
@@ -100,7 +100,26 @@ struct Everything : engine::Component {
   }
 };
 
+// A component whose fields carry declared limits.
+struct Bounded : engine::Component {
+  int count = 1;
+  float size = 1;
+  float ratio = 0;
+  glm::vec2 extent{1.0f};
+  std::vector<int> items;
+  std::vector<float> weights;
+  static void DeclareFields(engine::FieldList<Bounded>& f) {
+    f.Add("count", &Bounded::count, 1).Within(0, 100);
+    f.Add("size", &Bounded::size, 1.0f).MoreThan(0).AtMost(10);
+    f.Add("ratio", &Bounded::ratio, 0.0f).AtLeast(0).LessThan(1);
+    f.Add("extent", &Bounded::extent, glm::vec2(1.0f)).AtLeast(0.5);
+    f.Add("items", &Bounded::items).MaxCount(3);
+    f.Add("weights", &Bounded::weights).AtLeast(0);
+  }
+};
+
 inline void RegisterTestTypes() {
+  engine::TypeRegistry::Global().Register<Bounded>();
   engine::TypeRegistry::Global().Register<Recorder>();
   engine::TypeRegistry::Global().Register<Everything>();
   engine::DataAssetTypes::Global().Register<Tuning>();

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "core/event.h"
 #include "core/log.h"
 #include "core/random.h"
@@ -63,6 +65,83 @@ TEST_F(Timing, TimeScaleAndFixedSteps) {
   EXPECT_LE(steps, 2 + 14);
 }
 
+// Captures the error lines written while it lives.
+struct ErrorLines {
+  std::vector<std::string> lines;
+  Log::Sink previous = Log::SetSink([this](LogLevel level, std::string_view m) {
+    if (level == LogLevel::Error) lines.emplace_back(m);
+  });
+  ~ErrorLines() { Log::SetSink(previous); }
+};
+
+const float kNaN = std::numeric_limits<float>::quiet_NaN();
+const float kInf = std::numeric_limits<float>::infinity();
+
+TEST_F(Timing, ClockSettersRefuseValuesThatWouldBreakTheClocks) {
+  struct Case {
+    const char* what;
+    void (Time::*set)(float);
+    float (Time::*get)() const;
+    float good;
+    std::vector<float> bad;
+  };
+  const Case cases[] = {
+      {"time scale", &Time::SetTimeScale, &Time::TimeScale, 0.5f, {kNaN, kInf, -kInf, -1.0f}},
+      {"fixed step", &Time::SetFixedDeltaTime, &Time::FixedDeltaTime, 0.05f, {kNaN, kInf, -kInf, 0.0f, -0.02f}},
+      {"maximum frame time", &Time::SetMaximumDeltaTime, &Time::MaximumDeltaTime, 0.5f,
+       {kNaN, kInf, -kInf, 0.0f, -1.0f}},
+  };
+  for (const Case& c : cases) {
+    Time& time = w.time();
+    (time.*c.set)(c.good);
+    for (float bad : c.bad) {
+      ErrorLines errors;
+      (time.*c.set)(bad);
+      EXPECT_EQ((time.*c.get)(), c.good) << c.what << " " << bad;
+      ASSERT_EQ(errors.lines.size(), 1u) << c.what << " " << bad;
+      EXPECT_NE(errors.lines[0].find(c.what), std::string::npos) << errors.lines[0];
+    }
+  }
+  // The clocks still run: 0.1 s at half speed in steps of 0.05 is one step of game time.
+  int steps = 0;
+  w.AddHook(FramePhase::PhysicsStep, [&] { ++steps; });
+  w.Frame(0.1f);
+  EXPECT_NEAR(w.time().GameTime(), 0.05, 1e-6);
+  EXPECT_EQ(steps, 1);
+}
+
+TEST_F(Timing, AFrameOfNoNumberOrNegativeTimeRunsWithoutTimePassing) {
+  Stepper* s = Make();
+  s->StartRoutine(s->Forever());
+  w.Frame(0.1f);
+  const double game = w.time().GameTime(), real = w.time().UnscaledTime();
+  const size_t ticks = s->log.size();
+  for (float bad : {kNaN, kInf, -kInf, -0.1f}) {
+    ErrorLines errors;
+    w.Frame(bad);
+    EXPECT_EQ(w.time().GameTime(), game) << bad;
+    EXPECT_EQ(w.time().UnscaledTime(), real) << bad;
+    EXPECT_EQ(w.time().DeltaTime(), 0.0f) << bad;
+    ASSERT_EQ(errors.lines.size(), 1u) << bad;
+    EXPECT_NE(errors.lines[0].find("frame time"), std::string::npos) << errors.lines[0];
+  }
+  EXPECT_EQ(s->log.size(), ticks);  // no wait of 0.1 s ended
+  {
+    // Each setting valid, but together more game time than a clock can hold.
+    w.time().SetMaximumDeltaTime(3e38f);
+    w.time().SetTimeScale(3e38f);
+    ErrorLines errors;
+    w.Frame(3e38f);
+    EXPECT_EQ(w.time().GameTime(), game);
+    EXPECT_EQ(errors.lines.size(), 1u);
+    w.time().SetTimeScale(1);
+    w.time().SetMaximumDeltaTime(0.25f);
+  }
+  w.Frame(0.1f);
+  EXPECT_NEAR(w.time().GameTime(), game + 0.1, 1e-6);
+  EXPECT_EQ(s->log.size(), ticks + 1);
+}
+
 TEST_F(Timing, HooksMayAddAndRemoveHooksWhileRunning) {
   int added = 0, selfRuns = 0;
   World::HookId self = 0;
@@ -112,6 +191,66 @@ TEST_F(Timing, RoutinesStopByHandleAndWithTheirOwner) {
   w.Destroy(&s->entity());
   w.Frame(0.1f);
   EXPECT_EQ(w.routines().RunningCount(), 0u);
+}
+
+// A component that starts a routine (and schedules a call) from its disable or destroy handler:
+// both touch the component when they run, so running after it was freed is a use after free.
+struct LastWords : Component {
+  bool onDestroy = true;
+  int ticks = 0;
+  Routine Tick() {
+    for (;;) {
+      ++ticks;
+      co_await NextFrame{};
+    }
+  }
+  void Late() { ++ticks; }
+  void Start() {
+    StartRoutine(Tick());
+    Schedule(&LastWords::Late, 0.0f);
+  }
+  void OnDisable() override {
+    if (!onDestroy) Start();
+  }
+  void OnDestroy() override {
+    if (onDestroy) Start();
+  }
+};
+
+TEST_F(Timing, RoutinesAndCallsStartedWhileGoingAwayStopWithTheirOwner) {
+  enum class Way { EntityAtOnce, EntityAtEndOfFrame, ComponentAtOnce, ComponentAtEndOfFrame };
+  for (Way way : {Way::EntityAtOnce, Way::EntityAtEndOfFrame, Way::ComponentAtOnce, Way::ComponentAtEndOfFrame}) {
+    for (bool onDestroy : {false, true}) {
+      World world;
+      Entity* e = world.CreateEntity("e");
+      auto* c = e->AddComponent<LastWords>();
+      c->onDestroy = onDestroy;
+      world.Frame(0.1f);
+      switch (way) {
+        case Way::EntityAtOnce: world.DestroyImmediate(e); break;
+        case Way::EntityAtEndOfFrame: world.Destroy(e); break;
+        case Way::ComponentAtOnce: world.DestroyImmediate(c); break;
+        case Way::ComponentAtEndOfFrame: world.Destroy(c); break;
+      }
+      for (int i = 0; i < 3; ++i) world.Frame(0.1f);
+      EXPECT_EQ(world.routines().RunningCount(), 0u) << static_cast<int>(way) << " " << onDestroy;
+      EXPECT_EQ(world.scheduledCalls().PendingCount(), 0u) << static_cast<int>(way) << " " << onDestroy;
+    }
+  }
+}
+
+TEST_F(Timing, ARunnerNeverResumesARoutineWhoseOwnerIsGone) {
+  // A runner of its own: the world's tear-down does not know of it.
+  RoutineRunner runner;
+  Entity* e = w.CreateEntity("e");
+  auto* c = e->AddComponent<LastWords>();
+  const RoutineHandle h = runner.Start(c, c->Tick());
+  runner.Step(0, 0, 1);
+  EXPECT_EQ(c->ticks, 2);
+  w.DestroyImmediate(e);
+  runner.Step(0, 0, 2);
+  EXPECT_FALSE(runner.IsRunning(h));
+  EXPECT_EQ(runner.RunningCount(), 0u);
 }
 
 TEST_F(Timing, ScheduledCallsOnceRepeatingAndCancelled) {

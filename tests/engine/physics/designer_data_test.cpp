@@ -67,6 +67,36 @@ TEST_F(DataFolder, BrokenValuesAreNamed) {
   EXPECT_NE(all.find("component 'TriangleMeshCollider', field 'triangles': index 1"), std::string::npos) << all;
 }
 
+TEST_F(DataFolder, ShapeSizesAndMeshSizesAreLimited) {
+  struct Case {
+    const char* component;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {R"({"type": "BoxCollider", "size": [1, 3e38, 1]})",
+       "field 'size': every component must be from 0 to 100000, component 1 is 3e+38"},
+      {R"({"type": "SphereCollider", "radius": -1})", "field 'radius': must be from 0 to 100000, got -1"},
+      {R"({"type": "CapsuleCollider", "height": 1e30})", "field 'height': must be from 0 to 100000, got 1e+30"},
+  };
+  world.assets().SetRoot(root);
+  for (const Case& c : cases) {
+    Write("scenes/Bad.json", std::string(R"({"entities": [{"name": "A", "components": [)") + c.component + "]}]}");
+    LoadErrors errors;
+    EXPECT_FALSE(world.scenes().LoadScene("Bad", errors)) << c.component;
+    EXPECT_NE(errors.Format().find(std::string("scenes/Bad.json: entity 'A', component '")), std::string::npos);
+    EXPECT_NE(errors.Format().find(c.expected), std::string::npos) << c.component << "\n" << errors.Format();
+  }
+  // A mesh longer than the limit is refused before it is read.
+  std::string indices = "[0";
+  for (size_t i = 1; i <= TriangleMeshCollider::kMaxIndices; ++i) indices += ",0";
+  Write("scenes/Bad.json", R"({"entities": [{"name": "A", "components": [{"type": "TriangleMeshCollider",
+    "vertices": [[0, 0, 0]], "triangles": )" + indices + "]}]}]}");
+  LoadErrors errors;
+  EXPECT_FALSE(world.scenes().LoadScene("Bad", errors));
+  EXPECT_NE(errors.Format().find("field 'triangles': must have at most 3000000 entries, got 3000001"), std::string::npos)
+      << errors.Format().substr(0, 500);
+}
+
 TEST_F(DataFolder, ABrokenProjectMatrixIsLoggedAndEverythingStillCollides) {
   Write("project.json", R"({"layers": ["Default"], "collisionMatrix": {"ignore": [["Default", "Nope"]]}})");
   std::vector<std::string> lines;

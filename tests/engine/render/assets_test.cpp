@@ -1,6 +1,7 @@
 // Designer data of the renderer: materials, sprites, box meshes and mesh references.
 #include <gtest/gtest.h>
 
+#include "../asset_folder.h"
 #include "core/assets.h"
 #include "core/world.h"
 #include "render/box_mesh.h"
@@ -85,7 +86,7 @@ TEST_F(RenderAssets, BrokenBoxMeshesSayWhichFieldIsWrong) {
   };
   const Case cases[] = {
       {"meshes/empty.json", "boxes", "at least one box"},
-      {"meshes/flat.json", "boxes[1].size", "greater than 0"},
+      {"meshes/flat.json", "boxes[1].size", "more than 0"},
       {"meshes/typo.json", "boxes[0].positon", ""},
       {"meshes/wrong_type.json", "type", "BoxMesh"},
       {"meshes/absent.json", "", "cannot open"},
@@ -99,6 +100,33 @@ TEST_F(RenderAssets, BrokenBoxMeshesSayWhichFieldIsWrong) {
     EXPECT_NE(e.field.find(c.field), std::string::npos) << c.file << ": " << e.Format();
     EXPECT_NE(e.message.find(c.message), std::string::npos) << c.file << ": " << e.Format();
   }
+}
+
+TEST_F(RenderAssets, BoxMeshesHaveABoxCountAndSizeLimit) {
+  testsupport::AssetFolder folder;
+  auto boxes = [](size_t count, const char* size) {
+    std::string json = R"({"type": "BoxMesh", "boxes": [)";
+    for (size_t i = 0; i < count; ++i) json += std::string(i ? "," : "") + R"({"size": )" + size + "}";
+    return json + "]}";
+  };
+  folder.Write("meshes/most.json", boxes(BoxMesh::kMaxBoxes, "[1, 1, 1]"));
+  folder.Write("meshes/many.json", boxes(BoxMesh::kMaxBoxes + 1, "[1, 1, 1]"));
+  folder.Write("meshes/huge.json", boxes(1, "[1, 1e30, 1]"));
+  World w;
+  w.assets().SetRoot(folder.Root());
+  auto most = w.assets().Load<BoxMesh>("meshes/most.json", errors);
+  ASSERT_TRUE(most) << errors.Format();
+  EXPECT_EQ(most->mesh->vertices.size(), 24u * BoxMesh::kMaxBoxes);
+  EXPECT_FALSE(w.assets().Load<BoxMesh>("meshes/many.json", errors));
+  EXPECT_FALSE(w.assets().Load<BoxMesh>("meshes/huge.json", errors));
+  const std::string text = errors.Format();
+  EXPECT_NE(text.find("meshes/many.json, field 'boxes': must have at most " + std::to_string(BoxMesh::kMaxBoxes) +
+                      " entries, got " + std::to_string(BoxMesh::kMaxBoxes + 1)),
+            std::string::npos)
+      << text;
+  EXPECT_NE(text.find("meshes/huge.json, field 'boxes[0].size': every component must be more than 0 and at most"),
+            std::string::npos)
+      << text;
 }
 
 TEST_F(RenderAssets, MeshReferenceNamesABuiltInShapeOrABoxMeshFile) {

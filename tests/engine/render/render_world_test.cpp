@@ -8,6 +8,7 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "../asset_folder.h"
 #include "core/entity_file.h"
 #include "core/world.h"
 #include "render/frame_data.h"
@@ -239,6 +240,33 @@ TEST_F(RenderDesignerData, BrokenValuesAreReportedByEntityComponentAndField) {
   EXPECT_TRUE(has("Cam", "Camera", "nearClip")) << errors.Format();
   EXPECT_TRUE(has("Kart", "Renderer", "mesh")) << errors.Format();
   EXPECT_TRUE(has("Sparks", "ParticleEffect", "spread")) << errors.Format();
+}
+
+TEST_F(RenderDesignerData, CountsAndSizesAreLimited) {
+  struct Case {
+    const char* component;
+    const char* expected;
+  };
+  const Case cases[] = {
+      // The rate becomes a count of particles each frame, the burst one at once.
+      {R"({"type": "ParticleEffect", "rate": 1e30})", "field 'rate': must be from 0 to 100000, got 1e+30"},
+      {R"({"type": "ParticleEffect", "burst": 2000000000})", "field 'burst': must be from 0 to 10000, got 2000000000"},
+      {R"({"type": "ParticleEffect", "maxParticles": 0})", "field 'maxParticles': must be from 1 to 10000, got 0"},
+      {R"({"type": "ParticleEffect", "startSize": 3e38})", "field 'startSize': must be from 0 to 1000, got 3e+38"},
+      {R"({"type": "TrailRenderer", "startWidth": -1})", "field 'startWidth': must be from 0 to 1000, got -1"},
+      {R"({"type": "TextLabel", "size": 1e30})", "field 'size': must be more than 0 and at most 1000, got 1e+30"},
+      {R"({"type": "DirectionalLight", "shadowDistance": 1e30})",
+       "field 'shadowDistance': must be more than 0 and at most 10000, got 1e+30"},
+      {R"({"type": "HighlightEffect", "width": 2})", "field 'width': must be from 0 to 1, got 2"},
+  };
+  testsupport::AssetFolder folder;
+  world.assets().SetRoot(folder.Root());
+  for (const Case& c : cases) {
+    folder.Write("scenes/Bad.json", std::string(R"({"entities": [{"name": "A", "components": [)") + c.component + "]}]}");
+    errors.Clear();
+    EXPECT_FALSE(world.scenes().LoadScene("Bad", errors)) << c.component;
+    EXPECT_NE(errors.Format().find(c.expected), std::string::npos) << c.component << "\n" << errors.Format();
+  }
 }
 
 }  // namespace

@@ -137,15 +137,22 @@ TEST_F(UiDesignerData, BadValuesNameTheEntityComponentAndField) {
       {R"({"type": "Button", "onClick": "Play"})", "component 'Button'"},
       // Rules of the values themselves.
       {R"({"type": "Canvas", "referenceResolution": [0, 1920]})",
-       "component 'Canvas', field 'referenceResolution': width and height must be greater than 0"},
+       "component 'Canvas', field 'referenceResolution': every component must be from 1 to 100000, component 0 is 0"},
+      {R"({"type": "Canvas", "referenceResolution": [1080, 1e-30]})", "field 'referenceResolution': every component"},
       {R"({"type": "Canvas", "matchWidthOrHeight": 2})", "field 'matchWidthOrHeight': must be between 0 and 1"},
       {R"({"type": "CanvasGroup", "alpha": -0.5})", "component 'CanvasGroup', field 'alpha'"},
       {R"({"type": "RectTransform", "anchorMin": [0.6, 0], "anchorMax": [0.4, 1]})",
        "field 'anchorMax': must not be left of or below anchorMin"},
       {R"({"type": "Image", "fillAmount": 1.5})", "component 'Image', field 'fillAmount': must be between 0 and 1"},
-      {R"({"type": "Text", "fontSize": 0})", "component 'Text', field 'fontSize': must be greater than 0"},
+      // Numbers that become pixel sizes and counts.
+      {R"({"type": "Text", "fontSize": 0})", "component 'Text', field 'fontSize': must be more than 0 and at most 1000, got 0"},
+      {R"({"type": "Text", "fontSize": 1e30})", "field 'fontSize': must be more than 0 and at most 1000, got 1e+30"},
+      {R"({"type": "Text", "lineSpacing": 1e30})", "field 'lineSpacing': must be more than 0 and at most 100"},
+      {R"({"type": "RectTransform", "sizeDelta": [3e9, 10]})",
+       "field 'sizeDelta': every component must be from -1000000 to 1000000, component 0 is 3000000000"},
       {R"({"type": "Slider", "value": 2})", "component 'Slider', field 'value'"},
       {R"({"type": "Joystick", "handleRange": 0})", "component 'Joystick', field 'handleRange'"},
+      {R"({"type": "Joystick", "handleRange": 1e30})", "field 'handleRange': must be more than 0 and at most 100"},
       {R"({"type": "Joystick", "deadZone": 1})", "component 'Joystick', field 'deadZone'"},
   };
   int n = 0;

@@ -1,0 +1,51 @@
+// Subscribing and unsubscribing in steady play allocates nothing: pooled pieces and pickups
+// subscribe when they come out of their pool and unsubscribe when they go back, all game long.
+// Its own executable, since the counting allocator replaces the global operator new.
+#include <gtest/gtest.h>
+
+#include "allocation_counter.h"
+#include "core/event.h"
+
+using namespace engine;
+
+namespace {
+
+struct Piece {
+  int heard = 0;
+  void Heard(int v) { heard += v; }
+};
+
+TEST(EventAllocations, NoneForASubscribeUnsubscribeCycleOnceWarm) {
+  Event<int> event;
+  std::vector<Piece> pieces(64);
+  std::vector<Delegate<void(int)>> delegates;
+  for (Piece& p : pieces) delegates.push_back(Delegate<void(int)>::Bind<&Piece::Heard>(&p));
+  int lambdaCalls = 0;
+  const auto counter = Delegate<void(int)>::From([&](int) { ++lambdaCalls; });
+  // During a raise, half the pieces go back to the pool and come out again.
+  const auto churn = Delegate<void(int)>::From([&](int) {
+    for (size_t i = 0; i < delegates.size(); i += 2) event.Unsubscribe(delegates[i]);
+    for (size_t i = 0; i < delegates.size(); i += 2) event.Subscribe(delegates[i]);
+  });
+  auto cycle = [&] {
+    event.Subscribe(churn);
+    event.Subscribe(counter);
+    for (const auto& d : delegates) event.Subscribe(d);
+    event.Raise(1);
+    for (const auto& d : delegates) event.Unsubscribe(d);
+    event.Unsubscribe(counter);
+    event.Unsubscribe(churn);
+  };
+  cycle();  // warm: the list reaches its peak size once
+  const uint64_t before = bench::Allocations();
+  constexpr int kCycles = 1000;
+  for (int i = 0; i < kCycles; ++i) cycle();
+  const uint64_t allocations = bench::Allocations() - before;
+
+  EXPECT_EQ(allocations, 0u) << static_cast<double>(allocations) / kCycles << " per cycle";
+  EXPECT_EQ(event.SubscriberCount(), 0u);
+  EXPECT_EQ(lambdaCalls, kCycles + 1);
+  EXPECT_EQ(pieces[1].heard, kCycles + 1);
+}
+
+}  // namespace
