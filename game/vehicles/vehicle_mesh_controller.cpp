@@ -49,19 +49,12 @@ void VehicleMeshController::OnCreate() {
   _vehicles.clear();
   for (engine::Entity* child : entity().Children()) child->FindComponentsInDescendants(_vehicles);
   for (VehicleMesh* v : _vehicles) v->entity().SetActive(false);
-  _bodies.reserve(8);
+  _shownBefore.assign(_vehicles.size(), 0);
 }
 
 VehicleMesh* VehicleMeshController::TemplateOf(VehicleType type) const {
   for (VehicleMesh* v : _vehicles) {
     if (v->type == type) return v;
-  }
-  return nullptr;
-}
-
-VehicleMesh* VehicleMeshController::HiddenBodyOf(VehicleType type) const {
-  for (const engine::Ref<VehicleMesh>& body : _bodies) {
-    if (body && body->type == type && !body->entity().ActiveSelf()) return body.Get();
   }
   return nullptr;
 }
@@ -94,20 +87,12 @@ void VehicleMeshController::SetPlayerSpeed(const VehicleAttribute& vehicleAttrib
 }
 
 void VehicleMeshController::SetPlayerMesh(const VehicleAttribute& vehicleAttribute) {
-  VehicleMesh* body = HiddenBodyOf(vehicleAttribute.vehicleType);
-  if (body) {
-    body->Refit();
-  } else {
-    VehicleMesh* tmpl = TemplateOf(vehicleAttribute.vehicleType);
-    if (!tmpl) return;
-    engine::CloneOptions options;
-    options.parent = tmpl->entity().Parent();
-    options.keepLocalPlacement = true;
-    engine::Entity* clone = world().Clone(tmpl->entity(), options);
-    body = clone->FindComponent<VehicleMesh>();
-    if (!body) return;
-    _bodies.emplace_back(body);
-  }
+  size_t i = 0;
+  while (i < _vehicles.size() && _vehicles[i]->type != vehicleAttribute.vehicleType) ++i;
+  if (i == _vehicles.size()) return;
+  VehicleMesh* body = _vehicles[i];
+  if (_shownBefore[i]) body->Refit();
+  _shownBefore[i] = 1;
   body->entity().SetActive(true);
   _currentVehicle = body;
   if (auto* bar = entity().FindComponent<VehicleHealthBarController>()) {

@@ -4,9 +4,9 @@
 // full health, sets the racer's base speed from the catalogue, shows the health bar and restarts
 // the vehicle's progress. Callers: the racer's start, gates, evolution and the respawn.
 //
-// A fresh body is a copy of the type's hidden template body. Bodies that were shown and hidden
-// again are kept per type and refitted (every visual piece back, no hits, not busy) when their
-// type is opened again, so switching in play clones each type once at most.
+// The racer's hidden body of the type is the one shown. A body that was shown before is refitted
+// first (every visual piece back, no hits, not busy, trails and highlight as made), so it is as
+// fresh as a new copy would be, and switching vehicles in play makes no copies at all.
 #include <vector>
 
 #include "core/assets.h"
@@ -43,17 +43,14 @@ class VehicleMeshController : public engine::Component {
   // The body shown now; after OpenVehicle(None), the hidden one shown last.
   VehicleMesh* CurrentVehicle() const { return _currentVehicle.Get(); }
   const std::vector<VehicleMesh*>& Vehicles() const { return _vehicles; }
-  // Bodies made so far (shown or hidden), the templates not counted.
-  size_t BodyCount() const { return _bodies.size(); }
 
  private:
   VehicleMesh* TemplateOf(VehicleFolder::VehicleType type) const;
-  VehicleMesh* HiddenBodyOf(VehicleFolder::VehicleType type) const;
 
-  std::vector<VehicleMesh*> _vehicles;  // the hidden template bodies
+  std::vector<VehicleMesh*> _vehicles;  // one body per type, hidden until shown
+  std::vector<uint8_t> _shownBefore;    // per body: shown before, so refitted when shown again
   engine::Ref<VehicleMesh> _currentVehicle;
   Players::PlayerBase* _playerBase = nullptr;
-  std::vector<engine::Ref<VehicleMesh>> _bodies;
 };
 
 }  // namespace Players::VehicleFolder

@@ -65,13 +65,17 @@ TEST_F(Switching, EverySwitchShowsAFreshBodyAtFullHealthWithTheCataloguesSpeed) 
   EXPECT_EQ(r.Vehicle(user)->VehicleType(), VehicleType::Bicycle);
   EXPECT_EQ(user->PlayerMovement()->VehicleBaseSpeed, 6);
   EXPECT_TRUE(r.Vehicle(user)->entity().ActiveInHierarchy());
-  // Switching back and forth in play copies each type once; every other body is hidden.
+  // Switching back and forth in play makes no copies: one body per type, the others hidden.
+  const size_t entities = r.g.world.EntityCount();
   for (VehicleType t : {VehicleType::Skateboard, VehicleType::Bicycle, VehicleType::Skateboard}) vehicles->OpenVehicle(t);
-  EXPECT_EQ(vehicles->BodyCount(), 2u);
-  int shown = 0;
+  EXPECT_EQ(r.g.world.EntityCount(), entities);
+  int bodies = 0, shown = 0;
   for (auto* v : r.Vehicle(user)->entity().Parent()->Children()) {
-    shown += v->ActiveSelf() && v->FindComponent<Players::VehicleFolder::VehicleMesh>() ? 1 : 0;
+    if (!v->FindComponent<Players::VehicleFolder::VehicleMesh>()) continue;
+    ++bodies;
+    shown += v->ActiveSelf() ? 1 : 0;
   }
+  EXPECT_EQ(bodies, 2);
   EXPECT_EQ(shown, 1);
   EXPECT_EQ(PiecesInPlace(), 8);
   std::vector<std::string> opened = r.Trace("vehicle");
