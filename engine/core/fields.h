@@ -29,6 +29,7 @@
 // somewhere needs one: a value that passes the limits must be safe to use.
 #include <cmath>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -331,6 +332,10 @@ struct FloatCodec : PlainCopy<F> {
     if (!j.is_number()) return ctx.Fail("expected " + Label() + ", got " + JsonKind(j)), false;
     const double d = j.get<double>();
     if (!std::isfinite(d)) return ctx.Fail("expected a finite number"), false;
+    // A double beyond the field's own range would become an infinity (undefined as a cast).
+    if (std::abs(d) > static_cast<double>(std::numeric_limits<F>::max())) {
+      return ctx.Fail("number too large (floats reach about 3.4e38)"), false;
+    }
     out = static_cast<F>(d);
     return true;
   }

@@ -22,7 +22,8 @@ SceneManager::~SceneManager() {
 bool SceneManager::SceneExists(const std::string& name) const {
   LoadErrors ignored;
   const auto path = world_.assets().Resolve(ScenePath(name), ignored);
-  return !path.empty() && std::filesystem::is_regular_file(path);
+  std::error_code unreadable;
+  return !path.empty() && std::filesystem::is_regular_file(path, unreadable);
 }
 
 bool SceneManager::LoadScene(const std::string& name, LoadErrors& errors) {

@@ -148,6 +148,7 @@ class World {
   void AddRoot(Entity* e, SceneId scene);
   void RemoveRoot(Entity* e);
   void MoveToScene(Entity* e, SceneId scene);
+  static void SetSceneOfSubtree(Entity& e, SceneId scene);
   void Activate(Entity& e, bool parentActive);
   void CollectActivation(Entity& e, bool active, std::vector<Ref<Entity>>& out);
   void EnableComponent(Component& c);

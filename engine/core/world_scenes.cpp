@@ -85,14 +85,14 @@ void World::MoveToScene(Entity* e, SceneId scene) {
       if (std::find(to->roots.begin(), to->roots.end(), e) == to->roots.end()) to->roots.push_back(e);
     }
   }
-  // The subtree follows its root.
-  std::vector<Entity*> stack{e};
-  while (!stack.empty()) {
-    Entity* at = stack.back();
-    stack.pop_back();
-    at->scene_ = scene;
-    for (Entity* c : at->children_) stack.push_back(c);
-  }
+  // The subtree follows its root; walked without a stack of its own, so pooled pieces that
+  // change scene every pull and push do not allocate.
+  SetSceneOfSubtree(*e, scene);
+}
+
+void World::SetSceneOfSubtree(Entity& e, SceneId scene) {
+  e.scene_ = scene;
+  for (Entity* c : e.children_) SetSceneOfSubtree(*c, scene);
 }
 
 Entity* World::FindEntity(std::string_view path) const {

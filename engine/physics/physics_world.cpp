@@ -22,7 +22,8 @@ void PhysicsWorld::ReadProjectMatrix() {
   matrixFolder_ = assets.Root();
   const std::string folder = matrixFolder_.string();
   CollisionMatrix read;
-  if (!folder.empty() && std::filesystem::exists(assets.Root() / "project.json")) {
+  std::error_code unreadable;  // an unreadable folder reads as one without settings
+  if (!folder.empty() && std::filesystem::exists(assets.Root() / "project.json", unreadable)) {
     LoadErrors errors;
     Json project;
     if (assets.ReadJson("project.json", project, errors)) read.Read(project, "project.json", errors);

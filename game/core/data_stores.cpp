@@ -28,7 +28,8 @@ std::string ResourceDataStore::GetDataDirectory(const std::string& filePath) {
 }
 
 bool ResourceDataStore::Exists(const std::string& file) {
-  return IsSafe(file) && fs::is_regular_file(GetFilePath(file));
+  std::error_code unreadable;
+  return IsSafe(file) && fs::is_regular_file(GetFilePath(file), unreadable);
 }
 
 bool ResourceDataStore::StoreData(const std::string& filePath, const std::string& data) {

@@ -124,6 +124,8 @@ TEST_F(DesignerData, ErrorsNameFileEntityComponentAndField) {
       {R"({"entities": [{"name": "A",)", "scenes/S.json: malformed JSON at line 1"},
       {R"({"entities": 3})", "scenes/S.json, field 'entities': a scene file holds an \"entities\" array"},
       {R"({"entities": [{"name": "A", "position": [1e309, 0, 0]}]})", "scenes/S.json: unreadable JSON: number overflow"},
+      {R"({"entities": [{"name": "A", "components": [{"type": "Everything", "speed": 1e300}]}]})",
+       "field 'speed': number too large (floats reach about 3.4e38)"},
   };
   for (const Case& c : cases) {
     folder.Write("scenes/S.json", c.scene);
