@@ -1,7 +1,10 @@
 #include "game/register.h"
 
 #include "core/component_type.h"
+#include "core/assets.h"
+#include "game/collectables/collect_controller.h"
 #include "game/collectables/collectable_car_piece.h"
+#include "game/collectables/collectable_car_piece_spawner.h"
 #include "game/core/do_not_destroy_that.h"
 #include "game/core/pools_manager.h"
 #include "game/core/spawners.h"
@@ -14,8 +17,40 @@
 #include "game/flow/save_manager.h"
 #include "game/flow/scene_loader.h"
 #include "game/flow/vibration_manager.h"
+#include "game/racers/cam_type.h"
+#include "game/racers/camera_follow.h"
+#include "game/racers/cams_manager.h"
+#include "game/racers/lerp_camera_position_and_rotation.h"
+#include "game/racers/look_at_cam.h"
+#include "game/racers/player_collision_controller.h"
+#include "game/racers/player_death_controller.h"
+#include "game/racers/player_effect_controller.h"
+#include "game/racers/user_movement.h"
+#include "game/racers/user_player.h"
+#include "game/rivals/enemy_ai.h"
+#include "game/rivals/enemy_collision_controller.h"
+#include "game/rivals/enemy_death_controller.h"
+#include "game/rivals/enemy_effect_controller.h"
+#include "game/rivals/enemy_movement.h"
+#include "game/rivals/enemy_state_machine.h"
+#include "game/rivals/enemy_target.h"
+#include "game/rivals/enemy_target_parent.h"
+#include "game/rivals/player_spawner.h"
 #include "game/ui/overlay.h"
 #include "game/ui/ui_manager.h"
+#include "game/vehicles/vehicle_attribute.h"
+#include "game/vehicles/vehicle_collision_controller.h"
+#include "game/vehicles/vehicle_effect_controller.h"
+#include "game/vehicles/vehicle_health_bar_controller.h"
+#include "game/vehicles/vehicle_mesh.h"
+#include "game/vehicles/vehicle_mesh_controller.h"
+#include "game/vehicles/vehicle_part.h"
+#include "game/vehicles/vehicle_part_parent.h"
+#include "game/vehicles/vehicle_piece.h"
+#include "game/vehicles/vehicle_progress_attribute.h"
+#include "game/vehicles/vehicle_progress_controller.h"
+#include "game/vehicles/vehicle_progress_ui_controller.h"
+#include "game/vehicles/vehicle_scale_controller.h"
 
 void RegisterGameComponents() {
   auto& r = engine::TypeRegistry::Global();
@@ -48,6 +83,45 @@ void RegisterGameComponents() {
   r.Register<UI::SettingCanvasManager>();
   r.Register<UI::CurrencySpawner>();
   r.Register<UI::MoneyUI>();
+  // racers
+  r.Register<Players::UserPlayer>();
+  r.Register<Players::UserMovement>();
+  r.Register<Players::UserCollisionController>();
+  r.Register<Players::UserDeathController>();
+  r.Register<Players::UserEffectController>();
+  r.Register<CameraScripts::CameraFollow>();
+  r.Register<CameraScripts::CamType>();
+  r.Register<CameraScripts::CamsManager>();
+  r.Register<CameraScripts::LerpCameraPositionAndRotation>();
+  r.Register<CameraScripts::StatedLerpCameraPositionAndRotation>();
+  r.Register<CameraScripts::LookAtCam>();
+  // vehicles
+  r.Register<Players::VehicleFolder::VehicleMeshController>();
+  r.Register<Players::VehicleFolder::VehicleMesh>();
+  r.Register<Players::VehicleFolder::VehicleEffectController>();
+  r.Register<Players::VehicleFolder::VehicleProgressController>();
+  r.Register<Players::VehicleFolder::VehicleProgressUIController>();
+  r.Register<Players::VehicleFolder::VehicleScaleController>();
+  r.Register<Players::VehicleFolder::VehiclePartParent>();
+  r.Register<Players::VehicleFolder::VehiclePart>();
+  r.Register<Players::VehicleFolder::VehiclePiece>();
+  r.Register<Players::VehicleFolder::VehicleHealthBarController>();
+  r.Register<Players::VehicleFolder::VehicleCollisionController>();
+  auto& data = engine::DataAssetTypes::Global();
+  data.Register<Players::VehicleFolder::VehicleAttributeParent>();
+  data.Register<Players::VehicleFolder::VehicleProgressAttribute>();
   // collectables
   r.Register<Collectables::CollectableCarPiece>();
+  r.Register<Collectables::CollectController>();
+  r.Register<Collectables::CollectableCarPieceSpawner>();
+  // rivals
+  r.Register<Players::EnemyFolder::EnemyAI>();
+  r.Register<Players::EnemyFolder::EnemyMovement>();
+  r.Register<Players::EnemyFolder::EnemyCollisionController>();
+  r.Register<Players::EnemyFolder::EnemyDeathController>();
+  r.Register<Players::EnemyFolder::EnemyEffectController>();
+  r.Register<Players::EnemyFolder::EnemyTarget>();
+  r.Register<Players::EnemyFolder::EnemyTargetParent>();
+  r.Register<Players::StateMachines::EnemyStateMachine>();
+  r.Register<Players::PlayerSpawner>();
 }

@@ -1,0 +1,39 @@
+#include "game/racers/player_base.h"
+
+#include "game/core/field_rules.h"
+#include "game/racers/player_collision_controller.h"
+#include "game/racers/player_death_controller.h"
+#include "game/racers/player_effect_controller.h"
+#include "game/racers/player_movement.h"
+#include "game/racers/racer_trace.h"
+#include "game/vehicles/vehicle_health_bar_controller.h"
+#include "game/vehicles/vehicle_mesh_controller.h"
+#include "game/vehicles/vehicle_progress_controller.h"
+
+namespace Players {
+
+void PlayerBase::ValidateFields(std::vector<engine::FieldIssue>& issues) const {
+  Utilities::RequireSet(dieMesh, "dieMesh", issues);
+  Utilities::RequireSet(collectPoint, "collectPoint", issues);
+}
+
+void PlayerBase::OnCreate() {
+  // The stack tower's manager joins when racers carry stacks; until then it stays empty.
+  _stackManager = nullptr;
+  engine::Entity& e = entity();
+  _playerMovement = e.FindComponent<Players::PlayerMovement>();
+  _vehicleMeshController = e.FindComponent<VehicleFolder::VehicleMeshController>();
+  _vehicleHealthBarController = e.FindComponent<VehicleFolder::VehicleHealthBarController>();
+  _playerEffectController = e.FindComponent<Players::PlayerEffectController>();
+  _playerCollisionController = e.FindComponent<Players::PlayerCollisionController>();
+  _vehicleProgressController = e.FindComponent<VehicleFolder::VehicleProgressController>();
+  _playerDeathController = e.FindComponent<Players::PlayerDeathController>();
+  OnPlayerInit.Raise();
+}
+
+void PlayerBase::Notify(const RacerEvent& e) {
+  TraceRacerEvent(*this, e);
+  OnRacerEvent.Raise(*this, e);
+}
+
+}  // namespace Players

@@ -1,0 +1,99 @@
+#include "game/vehicles/vehicle_mesh_controller.h"
+
+#include "core/log.h"
+#include "core/world.h"
+#include "game/racers/player_base.h"
+#include "game/racers/player_effect_controller.h"
+#include "game/racers/player_movement.h"
+#include "game/vehicles/vehicle_health_bar_controller.h"
+#include "game/vehicles/vehicle_mesh.h"
+#include "game/vehicles/vehicle_part_parent.h"
+#include "game/vehicles/vehicle_progress_controller.h"
+
+namespace Players::VehicleFolder {
+
+void VehicleMeshController::ValidateFields(std::vector<engine::FieldIssue>& issues) const {
+  if (!vehicleAttributeParent) {
+    issues.push_back({"vehicleAttributeParent", "must be set"});
+    return;
+  }
+  vehicleAttributeParent->Validate("vehicleAttributeParent", issues);
+  if (startVehicleType != VehicleType::None && !vehicleAttributeParent->GetVehicleAttributeByType(startVehicleType)) {
+    issues.push_back({"startVehicleType", "the catalogue has no entry for " +
+                                              std::string(engine::EnumToString(startVehicleType))});
+  }
+}
+
+void VehicleMeshController::OnCreate() {
+  _playerBase = entity().FindComponent<Players::PlayerBase>();
+  _vehicles.clear();
+  for (engine::Entity* child : entity().Children()) child->FindComponentsInDescendants(_vehicles);
+  for (VehicleMesh* v : _vehicles) v->entity().SetActive(false);
+  _bodies.reserve(8);
+}
+
+VehicleMesh* VehicleMeshController::TemplateOf(VehicleType type) const {
+  for (VehicleMesh* v : _vehicles) {
+    if (v->type == type) return v;
+  }
+  return nullptr;
+}
+
+VehicleMesh* VehicleMeshController::HiddenBodyOf(VehicleType type) const {
+  for (const engine::Ref<VehicleMesh>& body : _bodies) {
+    if (body && body->type == type && !body->entity().ActiveSelf()) return body.Get();
+  }
+  return nullptr;
+}
+
+void VehicleMeshController::OpenVehicle(VehicleType type) {
+  if (_playerBase && _playerBase->PlayerEffectController()) _playerBase->PlayerEffectController()->OnVehicleChange();
+  if (VehicleMesh* shown = _currentVehicle.Get(); shown && !shown->IsDestroying()) shown->entity().SetActive(false);
+  if (type == VehicleType::None) return;
+  const VehicleAttribute* a = vehicleAttributeParent ? vehicleAttributeParent->GetVehicleAttributeByType(type) : nullptr;
+  if (!a) {
+    engine::Log::Error(entity().Name() + ": the vehicle catalogue has no entry for " +
+                       std::string(engine::EnumToString(type)) + "; no vehicle is shown");
+    return;
+  }
+  if (!TemplateOf(type)) {
+    engine::Log::Error(entity().Name() + ": the racer has no vehicle body of type " +
+                       std::string(engine::EnumToString(type)) + "; no vehicle is shown");
+    return;
+  }
+  SetPlayerSpeed(*a);
+  SetPlayerMesh(*a);
+  if (_playerBase && _playerBase->VehicleProgressController()) _playerBase->VehicleProgressController()->OnVehicleChange(type);
+  if (_playerBase) _playerBase->Notify({.kind = RacerEventKind::VehicleOpened, .vehicle = type});
+}
+
+void VehicleMeshController::SetPlayerSpeed(const VehicleAttribute& vehicleAttribute) {
+  if (!_playerBase || !_playerBase->PlayerMovement()) return;
+  _playerBase->PlayerMovement()->ResetSpeedMultiplier();
+  _playerBase->PlayerMovement()->SetVehicleBaseSpeed(vehicleAttribute.baseSpeed);
+}
+
+void VehicleMeshController::SetPlayerMesh(const VehicleAttribute& vehicleAttribute) {
+  VehicleMesh* body = HiddenBodyOf(vehicleAttribute.vehicleType);
+  if (body) {
+    body->Refit();
+  } else {
+    VehicleMesh* tmpl = TemplateOf(vehicleAttribute.vehicleType);
+    if (!tmpl) return;
+    engine::CloneOptions options;
+    options.parent = tmpl->entity().Parent();
+    options.keepLocalPlacement = true;
+    engine::Entity* clone = world().Clone(tmpl->entity(), options);
+    body = clone->FindComponent<VehicleMesh>();
+    if (!body) return;
+    _bodies.emplace_back(body);
+  }
+  body->entity().SetActive(true);
+  _currentVehicle = body;
+  if (auto* bar = entity().FindComponent<VehicleHealthBarController>()) {
+    bar->SetActivate(true);
+    bar->SetValue(body->GetHealth());
+  }
+}
+
+}  // namespace Players::VehicleFolder
