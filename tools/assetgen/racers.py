@@ -27,13 +27,13 @@ CHAIN = ["Skateboard", "Bicycle", "Bike", "Truck", "Car", "Plane", "Yacht"]
 # baseSpeed + 1. nextVehicleCount is small at first so the first evolution comes early.
 CATALOGUE = {
     #            speed count  min scale  max scale  start cam offset      max cam offset      rider pose
-    "Skateboard": (7.0, 8, 1.00, 1.15, (0, -8.4, 8.2), (0, -9.0, 8.8), (True, (0, 0.17, 0), "OnSkateboard")),
-    "Bicycle": (8.0, 12, 1.05, 1.20, (0, -9.0, 8.8), (0, -9.7, 9.5), (True, (0, 0.36, -0.2), "OnBicycle")),
-    "Bike": (9.5, 16, 1.10, 1.25, (0, -9.7, 9.5), (0, -10.4, 10.2), (True, (0, 0.38, -0.22), "OnBike")),
-    "Truck": (10.5, 20, 1.15, 1.30, (0, -10.6, 10.4), (0, -11.4, 11.2), (False, (0, 0.45, 0.2), "Idle")),
-    "Car": (12.0, 26, 1.20, 1.35, (0, -11.6, 11.4), (0, -12.4, 12.2), (True, (-0.32, -0.08, 0.1), "OnBike")),
-    "Plane": (13.5, 32, 1.25, 1.40, (0, -12.8, 12.6), (0, -13.8, 13.6), (True, (0, 0.5, -0.16), "OnBike")),
-    "Yacht": (15.0, 40, 1.30, 1.50, (0, -14.2, 14.0), (0, -15.4, 15.2), (True, (-0.1, 0.83, -1.05), "Idle")),
+    "Skateboard": (7.0, 8, 1.00, 1.15, (0, -11.5, 9.6), (0, -12.3, 10.3), (True, (0, 0.17, 0), "OnSkateboard")),
+    "Bicycle": (8.0, 12, 1.05, 1.20, (0, -12.3, 10.3), (0, -13.2, 11.0), (True, (0, 0.36, -0.2), "OnBicycle")),
+    "Bike": (9.5, 16, 1.10, 1.25, (0, -13.2, 11.0), (0, -14.1, 11.8), (True, (0, 0.38, -0.22), "OnBike")),
+    "Truck": (10.5, 20, 1.15, 1.30, (0, -14.4, 12.0), (0, -15.4, 12.8), (False, (0, 0.45, 0.2), "Idle")),
+    "Car": (12.0, 26, 1.20, 1.35, (0, -15.6, 13.0), (0, -16.6, 13.8), (True, (-0.32, -0.08, 0.1), "OnBike")),
+    "Plane": (13.5, 32, 1.25, 1.40, (0, -17.0, 14.2), (0, -18.2, 15.2), (True, (0, 0.5, -0.16), "OnBike")),
+    "Yacht": (15.0, 40, 1.30, 1.50, (0, -18.6, 15.5), (0, -20.0, 16.7), (True, (-0.1, 0.83, -1.05), "Idle")),
 }
 
 HEALTH_START, HEALTH_END = "#5BE37A", "#FF4D5E"
@@ -226,7 +226,7 @@ def racer_template(user, bodies):
     components += [
         component("CollectController"),
         component("CollectableCarPieceSpawner"),
-        component("BoxCollider", isTrigger=True, center=[0, 0.65, 0], size=[0.8, 1.3, 1.1]),
+        component("BoxCollider", isTrigger=True, center=[0, 0.65, 0], size=[1.0, 1.3, 1.3]),
         component("RigidBody", mass=1, drag=1.5, angularDrag=4, isKinematic=True, freezeRotationX=True,
                   freezeRotationZ=True),
     ]

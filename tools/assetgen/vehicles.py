@@ -161,7 +161,7 @@ def skateboard():
     b = Body("Skateboard", 3, center=(0, 1.3, 0), size=(0.34, 0.2, 1.0),
              trails=[("TrailLeft", (-0.13, 0.05, -0.36), 0.1), ("TrailRight", (0.13, 0.05, -0.36), 0.1)])
     for name, s in (("Front", 1), ("Back", -1)):
-        p = b.part(name, (0, 0.65, s * 0.27), (0.8, 1.3, 0.56), drop_count=3)
+        p = b.part(name, (0, 0.65, s * 0.33), (1.0, 1.3, 0.66), drop_count=3)
         p.grid("Deck", (0, 0.14, s * 0.2), (0.32, 0.05, 0.4), PAINT, nx=2, nz=3)
         p.grid("Tail", (0, 0.17, s * 0.46), (0.3, 0.05, 0.13), PAINT, nx=2, rotation=(-s * 18, 0, 0))
         p.box("Stripe", (0, 0.168, s * 0.2), (0.08, 0.01, 0.36), mat("white"))
