@@ -10,7 +10,7 @@
 namespace Players::VehicleFolder {
 
 void VehicleMesh::ValidateFields(std::vector<engine::FieldIssue>& issues) const {
-  if (type == VehicleFolder::VehicleType::None) issues.push_back({"type", "a vehicle body needs a real vehicle type"});
+  if (type == VehicleFolder::VehicleType::None) issues.push_back({"vehicleType", "a vehicle body needs a real vehicle type"});
   for (size_t i = 0; i < trailRenderers.size(); ++i) {
     if (!trailRenderers[i]) issues.push_back({"trailRenderers[" + std::to_string(i) + "]", "must be set"});
   }

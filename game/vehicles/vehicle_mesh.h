@@ -23,8 +23,9 @@ class VehicleMesh : public engine::Component {
   VehicleFolder::VehicleType type = VehicleFolder::VehicleType::None;
   std::vector<engine::Ref<engine::TrailRenderer>> trailRenderers;
 
+  // ("vehicleType" in data: "type" names the component there.)
   static void DeclareFields(engine::FieldList<VehicleMesh>& f) {
-    f.Add("type", &VehicleMesh::type, VehicleFolder::VehicleType::None);
+    f.Add("vehicleType", &VehicleMesh::type, VehicleFolder::VehicleType::None);
     f.Add("trailRenderers", &VehicleMesh::trailRenderers);
   }
   void ValidateFields(std::vector<engine::FieldIssue>& issues) const;
