@@ -232,7 +232,7 @@ def racer_template(user, bodies):
         component("CollectController"),
         component("CollectableCarPieceSpawner"),
         component("BoxCollider", isTrigger=True, center=[0, 0.65, 0], size=[1.0, 1.3, 1.3]),
-        component("RigidBody", mass=1, drag=1.5, angularDrag=4, isKinematic=True, freezeRotationX=True,
+        component("RigidBody", mass=1, drag=1.5, angularDrag=4, isKinematic=True, freezeRotationX=True, freezeRotationY=True,
                   freezeRotationZ=True),
     ]
     if not user:
