@@ -13,11 +13,11 @@ TEAM = {  # material file -> colour
     "team_red": "#E63946",
     "team_yellow": "#FFC21A",
 }
-RIDER_MATERIALS = {
-    "rider_skin": "#FFCFA8",
-    "rider_pants": "#34405C",
-    "rider_shoe": "#1E2233",
-    "rider_visor": "#1B2A4A",
+RIDER_MATERIALS = {  # the placeholder rider's own (the animated rig brings its materials)
+    "placeholder_rider_skin": "#FFCFA8",
+    "placeholder_rider_pants": "#34405C",
+    "placeholder_rider_shoe": "#1E2233",
+    "placeholder_rider_visor": "#1B2A4A",
 }
 EFFECT_MATERIALS = {}
 
@@ -118,18 +118,18 @@ def rider_template():
         return entity(name, [component("Renderer", mesh=mesh, material="materials/%s.json" % material)],
                       position=pos, scale=list(size))
     return entity("Rider", children=[
-        part("LegLeft", (-0.09, 0.25, 0), (0.13, 0.5, 0.14), "rider_pants"),
-        part("LegRight", (0.09, 0.25, 0), (0.13, 0.5, 0.14), "rider_pants"),
-        part("ShoeLeft", (-0.09, 0.04, 0.04), (0.14, 0.08, 0.22), "rider_shoe"),
-        part("ShoeRight", (0.09, 0.04, 0.04), (0.14, 0.08, 0.22), "rider_shoe"),
+        part("LegLeft", (-0.09, 0.25, 0), (0.13, 0.5, 0.14), "placeholder_rider_pants"),
+        part("LegRight", (0.09, 0.25, 0), (0.13, 0.5, 0.14), "placeholder_rider_pants"),
+        part("ShoeLeft", (-0.09, 0.04, 0.04), (0.14, 0.08, 0.22), "placeholder_rider_shoe"),
+        part("ShoeRight", (0.09, 0.04, 0.04), (0.14, 0.08, 0.22), "placeholder_rider_shoe"),
         part("Torso", (0, 0.72, 0), (0.34, 0.46, 0.2), "team_blue"),
         part("ArmLeft", (-0.23, 0.7, 0.02), (0.1, 0.42, 0.11), "team_blue"),
         part("ArmRight", (0.23, 0.7, 0.02), (0.1, 0.42, 0.11), "team_blue"),
-        part("HandLeft", (-0.23, 0.46, 0.02), (0.09, 0.09, 0.09), "rider_skin"),
-        part("HandRight", (0.23, 0.46, 0.02), (0.09, 0.09, 0.09), "rider_skin"),
-        part("Head", (0, 1.06, 0), (0.26, 0.26, 0.26), "rider_skin", mesh="sphere"),
+        part("HandLeft", (-0.23, 0.46, 0.02), (0.09, 0.09, 0.09), "placeholder_rider_skin"),
+        part("HandRight", (0.23, 0.46, 0.02), (0.09, 0.09, 0.09), "placeholder_rider_skin"),
+        part("Head", (0, 1.06, 0), (0.26, 0.26, 0.26), "placeholder_rider_skin", mesh="sphere"),
         part("Helmet", (0, 1.12, -0.01), (0.3, 0.2, 0.3), "team_blue", mesh="sphere"),
-        part("Visor", (0, 1.08, 0.12), (0.22, 0.07, 0.06), "rider_visor"),
+        part("Visor", (0, 1.08, 0.12), (0.22, 0.07, 0.06), "placeholder_rider_visor"),
     ])
 
 
