@@ -22,9 +22,11 @@
 #include "game/racers/cams_manager.h"
 #include "game/racers/lerp_camera_position_and_rotation.h"
 #include "game/racers/look_at_cam.h"
+#include "game/racers/mesh_type_script.h"
 #include "game/racers/player_collision_controller.h"
 #include "game/racers/player_death_controller.h"
 #include "game/racers/player_effect_controller.h"
+#include "game/racers/team_color_binding.h"
 #include "game/racers/user_movement.h"
 #include "game/racers/user_player.h"
 #include "game/rivals/enemy_ai.h"
@@ -89,6 +91,8 @@ void RegisterGameComponents() {
   r.Register<Players::UserCollisionController>();
   r.Register<Players::UserDeathController>();
   r.Register<Players::UserEffectController>();
+  r.Register<Players::MeshTypeScript>();
+  r.Register<Players::TeamColorBinding>();
   r.Register<CameraScripts::CameraFollow>();
   r.Register<CameraScripts::CamType>();
   r.Register<CameraScripts::CamsManager>();

@@ -22,6 +22,26 @@ void VehicleMeshController::ValidateFields(std::vector<engine::FieldIssue>& issu
     issues.push_back({"startVehicleType", "the catalogue has no entry for " +
                                               std::string(engine::EnumToString(startVehicleType))});
   }
+  // Every body the racer can ride needs its catalogue entry and, for growth, its progress record.
+  std::vector<VehicleMesh*> bodies;
+  for (engine::Entity* child : entity().Children()) child->FindComponentsInDescendants(bodies, true);
+  const auto* progress = entity().FindComponent<VehicleProgressController>();
+  bool hasStartBody = startVehicleType == VehicleType::None;
+  for (const VehicleMesh* body : bodies) {
+    const std::string type(engine::EnumToString(body->type));
+    hasStartBody = hasStartBody || body->type == startVehicleType;
+    if (body->type == VehicleType::None) continue;
+    if (!vehicleAttributeParent->GetVehicleAttributeByType(body->type)) {
+      issues.push_back({"vehicleAttributeParent", "no catalogue entry for the racer's " + type + " body"});
+    }
+    if (progress && progress->vehicleProgressAttribute && !progress->vehicleProgressAttribute->Find(body->type)) {
+      issues.push_back({"vehicleAttributeParent", "the progress asset has no record for the racer's " + type + " body"});
+    }
+  }
+  if (!hasStartBody) {
+    issues.push_back({"startVehicleType", "the racer has no vehicle body of type " +
+                                              std::string(engine::EnumToString(startVehicleType))});
+  }
 }
 
 void VehicleMeshController::OnCreate() {
