@@ -21,10 +21,6 @@ RIDER_MATERIALS = {  # the placeholder rider's own (the animated rig brings its 
 }
 EFFECT_MATERIALS = {}
 
-# The team-colour records need MeshTypeScript in the game's component registry; until it is
-# there the racers ship without them (every racer shows the blue paint).
-WITH_TEAM_COLOURS = False
-
 CHAIN = ["Skateboard", "Bicycle", "Bike", "Truck", "Car", "Plane", "Yacht"]
 
 # The catalogue, per vehicle type. Rivals drive at baseSpeed (their `speed` is 1); the user at
@@ -208,8 +204,9 @@ def racer_template(user, bodies):
 
     components = [
         component("UserPlayer" if user else "EnemyAI", dieMesh=root + "/Body", collectPoint=root + "/CollectPoint"),
-    ] + ([component("MeshTypeScript", meshColorCombines=[team_record(paint), team_record(rider)])]
-         if WITH_TEAM_COLOURS else []) + [
+        component("MeshTypeScript", meshColorCombines=[team_record(paint), team_record(rider)]),
+        # The user wears blue; rivals alternate red and yellow in spawn order.
+        component("TeamColorBinding", colors=["Blue"] if user else ["Red", "Yellow"]),
         component(form + "Movement", speed=1, childMesh=steering),
         component(form + "CollisionController", forcePower=12, getUpTime=1.2, collectCollider=root + "/Collector"),
         component(form + "DeathController", resetDelay=[1.8, 2.6], collectCollider=root + "/Collector"),
