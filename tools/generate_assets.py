@@ -14,7 +14,7 @@ import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
-from assetgen import sounds, sprites  # noqa: E402
+from assetgen import sounds, sprites, vehicle_icons  # noqa: E402
 
 
 def main(argv):
@@ -28,6 +28,7 @@ def main(argv):
     jobs = []
     if args.only in (None, "sprites"):
         jobs += [("sprites", name, paint) for name, paint in sprites.SPRITES.items()]
+        jobs += [("sprites", name, paint) for name, paint in vehicle_icons.SPRITES.items()]
     if args.only in (None, "sounds"):
         jobs += [("sounds", name, make) for name, make in sounds.SOUNDS.items()]
     if args.names:

@@ -1,0 +1,129 @@
+"""Entities, components and data assets as Python dicts, written as the game's designer JSON in
+the layout the hand-written scenes use (one entity header per line, one component per line).
+
+Numbers are rounded to four decimals and written without trailing zeros, so regenerating gives
+byte-identical files.
+"""
+import json
+import os
+
+ENTITY_KEYS = ("template", "name", "tag", "layer", "active", "position", "rotation", "scale")
+
+
+def num(x):
+    if isinstance(x, bool) or isinstance(x, int):
+        return json.dumps(x)
+    r = round(float(x), 4)
+    if r == 0:
+        r = 0.0  # no "-0"
+    if r == int(r):
+        return str(int(r))
+    return ("%.4f" % r).rstrip("0")
+
+
+def value(v):
+    """A JSON value on one line, with our number format."""
+    if isinstance(v, dict):
+        return "{" + ", ".join(json.dumps(k) + ": " + value(x) for k, x in v.items()) + "}"
+    if isinstance(v, (list, tuple)):
+        return "[" + ", ".join(value(x) for x in v) + "]"
+    if isinstance(v, (int, float)) and not isinstance(v, bool):
+        return num(v)
+    return json.dumps(v)
+
+
+def entity(name, components=None, children=None, position=None, rotation=None, scale=None,
+           layer=None, active=None):
+    e = {"name": name}
+    if layer is not None:
+        e["layer"] = layer
+    if active is not None:
+        e["active"] = active
+    if position is not None and any(abs(c) > 1e-9 for c in position):
+        e["position"] = list(position)
+    if rotation is not None and any(abs(c) > 1e-9 for c in rotation):
+        e["rotation"] = list(rotation)
+    if scale is not None:
+        e["scale"] = scale if isinstance(scale, (int, float)) else list(scale)
+    e["components"] = list(components or [])
+    if children:
+        e["children"] = list(children)
+    return e
+
+
+def placed(template, name, position=None, rotation=None, scale=None, components=None, children=None):
+    """A placement of a template file; the clone takes the name and placement given here."""
+    e = {"template": template, "name": name}
+    if position is not None and any(abs(c) > 1e-9 for c in position):
+        e["position"] = list(position)
+    if rotation is not None and any(abs(c) > 1e-9 for c in rotation):
+        e["rotation"] = list(rotation)
+    if scale is not None:
+        e["scale"] = scale if isinstance(scale, (int, float)) else list(scale)
+    if components:
+        e["components"] = list(components)
+    if children:
+        e["children"] = list(children)
+    return e
+
+
+def component(type_name, **fields):
+    c = {"type": type_name}
+    c.update(fields)
+    return c
+
+
+def _write_entity(e, indent, out):
+    pad = " " * indent
+    head = [json.dumps(k) + ": " + value(e[k]) for k in ENTITY_KEYS if k in e]
+    comps = e.get("components")
+    children = e.get("children")
+    line = pad + "{" + ", ".join(head)
+    if comps is not None:
+        if comps:
+            out.append(line + ", \"components\": [")
+            for i, c in enumerate(comps):
+                out.append(pad + "   " + value(c) + ("," if i + 1 < len(comps) else ""))
+            line = pad + "  ]"
+        else:
+            line += ", \"components\": []"
+    if children:
+        out.append(line + ", \"children\": [")
+        for i, c in enumerate(children):
+            _write_entity(c, indent + 2, out)
+            if i + 1 < len(children):
+                out[-1] += ","
+        line = pad + "  ]"
+    out.append(line + "}")
+
+
+def entity_text(e):
+    out = []
+    _write_entity(e, 0, out)
+    return "\n".join(out) + "\n"
+
+
+def data_asset_text(d):
+    """A data asset: {"type": ..., fields}; lists of records one record per line."""
+    lines = ["{" + json.dumps("type") + ": " + json.dumps(d["type"]) + ","]
+    keys = [k for k in d if k != "type"]
+    for i, k in enumerate(keys):
+        v = d[k]
+        end = "," if i + 1 < len(keys) else ""
+        if isinstance(v, list) and v and isinstance(v[0], dict):
+            lines.append(" " + json.dumps(k) + ": [")
+            for j, r in enumerate(v):
+                lines.append("  " + value(r) + ("," if j + 1 < len(v) else ""))
+            lines.append(" ]" + end)
+        else:
+            lines.append(" " + json.dumps(k) + ": " + value(v) + end)
+    lines.append("}")
+    return "\n".join(lines) + "\n"
+
+
+def write(root, relative, text):
+    path = os.path.join(root, relative)
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    with open(path, "w", newline="\n") as f:
+        f.write(text)
+    return path

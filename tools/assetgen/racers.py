@@ -1,0 +1,302 @@
+"""The racers' designer data: vehicle templates from the bodies in vehicles.py, the effect
+templates, a placeholder rider, the user's and the rival's racer templates (with their health
+and progress bars), the vehicle catalogue and the materials they use.
+
+The racer templates name the painted pieces of every vehicle body by path for the team-colour
+records, which is why one generator writes the bodies and the racers together.
+"""
+from . import vehicles as V
+from .entity_json import component, data_asset_text, entity, entity_text, placed
+
+TEAM = {  # material file -> colour
+    "team_blue": "#2F8CEB",
+    "team_red": "#E63946",
+    "team_yellow": "#FFC21A",
+}
+RIDER_MATERIALS = {  # the placeholder rider's own (the animated rig brings its materials)
+    "placeholder_rider_skin": "#FFCFA8",
+    "placeholder_rider_pants": "#34405C",
+    "placeholder_rider_shoe": "#1E2233",
+    "placeholder_rider_visor": "#1B2A4A",
+}
+EFFECT_MATERIALS = {}
+
+CHAIN = ["Skateboard", "Bicycle", "Bike", "Truck", "Car", "Plane", "Yacht"]
+
+# The catalogue, per vehicle type. Rivals drive at baseSpeed (their `speed` is 1); the user at
+# baseSpeed + 1. nextVehicleCount is small at first so the first evolution comes early.
+CATALOGUE = {
+    #            speed count  min scale  max scale  start cam offset      max cam offset      rider pose
+    "Skateboard": (7.0, 8, 1.00, 1.15, (0, -11.5, 9.6), (0, -12.3, 10.3), (True, (0, 0.17, 0), "OnSkateboard")),
+    "Bicycle": (8.0, 12, 1.05, 1.20, (0, -12.3, 10.3), (0, -13.2, 11.0), (True, (0, 0.36, -0.2), "OnBicycle")),
+    "Bike": (9.5, 16, 1.10, 1.25, (0, -13.2, 11.0), (0, -14.1, 11.8), (True, (0, 0.38, -0.22), "OnBike")),
+    "Truck": (10.5, 20, 1.15, 1.30, (0, -14.4, 12.0), (0, -15.4, 12.8), (False, (0, 0.45, 0.2), "Idle")),
+    "Car": (12.0, 26, 1.20, 1.35, (0, -15.6, 13.0), (0, -16.6, 13.8), (True, (-0.32, -0.08, 0.1), "OnBike")),
+    "Plane": (13.5, 32, 1.25, 1.40, (0, -17.0, 14.2), (0, -18.2, 15.2), (True, (0, 0.5, -0.16), "OnBike")),
+    "Yacht": (15.0, 40, 1.30, 1.50, (0, -18.6, 15.5), (0, -20.0, 16.7), (True, (-0.1, 0.83, -1.05), "Idle")),
+}
+
+HEALTH_START, HEALTH_END = "#5BE37A", "#FF4D5E"
+PROGRESS_FILL = "#FFC21A"
+
+
+def icon_path(vehicle_type):
+    return "sprites/icon_vehicle_%s.png" % vehicle_type.lower()
+
+
+def vehicle_file(vehicle_type):
+    return "templates/vehicles/%s.json" % vehicle_type.lower()
+
+
+# Vehicle templates ------------------------------------------------------------------------
+
+def vehicle_template(body):
+    t = body.type
+    parts = []
+    for p in body.parts:
+        pieces = [entity(name, [component("Renderer", mesh=mesh, material=material), component("VehiclePiece")],
+                         position=pos, rotation=rot, scale=list(scale))
+                  for name, pos, rot, scale, mesh, material in p.pieces]
+        top = p.trigger_center[1] + p.trigger_size[1] / 2
+        hit = placed("templates/effects/hit.json", "Hit", position=(p.trigger_center[0], top * 0.45, p.trigger_center[2]))
+        parts.append(entity(p.name, [
+            component("VehiclePart", dropCount=p.drop_count, hitEffect="%s/Parts/%s/Hit" % (t, p.name)),
+            component("BoxCollider", isTrigger=True, center=list(p.trigger_center), size=list(p.trigger_size)),
+        ], children=[hit] + pieces, layer="VehiclePart"))
+    trails = [entity(name, [component("TrailRenderer", time=0.35, startWidth=width, endWidth=0,
+                                      startColor="#FFFFFFB0", endColor="#FFFFFF00", minVertexDistance=0.15)],
+                     position=pos) for name, pos, width in body.trails]
+    root = entity(t, [
+        component("VehicleMesh", vehicleType=t, trailRenderers=["%s/%s" % (t, name) for name, _, _ in body.trails]),
+        component("VehicleEffectController", duration=0.8),
+        component("HighlightEffect", color="#FFE36B", intensity=1.4, width=0.55),
+    ], children=[entity("Parts", [
+        component("VehiclePartParent", maxCollisionCount=body.max_collision_count, centerTransform="%s/Parts/Center" % t),
+    ], children=[entity("Center", position=body.center)] + parts)] + trails)
+    return root
+
+
+def painted_pieces(body):
+    """Paths (below the vehicle) of the pieces that take the team colour."""
+    return ["%s/Parts/%s/%s" % (body.type, p.name, piece[0]) for p in body.parts for piece in p.pieces
+            if piece[5] == V.PAINT]
+
+
+# Effects ----------------------------------------------------------------------------------
+
+EFFECTS = {
+    # Sparks and chips at a hit.
+    "hit": dict(burst=22, duration=0, lifetime=0.45, speed=4.5, speedVariance=1.5, spread=75, radius=0.15,
+                gravity=9, startColor="#FFE36B", endColor="#FF6B1A00", startSize=0.26, endSize=0.05),
+    # A ring of white puffs when a vehicle is swapped (evolution, respawn, break-down).
+    "vehicle_change": dict(burst=48, duration=0, lifetime=0.75, speed=3.2, speedVariance=1.0, spread=100,
+                           radius=0.6, gravity=-1.5, startColor="#FFFFFFE6", endColor="#7AE7FF00",
+                           startSize=0.55, endSize=0.12),
+    # Green streaks rising round the racer while it speeds up.
+    "speed_up": dict(burst=16, duration=0.6, rate=40, lifetime=0.5, speed=3.0, speedVariance=0.8, spread=15,
+                     radius=0.5, gravity=-2, startColor="#6BE37AE6", endColor="#B8FFCA00", startSize=0.3, endSize=0.06),
+    # Grey smoke sinking round the racer while it slows down.
+    "speed_down": dict(burst=16, duration=0.6, rate=30, lifetime=0.6, speed=1.2, speedVariance=0.5, spread=60,
+                       radius=0.5, gravity=1.5, startColor="#6C6F80D0", endColor="#2B2D4200", startSize=0.45, endSize=0.2),
+}
+EFFECT_NAMES = {"hit": "HitEffect", "vehicle_change": "VehicleChangeEffect", "speed_up": "SpeedUpEffect",
+                "speed_down": "SpeedDownEffect"}
+
+
+def effect_template(key):
+    return entity(EFFECT_NAMES[key], [component("ParticleEffect", **EFFECTS[key])])
+
+
+# Rider (placeholder until the animated rig lands) -----------------------------------------
+
+def rider_template():
+    def part(name, pos, size, material, mesh="box"):
+        return entity(name, [component("Renderer", mesh=mesh, material="materials/%s.json" % material)],
+                      position=pos, scale=list(size))
+    return entity("Rider", children=[
+        part("LegLeft", (-0.09, 0.25, 0), (0.13, 0.5, 0.14), "placeholder_rider_pants"),
+        part("LegRight", (0.09, 0.25, 0), (0.13, 0.5, 0.14), "placeholder_rider_pants"),
+        part("ShoeLeft", (-0.09, 0.04, 0.04), (0.14, 0.08, 0.22), "placeholder_rider_shoe"),
+        part("ShoeRight", (0.09, 0.04, 0.04), (0.14, 0.08, 0.22), "placeholder_rider_shoe"),
+        part("Torso", (0, 0.72, 0), (0.34, 0.46, 0.2), "team_blue"),
+        part("ArmLeft", (-0.23, 0.7, 0.02), (0.1, 0.42, 0.11), "team_blue"),
+        part("ArmRight", (0.23, 0.7, 0.02), (0.1, 0.42, 0.11), "team_blue"),
+        part("HandLeft", (-0.23, 0.46, 0.02), (0.09, 0.09, 0.09), "placeholder_rider_skin"),
+        part("HandRight", (0.23, 0.46, 0.02), (0.09, 0.09, 0.09), "placeholder_rider_skin"),
+        part("Head", (0, 1.06, 0), (0.26, 0.26, 0.26), "placeholder_rider_skin", mesh="sphere"),
+        part("Helmet", (0, 1.12, -0.01), (0.3, 0.2, 0.3), "team_blue", mesh="sphere"),
+        part("Visor", (0, 1.08, 0.12), (0.22, 0.07, 0.06), "placeholder_rider_visor"),
+    ])
+
+
+RIDER_PAINTED = ["Torso", "ArmLeft", "ArmRight", "Helmet"]
+RIDER_TEMPLATE = "templates/racers/placeholder_rider.json"
+
+
+# Bars over the racer ----------------------------------------------------------------------
+
+def rect(**fields):
+    return component("RectTransform", **fields)
+
+
+def image(sprite=None, color="#FFFFFF", **fields):
+    c = component("Image")
+    if sprite:
+        c["sprite"] = sprite
+    c["color"] = color
+    c.update(fields)
+    c["raycastTarget"] = False
+    return c
+
+
+def world_canvas(size):
+    # The bar's entity turns its forward axis to the camera; the canvas reads from its -z side,
+    # so it sits turned half a turn.
+    return entity("Canvas", [component("Canvas", renderMode="WorldSpace"), rect(sizeDelta=list(size))],
+                  rotation=(0, 180, 0), scale=0.0065)
+
+
+def bar_children(fill_color):
+    return [
+        entity("Frame", [rect(anchorMin=[0, 0], anchorMax=[1, 1], sizeDelta=[0, 0]),
+                         image("sprites/bar_world_frame.png")]),
+        entity("Fill", [rect(anchorMin=[0, 0], anchorMax=[1, 1], sizeDelta=[-12, -12]),
+                        image("sprites/bar_world_fill.png", fill_color, imageType="Filled",
+                              fillMethod="Horizontal", fillOrigin="Left", fillAmount=1)]),
+    ]
+
+
+def health_bar(y):
+    canvas = world_canvas((200, 34))
+    canvas["children"] = bar_children(HEALTH_START)
+    return entity("HealthBar", position=(0, y, 0), children=[canvas])
+
+
+def progress_bar(y, first_icon):
+    canvas = world_canvas((200, 34))
+    fill = bar_children(PROGRESS_FILL)
+    fill[1]["components"][1]["fillAmount"] = 0
+    canvas["children"] = fill + [
+        entity("NextVehicle", [rect(anchorMin=[1, 0.5], anchorMax=[1, 0.5], anchoredPosition=[34, 0],
+                                    sizeDelta=[76, 76])], children=[
+            entity("Badge", [rect(anchorMin=[0, 0], anchorMax=[1, 1], sizeDelta=[0, 0]),
+                             image("sprites/icon_badge.png")]),
+            entity("Icon", [rect(anchorMin=[0, 0], anchorMax=[1, 1], sizeDelta=[-16, -16]),
+                            image(first_icon)]),
+        ]),
+    ]
+    return entity("ProgressBar", position=(0, y, 0), children=[canvas])
+
+
+# Racer templates --------------------------------------------------------------------------
+
+def racer_template(user, bodies):
+    root = "User" if user else "Enemy"
+    form = "User" if user else "Enemy"
+    steering = root + "/Body/Steering"
+    vehicles_placed = [placed(vehicle_file(b.type), b.type) for b in bodies]
+    paint = [steering + "/" + path for b in bodies for path in painted_pieces(b)]
+    rider = [steering + "/Rider/" + name for name in RIDER_PAINTED]
+
+    def team_record(renderers):
+        return {"renderers": renderers, "blueMat": "materials/team_blue.json", "redMat": "materials/team_red.json",
+                "yellowMat": "materials/team_yellow.json"}
+
+    components = [
+        component("UserPlayer" if user else "EnemyAI", dieMesh=root + "/Body", collectPoint=root + "/CollectPoint"),
+        component("MeshTypeScript", meshColorCombines=[team_record(paint), team_record(rider)]),
+        # The user wears blue; rivals alternate red and yellow in spawn order.
+        component("TeamColorBinding", colors=["Blue"] if user else ["Red", "Yellow"]),
+        component(form + "Movement", speed=1, childMesh=steering),
+        component(form + "CollisionController", forcePower=12, getUpTime=1.2, collectCollider=root + "/Collector"),
+        component(form + "DeathController", resetDelay=[1.8, 2.6], collectCollider=root + "/Collector"),
+        component(form + "EffectController", vehicleChangeParticle=root + "/Effects/VehicleChange",
+                  speedUpParticle=root + "/Effects/SpeedUp", speedDownParticle=root + "/Effects/SpeedDown"),
+        component("VehicleMeshController", vehicleAttributeParent="data/vehicle_attributes.json",
+                  startVehicleType="Skateboard"),
+        component("VehicleHealthBarController", healthBarPanel=root + "/HealthBar",
+                  fillImage=root + "/HealthBar/Canvas/Fill", lerpSmoothness=10, startColor=HEALTH_START,
+                  endColor=HEALTH_END),
+        component("VehicleProgressController", vehicleProgressAttribute="data/vehicle_progress.json"),
+        component("VehicleScaleController", scaleSmoothness=5),
+    ]
+    if user:
+        components.append(component("VehicleProgressUIController", uiTransform=root + "/ProgressBar",
+                                    nextVehicleImageParent=root + "/ProgressBar/Canvas/NextVehicle",
+                                    nextVehicleImage=root + "/ProgressBar/Canvas/NextVehicle/Icon",
+                                    fillImage=root + "/ProgressBar/Canvas/Fill", fillSmoothness=5))
+    components += [
+        component("CollectController"),
+        component("CollectableCarPieceSpawner"),
+        component("BoxCollider", isTrigger=True, center=[0, 0.65, 0], size=[1.0, 1.3, 1.3]),
+        component("RigidBody", mass=1, drag=1.5, angularDrag=4, isKinematic=True, freezeRotationX=True, freezeRotationY=True,
+                  freezeRotationZ=True),
+    ]
+    if not user:
+        components += [
+            component("NavigationAgent", acceleration=40, angularSpeed=540, radius=0.3, height=1.3),
+            component("EnemyStateMachine"),
+        ]
+    children = [
+        entity("Body", children=[entity("Steering", children=vehicles_placed + [
+            placed(RIDER_TEMPLATE, "Rider", position=CATALOGUE["Skateboard"][6][1])])]),
+        entity("CollectPoint", position=(0, 0.8, 0)),
+        entity("Collector", [component("SphereCollider", isTrigger=True, center=[0, 0.5, 0], radius=1.1)],
+               layer="Collector"),
+        entity("PieceSpawnPoint", [component("SpawnPoint")], position=(0, 1.0, 0)),
+    ]
+    if user:
+        children += [health_bar(2.6), progress_bar(2.3, icon_path("Bicycle"))]
+    else:
+        children += [health_bar(2.35)]
+    children.append(entity("Effects", children=[
+        placed("templates/effects/vehicle_change.json", "VehicleChange", position=(0, 0.3, 0)),
+        placed("templates/effects/speed_up.json", "SpeedUp", position=(0, 0.2, 0)),
+        placed("templates/effects/speed_down.json", "SpeedDown", position=(0, 1.4, 0)),
+    ]))
+    return entity(root, components, children=children, layer="Racer")
+
+
+# Catalogue --------------------------------------------------------------------------------
+
+def catalogue_assets():
+    attributes = {"type": "VehicleAttributeParent", "vehicleAttributeList": []}
+    progress = {"type": "VehicleProgressAttribute", "vehicleProgressStructs": []}
+    for i, t in enumerate(CHAIN):
+        speed, count, lo, hi, cam0, cam1, (open_, pos, state) = CATALOGUE[t]
+        nxt = CHAIN[i + 1] if i + 1 < len(CHAIN) else "None"
+        attributes["vehicleAttributeList"].append({
+            "vehicleType": t, "baseSpeed": speed, "isPlayerOpen": open_, "playerPosition": list(pos),
+            "currentState": state})
+        progress["vehicleProgressStructs"].append({
+            "vehicleType": t, "nextVehicleType": nxt, "nextVehicleCount": count,
+            "minScale": [lo, lo, lo], "maxScale": [hi, hi, hi],
+            "startCamOffset": list(cam0), "maxCamOffset": list(cam1),
+            # Shown as the vehicle to come once the racer rides this one.
+            "vehicleIcon": icon_path(nxt) if nxt != "None" else "sprites/icon_vehicle_max.png"})
+    return attributes, progress
+
+
+def material_text(color):
+    return '{"type": "Material", "color": "%s"}\n' % color
+
+
+def files():
+    """(path under assets/, text) of every file this module makes, in a fixed order."""
+    out = []
+    for name, color in sorted(list(V.MATERIALS.items())):
+        out.append(("materials/vehicle_%s.json" % name, material_text(color)))
+    for name, color in sorted(list(TEAM.items()) + list(RIDER_MATERIALS.items())):
+        out.append(("materials/%s.json" % name, material_text(color)))
+    for key in EFFECTS:
+        out.append(("templates/effects/%s.json" % key, entity_text(effect_template(key))))
+    bodies = [make() for make in V.BODIES]
+    for b in bodies:
+        out.append((vehicle_file(b.type), entity_text(vehicle_template(b))))
+    out.append((RIDER_TEMPLATE, entity_text(rider_template())))
+    out.append(("templates/racers/user_racer.json", entity_text(racer_template(True, bodies))))
+    out.append(("templates/racers/rival_racer.json", entity_text(racer_template(False, bodies))))
+    attributes, progress = catalogue_assets()
+    out.append(("data/vehicle_attributes.json", data_asset_text(attributes)))
+    out.append(("data/vehicle_progress.json", data_asset_text(progress)))
+    return out, bodies

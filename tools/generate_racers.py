@@ -1,0 +1,57 @@
+#!/usr/bin/env python3
+"""Writes the racers' designer data into assets/: the seven vehicle bodies
+(templates/vehicles/), the racer templates and placeholder rider (templates/racers/), the
+effect templates (templates/effects/), the vehicle catalogue (data/) and their materials.
+
+    python3 tools/generate_racers.py               # into the project's assets/
+    python3 tools/generate_racers.py --out /tmp/a  # somewhere else
+    python3 tools/generate_racers.py --check       # fail if the committed files differ
+
+Only the Python 3 standard library is used. The output is the same on every run.
+"""
+import argparse
+import os
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+
+from assetgen import entity_json, racers  # noqa: E402
+
+
+def main(argv):
+    here = os.path.dirname(os.path.abspath(__file__))
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("--out", default=os.path.join(here, "..", "assets"), help="the assets folder to write into")
+    parser.add_argument("--check", action="store_true", help="compare with the files there instead of writing")
+    args = parser.parse_args(argv)
+
+    files, bodies = racers.files()
+    stale = []
+    for relative, text in files:
+        path = os.path.join(args.out, relative)
+        if args.check:
+            try:
+                with open(path, newline="") as f:
+                    same = f.read() == text
+            except OSError:
+                same = False
+            if not same:
+                stale.append(relative)
+        else:
+            entity_json.write(args.out, relative, text)
+    if args.check:
+        for relative in stale:
+            print("differs: " + relative)
+        return 1 if stale else 0
+
+    print("%-11s %-10s %5s %5s %7s" % ("vehicle", "part", "drop", "need", "pieces"))
+    for b in bodies:
+        for p in b.parts:
+            need = (b.max_collision_count + 1) * p.drop_count
+            print("%-11s %-10s %5d %5d %7d" % (b.type, p.name, p.drop_count, need, len(p.pieces)))
+    print("%d files written" % len(files))
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv[1:]))
