@@ -54,6 +54,7 @@ std::string FinishTrigger::PodiumProblem(int racers) const {
 }
 
 void FinishTrigger::OnCreate() {
+  PlayerInteractableBase::OnCreate();
   _players.reserve(16);
   _effects.clear();
   if (effectParent) {
