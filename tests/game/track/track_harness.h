@@ -13,6 +13,7 @@
 
 class Track : public Racing {
  public:
+  using Racing::Racing;
   bool Load() { return Racing::Load("Track"); }
 
   engine::Entity* Find(const std::string& path) { return g.world.FindEntity(path); }
