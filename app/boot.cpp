@@ -170,12 +170,20 @@ int Play(const Options& o) {
   return status;
 }
 
+// Where saves live, for --help: the folder --data-dir names, else the per-user one (made now when
+// missing, as the first run would make it).
+std::string DataFolderForHelp(const Options& o) {
+  if (o.dataDir) return *o.dataDir + " (given with --data-dir)";
+  const engine::DataDirResult dir = engine::ResolveDataDir(std::nullopt);
+  return dir.Ok() ? dir.path.string() : "none usable: " + dir.error;
+}
+
 // What runs before the frame loop: the assets folder, the project settings and the start scene
 // are checked first, so that a run refuses what it could only crash on.
 int RunCommand(const Options& o) {
   switch (o.command) {
     case Options::Command::Help:
-      std::fputs(UsageText().c_str(), stdout);
+      std::fputs(UsageText(DataFolderForHelp(o)).c_str(), stdout);
       return 0;
     case Options::Command::Version:
       std::printf("scraprush %s\n", SCRAPRUSH_VERSION);
