@@ -77,6 +77,11 @@ const OptionSpec kOptions[] = {
     {"--headless", nullptr, nullptr, "run without a window, sound or GL (null devices)", &Switch<&Options::headless>},
     {"--autoplay", nullptr, nullptr, "let the built-in player press the buttons and drive", &Switch<&Options::autoplay>},
     {"--trace", nullptr, nullptr, "print one line per game event to standard output", &Switch<&Options::trace>},
+    {"--trace-time", nullptr, nullptr, "--trace, each line starting with the game time in seconds",
+     [](Options& o, const std::string&) -> std::string {
+       o.trace = o.traceTime = true;
+       return {};
+     }},
     {"--level", nullptr, "N",
      "play level N (N >= 1), and save it as your progress first:\n"
      "it replaces the level your saves had reached, so later runs\n"
