@@ -5,6 +5,8 @@ and progress bars), the vehicle catalogue and the materials they use.
 The racer templates name the painted pieces of every vehicle body by path for the team-colour
 records, which is why one generator writes the bodies and the racers together.
 """
+import math
+
 from . import vehicles as V
 from .entity_json import component, data_asset_text, entity, entity_text, placed
 
@@ -18,17 +20,28 @@ EFFECT_MATERIALS = {}
 CHAIN = ["Skateboard", "Bicycle", "Bike", "Truck", "Car", "Plane", "Yacht"]
 
 # The catalogue, per vehicle type. Rivals drive at baseSpeed (their `speed` is 1); the user at
-# baseSpeed + 1. nextVehicleCount is small at first so the first evolution comes early.
+# baseSpeed + 1. nextVehicleCount is small at first so the first evolution comes early. The
+# follow camera keeps its distance to the user's vehicle (it pulls back as the vehicle grows) along
+# one line of sight, CAMERA_ELEVATION above the road, a little steeper than the level camera's
+# pitch (levels.py) so the racer sits below the middle of the screen and the road ahead shows.
 CATALOGUE = {
-    #            speed count  min scale  max scale  start cam offset      max cam offset      rider pose
-    "Skateboard": (7.0, 8, 1.00, 1.15, (0, -11.5, 9.6), (0, -12.3, 10.3), (True, (0, 0.17, 0), "OnSkateboard")),
-    "Bicycle": (8.0, 12, 1.05, 1.20, (0, -12.3, 10.3), (0, -13.2, 11.0), (True, (0, 0.36, -0.2), "OnBicycle")),
-    "Bike": (9.5, 16, 1.10, 1.25, (0, -13.2, 11.0), (0, -14.1, 11.8), (True, (0, 0.38, -0.22), "OnBike")),
-    "Truck": (10.5, 20, 1.15, 1.30, (0, -14.4, 12.0), (0, -15.4, 12.8), (False, (0, 0.45, 0.2), "Idle")),
-    "Car": (12.0, 26, 1.20, 1.35, (0, -15.6, 13.0), (0, -16.6, 13.8), (True, (-0.32, -0.08, 0.1), "OnBike")),
-    "Plane": (13.5, 32, 1.25, 1.40, (0, -17.0, 14.2), (0, -18.2, 15.2), (True, (0, 0.5, -0.16), "OnBike")),
-    "Yacht": (15.0, 40, 1.30, 1.50, (0, -18.6, 15.5), (0, -20.0, 16.7), (True, (-0.1, 0.83, -1.05), "Idle")),
+    #            speed count  min scale  max scale  camera distance (start, max)  rider pose
+    "Skateboard": (7.0, 8, 1.00, 1.15, (13.4, 14.3), (True, (0, 0.17, 0), "OnSkateboard")),
+    "Bicycle": (8.0, 12, 1.05, 1.20, (14.2, 15.2), (True, (0, 0.36, -0.2), "OnBicycle")),
+    "Bike": (9.5, 16, 1.10, 1.25, (15.2, 16.3), (True, (0, 0.38, -0.22), "OnBike")),
+    "Truck": (10.5, 20, 1.15, 1.30, (16.5, 17.6), (False, (0, 0.45, 0.2), "Idle")),
+    "Car": (12.0, 26, 1.20, 1.35, (17.9, 19.1), (True, (-0.32, -0.08, 0.1), "OnBike")),
+    "Plane": (13.5, 32, 1.25, 1.40, (19.5, 20.9), (True, (0, 0.5, -0.16), "OnBike")),
+    "Yacht": (15.0, 40, 1.30, 1.50, (21.4, 22.9), (True, (-0.1, 0.83, -1.05), "Idle")),
 }
+CAMERA_ELEVATION = 39.0  # degrees
+
+
+def camera_offset(distance):
+    """CameraFollow's offset: the camera sits at the target minus this, behind and above it."""
+    a = math.radians(CAMERA_ELEVATION)
+    return (0, -distance * math.sin(a), distance * math.cos(a))
+
 
 CATCH_UP = {"maxDistance": 35, "offset": 15, "speedBoostAmount": 0.7}
 
@@ -231,7 +244,7 @@ def racer_template(user, bodies):
         ]
     children = [
         entity("Body", children=[entity("Steering", children=vehicles_placed + [
-            placed(RIDER_TEMPLATE, "Rider", position=CATALOGUE["Skateboard"][6][1])])]),
+            placed(RIDER_TEMPLATE, "Rider", position=CATALOGUE["Skateboard"][5][1])])]),
         entity("CollectPoint", position=(0, 0.8, 0)),
         entity("Collector", [component("SphereCollider", isTrigger=True, center=[0, 0.5, 0], radius=1.1)],
                layer="Collector"),
@@ -255,7 +268,7 @@ def catalogue_assets():
     attributes = {"type": "VehicleAttributeParent", "vehicleAttributeList": []}
     progress = {"type": "VehicleProgressAttribute", "vehicleProgressStructs": []}
     for i, t in enumerate(CHAIN):
-        speed, count, lo, hi, cam0, cam1, (open_, pos, state) = CATALOGUE[t]
+        speed, count, lo, hi, (near, far), (open_, pos, state) = CATALOGUE[t]
         nxt = CHAIN[i + 1] if i + 1 < len(CHAIN) else "None"
         attributes["vehicleAttributeList"].append({
             "vehicleType": t, "baseSpeed": speed, "isPlayerOpen": open_, "playerPosition": list(pos),
@@ -263,7 +276,7 @@ def catalogue_assets():
         progress["vehicleProgressStructs"].append({
             "vehicleType": t, "nextVehicleType": nxt, "nextVehicleCount": count,
             "minScale": [lo, lo, lo], "maxScale": [hi, hi, hi],
-            "startCamOffset": list(cam0), "maxCamOffset": list(cam1),
+            "startCamOffset": list(camera_offset(near)), "maxCamOffset": list(camera_offset(far)),
             # Shown as the vehicle to come once the racer rides this one.
             "vehicleIcon": icon_path(nxt) if nxt != "None" else "sprites/icon_vehicle_max.png"})
     return attributes, progress
