@@ -48,6 +48,7 @@ std::string UsageText() {
       "  --headless             run without a window, sound or GL (null devices)\n"
       "  --autoplay             let the built-in player press the buttons and drive\n"
       "  --trace                print one line per game event to standard output\n"
+      "  --trace-time           --trace, each line starting with the game time in seconds\n"
       "  --level N              play level N (N >= 1) this run; it is saved first.\n"
       "                         level N plays the level scene number ((N - 1) mod S) + 1\n"
       "                         of the main scene's S level scenes: past the last scene\n"
@@ -98,6 +99,8 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
       o.autoplay = true;
     } else if (a == "--trace") {
       o.trace = true;
+    } else if (a == "--trace-time") {
+      o.trace = o.traceTime = true;
     } else if (a == "--gles") {
       o.gles = true;
     } else if (a == "--log") {

@@ -12,6 +12,7 @@ struct Options {
   bool headless = false;
   bool autoplay = false;
   bool trace = false;
+  bool traceTime = false;  // each trace line starts with the game time (implies trace)
   bool gles = false;
   bool log = false;  // keep the log on for development, to standard error
   std::optional<int> level;

@@ -49,10 +49,13 @@ void EnemyDistanceHelper::OnUpdate() {
   if (!_isActive || !user || !_playerBase || _playerBase->IsFinished()) return;
   Players::PlayerMovement* movement = _playerBase->PlayerMovement();
   if (!movement) return;
+  // Whatever reset the multiplier since the boost took the boost with it.
+  if (_speedBoostActive && movement->MultiplierResets() != _boostResets) Boost(false);
   const float gap = user->transform().Position().z - _playerBase->transform().Position().z;
   if (gap > maxDistance && !_speedBoostActive) {
     Boost(true);
     movement->SetSpeedMultiplier(speedBoostAmount);
+    _boostResets = movement->MultiplierResets();
   }
   if (gap + offset <= maxDistance) {
     if (_speedBoostActive) Boost(false);

@@ -7,6 +7,8 @@
 // A reset of the multiplier by anything else (a vehicle switch at a gate, an evolution, a
 // respawn) takes the boost away too, so the helper forgets it and boosts the rival again on its
 // next frame if it is still far behind. A finished rival is left alone.
+#include <cstdint>
+
 #include "core/entity.h"
 #include "core/fields.h"
 #include "game/flow/game_state_event.h"
@@ -47,6 +49,7 @@ class EnemyDistanceHelper : public engine::Component {
   Players::PlayerBase* _playerBase = nullptr;
   bool _isActive = false;
   bool _speedBoostActive = false;
+  uint32_t _boostResets = 0;  // the rival's multiplier resets when the boost was added
 };
 
 }  // namespace Players::EnemyFolder

@@ -11,6 +11,7 @@ void Brick::ValidateFields(std::vector<engine::FieldIssue>& issues) const {
 }
 
 void Brick::OnCreate() {
+  PlayerInteractableBase::OnCreate();
   _rb = entity().FindComponent<engine::RigidBody>();
   _col = entity().FindComponent<engine::Collider>();
 }

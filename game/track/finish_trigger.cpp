@@ -37,9 +37,12 @@ void FinishTrigger::ValidateFields(std::vector<engine::FieldIssue>& issues) cons
       issues.push_back({field + ".id", "arrival position " + std::to_string(finalSteps[i].id) + " has two steps"});
     }
   }
-  if (!ids.empty() && *ids.rbegin() != static_cast<int>(ids.size())) {
-    issues.push_back({"finalSteps", "step ids must run 1, 2, 3... without a gap (an arrival position with no step "
-                                    "cannot be placed)"});
+  const int last = ids.empty() ? 0 : *ids.rbegin();
+  for (int id = 1; id < last; ++id) {
+    if (!ids.count(id)) {
+      issues.push_back({"finalSteps", "no step for arrival " + std::to_string(id) + " (ids run 1, 2, 3... without a gap)"});
+      break;
+    }
   }
 }
 
@@ -54,6 +57,7 @@ std::string FinishTrigger::PodiumProblem(int racers) const {
 }
 
 void FinishTrigger::OnCreate() {
+  PlayerInteractableBase::OnCreate();
   _players.reserve(16);
   _effects.clear();
   if (effectParent) {

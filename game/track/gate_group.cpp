@@ -24,9 +24,15 @@ bool GateGroup::AreThereAnyAvailableGate() const {
   return std::any_of(_gates.begin(), _gates.end(), [](const engine::Ref<VehicleGate>& g) { return g && !g->IsBusy(); });
 }
 
+// One draw among the open gates: the same odds as drawing among all and drawing again on a busy
+// one, without drawing for ever when none is open.
 VehicleGate* GateGroup::GetRandomGate() const {
-  for (;;) {
-    VehicleGate* g = _gates[static_cast<size_t>(engine::Random::Range(0, static_cast<int>(_gates.size())))].Get();
-    if (g && !g->IsBusy()) return g;
+  int open = 0;
+  for (const auto& g : _gates) open += g && !g->IsBusy() ? 1 : 0;
+  if (open == 0) return nullptr;
+  int k = engine::Random::Range(0, open);
+  for (const auto& g : _gates) {
+    if (g && !g->IsBusy() && k-- == 0) return g.Get();
   }
+  return nullptr;
 }

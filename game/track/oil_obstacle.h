@@ -22,6 +22,10 @@ class OilObstacle : public ObstacleBase {
   }
   void ValidateFields(std::vector<engine::FieldIssue>& issues) const;
 
+  void OnCreate() override {
+    ObstacleBase::OnCreate();
+    _players.reserve(8);
+  }
   const char* Kind() const override { return "oil"; }
   void OnPlayerEnter(Players::PlayerBase* playerBase) override;
   void OnPlayerExit(Players::PlayerBase* playerBase) override;

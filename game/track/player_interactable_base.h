@@ -2,7 +2,15 @@
 // The base of everything on the track that a racer drives into: a trigger volume that turns
 // the physics' trigger enter and exit into calls carrying the racer (PlayerBase) whose collider
 // caused them. PreOnTriggerCondition() gates entries (not exits); a collider with no racer above
-// it is ignored. While the volume is occupied, further entries are ignored until an exit.
+// it is ignored.
+//
+// Who is inside is kept per racer, counting the racer's colliders in the volume: a racer enters
+// with its first collider in and leaves with its last collider out, and only a racer that
+// entered can leave. So each racer gets exactly one exit for each entry, whoever else drives
+// through meanwhile, and a racer already inside is not seen entering again. If the volume
+// itself goes (deactivated), every racer inside leaves with it.
+#include <vector>
+
 #include "core/entity.h"
 #include "physics/collider.h"
 
@@ -16,13 +24,23 @@ class PlayerInteractableBase : public engine::Component {
   virtual void OnPlayerTriggeredExit(Players::PlayerBase* playerBase) = 0;
   virtual bool PreOnTriggerCondition() = 0;
 
+  void OnCreate() override { _inside.reserve(8); }
   void OnTriggerEnter(engine::Collider& other) override;
   void OnTriggerExit(engine::Collider& other) override;
+  void OnDisable() override;
+
+  bool IsInside(const Players::PlayerBase* playerBase) const { return Find(playerBase) >= 0; }
 
  protected:
-  // Free again: the next racer entering is seen.
-  void ResetTrigger() { _isTrigger = false; }
+  // Forgets who is inside, so that a racer still inside is seen entering again (its exits
+  // then find nothing to leave).
+  void ResetTrigger() { _inside.clear(); }
 
  private:
-  bool _isTrigger = false;
+  struct Occupant {
+    engine::Ref<Players::PlayerBase> racer;
+    int colliders = 0;
+  };
+  int Find(const Players::PlayerBase* playerBase) const;
+  std::vector<Occupant> _inside;
 };

@@ -27,9 +27,13 @@ void VehicleGate::ValidateFields(std::vector<engine::FieldIssue>& issues) const 
   }
 }
 
-void VehicleGate::OnCreate() { _gateGroup = entity().FindComponentUpward<GateGroup>(); }
+void VehicleGate::OnCreate() {
+  PlayerInteractableBase::OnCreate();
+  _gateGroup = entity().FindComponentUpward<GateGroup>();
+}
 
 void VehicleGate::OnPlayerTriggered(Players::PlayerBase* playerBase) {
+  if (_isBusy) return;  // used once: closed for everybody, also for a racer of the same step
   Players::VehicleFolder::VehicleMeshController* vehicles = playerBase->VehicleMeshController();
   const Players::VehicleFolder::VehicleMesh* current = vehicles ? vehicles->CurrentVehicle() : nullptr;
   if (current && current->VehicleType() == vehicleType) {

@@ -30,14 +30,20 @@ size_t FlagContainer::DistinctCount() const {
 }
 
 engine::AssetRef<engine::Sprite> FlagContainer::GetRandomFlag() {
-  const engine::AssetRef<engine::Sprite>& s =
-      spriteContainer[static_cast<size_t>(engine::Random::Range(0, static_cast<int>(spriteContainer.size())))];
-  if (Used(s.Get())) {
-    if (_usedSprites.size() == spriteContainer.size()) _usedSprites.clear();
-    return GetRandomFlag();
+  if (_usedSprites.size() >= DistinctCount()) _usedSprites.clear();  // every picture out: a new round
+  // A uniform draw among the entries not handed out this round.
+  int left = 0;
+  for (const auto& s : spriteContainer) left += s && !Used(s.Get()) ? 1 : 0;
+  if (left == 0) return {};
+  int k = engine::Random::Range(0, left);
+  for (const auto& s : spriteContainer) {
+    if (!s || Used(s.Get())) continue;
+    if (k-- == 0) {
+      _usedSprites.push_back(s.Get());
+      return s;
+    }
   }
-  _usedSprites.push_back(s.Get());
-  return s;
+  return {};
 }
 
 }  // namespace UI
