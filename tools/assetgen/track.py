@@ -309,13 +309,20 @@ def finish_template(racers, theme):
                    position=(0, -0.55, -1.03), rotation=(0, 180, 0)),
         ], position=(step_x(place, racers), -0.06, 0)))
         records.append({"id": place, "place": "Finish/Podium/" + name, "placeTargetPositionY": STEP_HEIGHTS[place - 1]})
+    # Celebration: four fountains between and beside the steps and confetti raining over them,
+    # long and bright enough to show through the level-complete screen that opens with them.
     effects = []
     for i, color in enumerate(CONFETTI):
-        x = (-1 if i % 2 == 0 else 1) * (3.5 + 1.5 * (i // 2))
-        effects.append(entity("Confetti%d" % (i + 1), [component(
-            "ParticleEffect", burst=40, duration=2.5, rate=36, maxParticles=260, lifetime=1.7, speed=7.5,
-            speedVariance=2.0, spread=24, radius=0.4, gravity=6, startColor=color, endColor=color[:7] + "00",
-            startSize=0.3, endSize=0.16)], position=(x, 0.5, PODIUM_Z - 1.5)))
+        x = (-1 if i % 2 == 0 else 1) * (4.8 if i < 2 else 8.2)
+        effects.append(entity("Fountain%d" % (i + 1), [component(
+            "ParticleEffect", burst=50, duration=4.5, rate=45, maxParticles=400, lifetime=2.0, speed=9.5,
+            speedVariance=2.5, spread=22, radius=0.4, gravity=6.5, startColor=color, endColor=color + "00",
+            startSize=0.36, endSize=0.18)], position=(x, 0.3, PODIUM_Z - 1.3)))
+    for i, color in enumerate(CONFETTI[:2]):
+        effects.append(entity("Rain%d" % (i + 1), [component(
+            "ParticleEffect", burst=30, duration=4.5, rate=40, maxParticles=300, lifetime=3.0, speed=1.5,
+            speedVariance=1.0, spread=80, radius=3.5, gravity=2.5, startColor=color, endColor=color + "00",
+            startSize=0.32, endSize=0.24)], position=((-1 if i == 0 else 1) * 3.0, 7.0, PODIUM_Z - 0.5)))
     post = theme["finish_post"]
     banner = theme["finish_banner"]
     return entity("Finish", [
