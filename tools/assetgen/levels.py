@@ -57,12 +57,12 @@ LEVELS = [
 
 THEMES = {
     "park": dict(
-        name="park", ground="materials/grass.json", road="materials/asphalt.json", sky="#8FD8FF",
+        name="park", ground="#5DB043", road="#4D556B", sky="#8FD8FF",
         ambient="#98AEC8", fog="#B4E6FF", sun=dict(rotation=(50, -35, 0), color="#FFF4E0"),
         finish_post="materials/post_white.json", finish_banner="materials/banner_orange.json",
         plaza="materials/track/plaza_park.json"),
     "desert": dict(
-        name="desert", ground="materials/sand.json", road="materials/asphalt_dusk.json", sky="#FFB08A",
+        name="desert", ground="#F2C26B", road="#6E6183", sky="#FFB08A",
         ambient="#9A7DB5", fog="#FFC29E", sun=dict(rotation=(22, 38, 0), color="#FFD2A1"),
         finish_post="materials/post_purple.json", finish_banner="materials/banner_teal.json",
         plaza="materials/track/plaza_desert.json"),
@@ -127,6 +127,10 @@ def lighting(theme):
     ]
 
 
+def theme_material(theme, part):
+    return "materials/level/%s_%s.json" % (theme["name"], part)
+
+
 def ground_and_road(level, theme):
     f = level["finish"]
     road_end = f + ROAD_PAST_FINISH
@@ -135,11 +139,11 @@ def ground_and_road(level, theme):
     # The ground catches what flies off the road near it; beyond, it is only seen. (The navigation
     # grid spans every static collider, so a narrow catch keeps it small.)
     return [
-        entity("Ground", [component("Renderer", mesh="box", material=theme["ground"], castShadows=False)],
+        entity("Ground", [component("Renderer", mesh="box", material=theme_material(theme, "ground"), castShadows=False)],
                position=(0, -0.5, (ground_start + ground_end) / 2), scale=[180, 1, ground_end - ground_start]),
         entity("GroundCatch", [component("BoxCollider")], position=(0, -0.5, (ROAD_START - 10 + road_end + 10) / 2),
                scale=[50, 1, road_end - ROAD_START + 20]),
-        entity("Road", [component("Renderer", mesh="box", material=theme["road"], castShadows=False),
+        entity("Road", [component("Renderer", mesh="box", material=theme_material(theme, "road"), castShadows=False),
                         component("BoxCollider", walkable=True)],
                position=(0, -0.03, (ROAD_START + road_end) / 2), scale=[2 * T.ROAD_HALF_WIDTH, 0.1, road_len]),
     ]
@@ -416,6 +420,9 @@ def files():
         if fin not in finishes:
             finishes.append(fin)
     out = T.files(rows, finishes)
+    for theme in THEMES.values():
+        for part in ("ground", "road"):
+            out.append((theme_material(theme, part), T.material_text({"color": theme[part]})))
     for level in LEVELS:
         text, meshes = scene(level)
         out += meshes
