@@ -378,12 +378,22 @@ def check(level):
     if racers(level) > len(T.STEP_HEIGHTS):
         raise ValueError("%s: %d racers, but a podium has at most %d steps" % (name, racers(level), len(T.STEP_HEIGHTS)))
     last = 0
+    offered = set()
     for z, kinds in level["rows"]:
+        unknown = [k for k in kinds if k not in T.GATE_KINDS]
+        if unknown:
+            raise ValueError("%s: the gate row at z %g offers %s, not a vehicle type or Empty" % (name, z, unknown[0]))
+        offered.update(kinds)
         if not 2 <= len(kinds) <= 4:
             raise ValueError("%s: the gate row at z %g has %d gates (2 to 4)" % (name, z, len(kinds)))
         if z <= last:
             raise ValueError("%s: gate rows must go up the road, z %g follows %g" % (name, z, last))
         last = z
+        if not 20 < z < f - 10:
+            raise ValueError("%s: the gate row at z %g is not between the start and the finish" % (name, z))
+    missing = [k for k in T.GATE_KINDS if k not in offered]
+    if missing:
+        raise ValueError("%s: no gate row offers %s" % (name, ", ".join(missing)))
     for what in ("oil", "walls", "bricks", "pads"):
         for z, x in level[what]:
             if not 10 < z < f - 5 or abs(x) > T.ROAD_HALF_WIDTH:
