@@ -55,6 +55,7 @@ void CurrencyCanvasManager::OnEnable() {
 
 void CurrencyCanvasManager::OnDisable() {
   GameStatedComponent::OnDisable();
+  _moneyInFlight = 0;  // icons landing while it does not listen are in the store it reads when back
   Collectables::Currency::OnMoneyCollectForUiMove.Unsubscribe(
       engine::Delegate<void(engine::Transform*, int)>::Bind<&CurrencyCanvasManager::OnMoneyTaken>(this));
   Collectables::Currency::OnCurrencyChange.Unsubscribe(
@@ -63,7 +64,7 @@ void CurrencyCanvasManager::OnDisable() {
 
 void CurrencyCanvasManager::ShowStoredBalance() {
   const int64_t shown = static_cast<int64_t>(Managers::SaveManager::Instance()->GetCurrency()) - _moneyInFlight;
-  _shownBalance = static_cast<int>(std::clamp<int64_t>(shown, 0, std::numeric_limits<int>::max()));
+  _shownBalance = static_cast<int>(std::clamp<int64_t>(shown, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
   SetCurrencyText(_shownBalance);
 }
 

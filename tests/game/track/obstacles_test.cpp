@@ -70,6 +70,21 @@ INSTANTIATE_TEST_SUITE_P(Obstacles, PaceRoundTrip,
                          ::testing::Values(PaceCase{"Oil", {0, 0, 20}, 0.5f}, PaceCase{"Wall", {12, 0, 20}, 0.25f}),
                          [](const auto& info) { return std::string(info.param.obstacle); });
 
+// A patch that goes away (deactivated) with racers inside lets them out at the pace they came in
+// with.
+TEST_F(Obstacles, AnObstacleThatGoesLetsTheRacersInsideOut) {
+  ASSERT_TRUE(t.MoveTo(user, {11, 0, 20}));
+  ASSERT_TRUE(t.MoveTo(rival, {13, 0, 20}));
+  ASSERT_EQ(Track::Multiplier(user), 0.75f);
+  t.Find("Wall")->SetActive(false);
+  EXPECT_EQ(Track::Multiplier(user), 1);
+  EXPECT_EQ(Track::Multiplier(rival), 1);
+  t.Frames(3);
+  t.Find("Wall")->SetActive(true);
+  ASSERT_TRUE(t.MoveTo(user, {-20, 0, 0}));
+  EXPECT_EQ(Track::Multiplier(user), 1);
+}
+
 glm::vec3 Facing(const engine::Entity& body) { return body.transform().Rotation() * glm::vec3(0, 0, 1); }
 
 // With the defaults a racer's body makes two full turns in 1.6 s and ends facing world +Z; its

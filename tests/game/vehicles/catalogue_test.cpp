@@ -9,12 +9,26 @@ namespace {
 using Players::VehicleFolder::VehicleType;
 using namespace Players::VehicleFolder;
 
+namespace {
+// A progress record with the fields these tests care about; the rest keep their defaults.
+VehicleProgressStruct Record(VehicleType type, VehicleType next, float count, glm::vec3 minScale = {},
+                             glm::vec3 maxScale = {}) {
+  VehicleProgressStruct r;
+  r.vehicleType = type;
+  r.nextVehicleType = next;
+  r.nextVehicleCount = count;
+  r.minScale = minScale;
+  r.maxScale = maxScale;
+  return r;
+}
+}  // namespace
+
 TEST(Catalogue, TheFirstEntryOfATypeWinsAndAMissingTypeIsEmpty) {
   VehicleAttributeParent attributes;
   attributes.vehicleAttributeList = {{VehicleType::Bike, 10}, {VehicleType::Car, 30}, {VehicleType::Bike, 99}};
   VehicleProgressAttribute progress;
-  progress.vehicleProgressStructs = {{VehicleType::Bike, VehicleType::Car, 5, {1, 1, 1}, {2, 2, 2}},
-                                     {VehicleType::Bike, VehicleType::Yacht, 7}};
+  progress.vehicleProgressStructs = {Record(VehicleType::Bike, VehicleType::Car, 5, {1, 1, 1}, {2, 2, 2}),
+                                     Record(VehicleType::Bike, VehicleType::Yacht, 7)};
   struct Case {
     VehicleType type;
     float baseSpeed;  // -1: no entry
@@ -51,8 +65,9 @@ TEST(Catalogue, DataThatCannotBehaveIsReported) {
   EXPECT_EQ(issues[1].field, "catalogue.vehicleAttributeList[2].baseSpeed");
 
   VehicleProgressAttribute progress;
-  progress.vehicleProgressStructs = {{VehicleType::Bike, VehicleType::Car, 10}, {VehicleType::Car, VehicleType::None, 2.5f},
-                                     {VehicleType::Truck, VehicleType::None, 0}};
+  progress.vehicleProgressStructs = {Record(VehicleType::Bike, VehicleType::Car, 10),
+                                     Record(VehicleType::Car, VehicleType::None, 2.5f),
+                                     Record(VehicleType::Truck, VehicleType::None, 0)};
   issues.clear();
   progress.Validate("chain", issues);
   ASSERT_EQ(issues.size(), 2u);
