@@ -1,7 +1,8 @@
 // The selected entity: its path, tag, layer and activity, its transform, and each component
 // with its designer fields. A field's widget follows its kind (field_editor.h); an edit goes
-// back through the field's declaration, and a refusal shows in red under the field until an
-// edit of it is taken. A field's rules show when the pointer rests on it.
+// back through the field's declaration once the widget is let go (a click, for a checkbox or a
+// choice), and a refusal shows in red under the field until an edit of it is taken. A field's
+// rules show when the pointer rests on it.
 #include <imgui.h>
 #include <imgui_stdlib.h>
 
@@ -48,7 +49,7 @@ bool DrawWidget(const char* label, const FieldView& view, Json& edited) {
     }
     case FieldKind::Text: {
       std::string v = view.value.get<std::string>();
-      if (!ImGui::InputText(label, &v, ImGuiInputTextFlags_EnterReturnsTrue)) return false;
+      if (!ImGui::InputText(label, &v)) return false;
       edited = v;
       return true;
     }
@@ -95,17 +96,34 @@ bool DrawWidget(const char* label, const FieldView& view, Json& edited) {
   return false;
 }
 
+void Apply(engine::Component& component, const engine::FieldBase& field, const Json& value,
+           const InspectorState::FieldKey& key, InspectorState& state) {
+  const std::string refusal = ApplyEdit(component, field, value);
+  if (refusal.empty()) state.refusals.erase(key);
+  else state.refusals[key] = refusal;
+}
+
 void DrawField(engine::Component& component, const engine::FieldBase& field, InspectorState& state) {
-  const FieldView view = ViewField(field, component);
+  const InspectorState::FieldKey key(KeyOf(component), field.Name());
+  FieldView view = ViewField(field, component);
+  const FieldKind kind = view.kind;
+  if (auto pending = state.pendingEdits.find(key); pending != state.pendingEdits.end()) view.value = pending->second;
   Json edited;
   const bool changed = DrawWidget(field.Name().c_str(), view, edited);
-  if (ImGui::IsItemHovered()) ImGui::SetTooltip("%s", DescribeRules(field).c_str());
-  const auto key = std::make_pair(KeyOf(component), field.Name());
-  if (changed) {
-    const std::string refusal = ApplyEdit(component, field, edited);
-    if (refusal.empty()) state.refusals.erase(key);
-    else state.refusals[key] = refusal;
+  if (kind == FieldKind::Bool || kind == FieldKind::Choice) {
+    if (changed) Apply(component, field, edited, key, state);  // one click, one value
+  } else {
+    if (changed) state.pendingEdits[key] = edited;
+    if (ImGui::IsItemDeactivatedAfterEdit()) {
+      if (auto pending = state.pendingEdits.find(key); pending != state.pendingEdits.end()) {
+        Apply(component, field, pending->second, key, state);
+        state.pendingEdits.erase(pending);
+      }
+    } else if (!ImGui::IsItemActive()) {
+      state.pendingEdits.erase(key);
+    }
   }
+  if (ImGui::IsItemHovered()) ImGui::SetTooltip("%s", DescribeRules(field).c_str());
   if (auto it = state.refusals.find(key); it != state.refusals.end()) {
     ImGui::PushStyleColor(ImGuiCol_Text, ImVec4(1.0f, 0.35f, 0.3f, 1.0f));
     ImGui::TextWrapped("refused: %s", it->second.c_str());
