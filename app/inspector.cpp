@@ -124,19 +124,31 @@ class ImGuiInspector final : public Inspector, public engine::DisplayOverlay {
   }
 
  private:
+  // Two tabs: the entities (the tree above, the selection below it, each scrolling on its own)
+  // and the game (frame times, state, pools, timers).
   void DrawPanel() {
     const ImVec2 size = ImGui::GetIO().DisplaySize;
     ImGui::SetNextWindowPos(ImVec2(8, 8), ImGuiCond_FirstUseEver);
     ImGui::SetNextWindowSize(ImVec2(std::min(size.x - 16, 420.0f), size.y * 0.9f), ImGuiCond_FirstUseEver);
-    if (ImGui::Begin("Inspector (F1)")) {
-      if (ImGui::CollapsingHeader("Frame times", ImGuiTreeNodeFlags_DefaultOpen)) DrawFrameTimes(times_);
-      if (ImGui::CollapsingHeader("Game", ImGuiTreeNodeFlags_DefaultOpen)) DrawGameStatus(world_);
-      if (ImGui::CollapsingHeader("Scenes", ImGuiTreeNodeFlags_DefaultOpen)) {
-        ImGui::BeginChild("tree", ImVec2(0, ImGui::GetTextLineHeightWithSpacing() * 12), true);
+    if (ImGui::Begin("Inspector (F1)") && ImGui::BeginTabBar("tabs")) {
+      if (ImGui::BeginTabItem("Entities")) {
+        const float treeHeight = std::max(ImGui::GetContentRegionAvail().y * 0.4f, 80.0f);
+        ImGui::BeginChild("tree", ImVec2(0, treeHeight), true);
         DrawEntityTree(world_, state_);
         ImGui::EndChild();
+        ImGui::BeginChild("selection", ImVec2(0, 0), true);
+        DrawSelection(state_);
+        ImGui::EndChild();
+        ImGui::EndTabItem();
       }
-      if (ImGui::CollapsingHeader("Selected", ImGuiTreeNodeFlags_DefaultOpen)) DrawSelection(state_);
+      if (ImGui::BeginTabItem("Game")) {
+        ImGui::TextUnformatted("Frame times");
+        DrawFrameTimes(times_);
+        ImGui::Separator();
+        DrawGameStatus(world_);
+        ImGui::EndTabItem();
+      }
+      ImGui::EndTabBar();
     }
     ImGui::End();
   }
