@@ -104,9 +104,11 @@ class ImGuiInspector final : public Inspector, public engine::DisplayOverlay {
       DrawPanel();
       ImGui::Render();
       ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
-      // The backend made for desktop GL sets the polygon mode, which GL ES lacks; its error is
-      // not the renderer's to report.
-      while (glGetError() != GL_NO_ERROR) {
+      // The backend as built for desktop GL sets the polygon mode, which GL ES lacks (Mesa
+      // takes it; other drivers may raise an error): not the renderer's to report next frame.
+      if (display_.ContextInfo().gles) {
+        while (glGetError() != GL_NO_ERROR) {
+        }
       }
       state_.ApplyChanges();
     }
