@@ -11,6 +11,7 @@
 #include "joystick_hand.h"
 #include "run_game.h"
 #include "scratch_folder.h"
+#include "nav/navigation_world.h"
 #include "render/camera.h"
 #include "ui/joystick.h"
 
@@ -49,6 +50,9 @@ TEST_F(ShippedRace, TheRacerRunsTheWayTheThumbDragsOnTheScreen) {
       {{-1, 1}, {-std::sqrt(0.5f), 0, std::sqrt(0.5f)}},
   };
   for (const Case& c : cases) {
+    // On open road ahead of the start grid, so no rival is in the way.
+    User().SetPosition({0.0f, User().Position().y, 30.0f});
+    g.world.Frame(1.0f / 60.0f);
     const glm::vec3 before = User().Position();
     for (int i = 0; i < 24; ++i) {
       ASSERT_TRUE(hand.Steer(Stick(), c.stick));
@@ -69,6 +73,46 @@ TEST_F(ShippedRace, TheRacerRunsTheWayTheThumbDragsOnTheScreen) {
   hand.Lift();
   g.Run(0.1f);
   EXPECT_EQ(Stick().Direction(), glm::vec2(0.0f));
+}
+
+// Held against the road's edge, the racer stays on the walkable road and slides along the edge
+// at the pace of its forward share; steered straight off it, it stops at the edge.
+TEST_F(ShippedRace, TheRacerStaysOnTheRoadAndSlidesAlongItsEdge) {
+  app::JoystickHand hand(g.ui, g.pointer);
+  const engine::NavigationWorld* nav = engine::NavigationWorld::Find(g.world);
+  ASSERT_TRUE(nav && nav->HasMesh());
+  struct Case {
+    float x;          // where the racer starts across the road (it is 14 wide, edges at x = -7, 7)
+    glm::vec2 stick;  // held for a second
+    float forward;    // at least this share of the pace along +z
+  };
+  const Case cases[] = {
+      {5.5f, {1, 0}, 0.0f},       // straight at the right edge
+      {-5.5f, {-1, 0}, 0.0f},     // and the left one
+      {5.5f, {1, 1}, 0.6f},       // diagonally: slides on along the edge
+      {-5.5f, {-1, 0.3f}, 0.2f},  // nearly across: still slides on
+  };
+  for (const Case& c : cases) {
+    User().SetPosition({c.x, User().Position().y, 30.0f});
+    g.world.Frame(1.0f / 60.0f);
+    const glm::vec3 before = User().Position();
+    float travelled = 0;
+    for (int i = 0; i < 60; ++i) {
+      ASSERT_TRUE(hand.Steer(Stick(), c.stick));
+      const glm::vec3 last = User().Position();
+      g.world.Frame(1.0f / 60.0f);
+      travelled += glm::length(User().Position() - last);
+      const glm::vec3 at = User().Position();
+      EXPECT_LT(std::abs(at.x), 7.0f - 0.3f) << c.x << " frame " << i;
+      const auto on = nav->NearestPoint(at, 0.5f);
+      ASSERT_TRUE(on.has_value()) << "off the road at " << at.x << "," << at.z;
+      EXPECT_LT(glm::length(glm::vec2(on->x - at.x, on->z - at.z)), 0.05f) << at.x << "," << at.z;
+    }
+    const glm::vec3 moved = User().Position() - before;
+    EXPECT_GE(moved.z, c.forward * travelled - 0.01f) << c.x;
+    if (c.forward > 0) EXPECT_GT(moved.z, 2.0f) << "stuck at the edge from " << c.x;
+  }
+  hand.Lift();
 }
 
 // Two seeded headless runs play the same race line for line; another seed plays another one.
