@@ -24,6 +24,7 @@
 #include "input/input.h"
 #include "level_choice.h"
 #include "modules.h"
+#include "render/camera.h"
 #include "render/graphics.h"
 #include "storage/storage.h"
 #include "tween/tweens.h"
@@ -51,6 +52,13 @@ struct ShippedGame {
     graphics = engine::Graphics::Create(*world, *display, &input, error);
     ui->InstallInputHook();
     graphics->SetCanvas(&ui->DrawList());
+    // World-space canvases (bars over the racers, flags) laid out as the game does.
+    ui->SetWorldToScreen([w = world.get()](const glm::vec3& p, glm::vec3& screenAndDepth) {
+      engine::Camera* camera = engine::Camera::Main(*w);
+      if (!camera) return false;
+      screenAndDepth = camera->WorldToScreen(p);
+      return screenAndDepth.z > 0;
+    });
     engine::LoadErrors errors;
     if (!world->scenes().LoadScene("Main", errors)) {
       problem = errors.Format();
