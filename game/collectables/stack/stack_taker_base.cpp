@@ -39,8 +39,9 @@ void StackTakerBase::OnPlayerTriggeredExit(Players::PlayerBase* playerBase) {
 }
 
 void StackTakerBase::StopFilling() {
-  if (_inLoadStack) {
-    _tankFillRoutine = {};  // the routine itself asked: it ends when it sees the handle gone
+  if (_inLoadStack) {  // the routine itself asked (it may not have its handle yet): it ends by itself
+    _stoppedFromInside = true;
+    _tankFillRoutine = {};
     return;
   }
   if (_tankFillRoutine) {
@@ -53,9 +54,10 @@ engine::Routine StackTakerBase::LoadStack() {
   const float wait = delayTakingStackFromUser;
   while (PlayerBase && GetStackCountOfPlayer() > 0) {
     _inLoadStack = true;
+    _stoppedFromInside = false;
     SetStackToTank();
     _inLoadStack = false;
-    if (!_tankFillRoutine) co_return;  // the tank is full
+    if (_stoppedFromInside) co_return;  // the tank is full
     co_await engine::WaitSeconds{wait};
   }
   _tankFillRoutine = {};

@@ -63,6 +63,7 @@ class StackTakerBase : public PlayerInteractableBase {
   engine::RoutineHandle _tankFillRoutine;
   bool _canTakeStack = false;
   bool _inLoadStack = false;
+  bool _stoppedFromInside = false;
   engine::Ref<engine::Collider> _collider;
 };
 
