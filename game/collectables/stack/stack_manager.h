@@ -55,11 +55,12 @@ class StackManager : public engine::Component {
   int TowerFootCount() const { return static_cast<int>(_playerStackPoints.size()); }
   size_t CarriedListSize() const { return _stacks.size(); }
 
+  // The room left, as CanTakeStack() counts it (without its label): towers times capacity less
+  // the count, and none when the next item's tower has no foot.
+  bool HasRoom() const;
+
  protected:
   virtual void CreationStep();
-  // The room left, as CanTakeStack() counts it: towers times capacity less the count, and none
-  // when the next item's tower has no foot.
-  bool HasRoom() const;
   void RecomputeTowerIndex();
 
   std::vector<engine::Ref<Point>> _playerStackPoints;
