@@ -20,8 +20,8 @@ ITEM_SPACING = 3.0
 ROAD_HALF_WIDTH = 7.0
 
 # The racers' tower: one tower of TOWER_CAPACITY items behind and above the rider.
-TOWER_CAPACITY = 6
-TOWER_FOOT = (0, 1.55, -0.7)
+TOWER_CAPACITY = 5
+TOWER_FOOT = (0, 1.0, -0.95)
 TOWER_OFFSET = 0.5
 
 # Tanks: capacity, columns (each holds 30), seconds between transfers, money an item pays.
@@ -80,12 +80,15 @@ def tank_pad_mesh():
 
 
 def tank_rack_mesh(columns):
-    """The tank beside the road: a base, a back wall and the side posts the columns stand between."""
+    """The tank beside the road: a base, a wall on the far side, thin corner posts and a top bar,
+    open toward the road and the camera so the columns show."""
     width = 0.7 * columns + 0.3
-    out = [box((0, 0.1, 0), (1.2, 0.2, width), "#2B3A55"), box((0.45, 1.2, 0), (0.12, 2.2, width), "#3C5478")]
-    for z in (-width / 2, width / 2):
-        out.append(box((0, 1.2, z), (1.2, 2.4, 0.1), "#4E6A94"))
-    out.append(box((0, 2.42, 0), (1.3, 0.08, width + 0.1), "#FFC21A"))
+    out = [box((0, 0.1, 0), (1.2, 0.2, width), "#2B3A55"), box((0.5, 1.1, 0), (0.12, 2.0, width), "#3C5478")]
+    for x in (-0.55, 0.5):
+        for z in (-width / 2, width / 2):
+            out.append(box((x, 1.1, z), (0.1, 2.0, 0.1), "#4E6A94"))
+    out.append(box((0.5, 2.14, 0), (0.2, 0.1, width + 0.1), "#FFC21A"))
+    out.append(box((-0.55, 2.14, 0), (0.12, 0.08, width + 0.1), "#FFC21A"))
     return out
 
 
