@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "../track/track_harness.h"
+#include "game/collectables/currency.h"
 #include "game/collectables/stack/pace_upgrade.h"
 #include "game/collectables/stack/pace_upgrade_counter.h"
 #include "game/collectables/stack/player_stack.h"
@@ -433,7 +434,12 @@ TEST_F(Counter, OnlyCollidersTaggedPlayerCount) {
 class PaceCounter : public Counter {
  protected:
   PaceUpgradeCounter* Pad(const char* name = "Upgrade") { return t.Get<PaceUpgradeCounter>(name); }
-  void Give(int money) { Managers::SaveManager::Instance()->AddCurrency(money); }
+  // Money as a coin brings it: saved, then counted in by the money counter.
+  void Give(int money) {
+    Managers::SaveManager::Instance()->AddCurrency(money);
+    Collectables::Currency::FireOnCurrencyChange(money);
+  }
+  std::string Balance() { return t.g.UIM().ALWAYSONCANVAS->currencyCanvasManager->currencyText->text; }
   std::string Shown(PaceUpgradeCounter* c) { return c->upgradeCounter->text; }
   bool EnterPad(Players::PlayerBase* racer, PaceUpgradeCounter* c) { return t.MoveTo(racer, c->transform().Position()); }
 };
@@ -460,6 +466,7 @@ TEST_F(PaceCounter, EachTickMovesMoneyAndTheRestWaitsForTheNextVisit) {
   ASSERT_TRUE(EnterPad(user, c));
   Run(3);
   EXPECT_EQ(t.Saved("Currency"), 0);
+  EXPECT_EQ(Balance(), "0") << "the money counter counts the payments down";
   EXPECT_EQ(c->Counter(), 40);
   EXPECT_EQ(Shown(c), "No money");
   EXPECT_EQ(t.Saved(PaceUpgrade::kLeftKey), 40) << "saved with every tick";
@@ -476,6 +483,7 @@ TEST_F(PaceCounter, EachTickMovesMoneyAndTheRestWaitsForTheNextVisit) {
   Run(2);
   EXPECT_EQ(t.Trace("upgrade-done"), Lines{"upgrade-done 1"});
   EXPECT_EQ(t.Saved("Currency"), 60);
+  EXPECT_EQ(Balance(), "60");
   EXPECT_EQ(PaceUpgrade::Level(), 1);
   EXPECT_FLOAT_EQ(PaceUpgrade::Pace(), 2.0f);
   EXPECT_FLOAT_EQ(user->PlayerMovement()->speed, pace + 2) << "the racer in the level gets it at once";
@@ -488,6 +496,11 @@ TEST_F(PaceCounter, EachTickMovesMoneyAndTheRestWaitsForTheNextVisit) {
   ASSERT_TRUE(EnterPad(user, c));
   Run(0.5f);
   EXPECT_LT(t.Saved("Currency"), 60);
+  // Sliding out and in, the counter shows the saved balance: money spent is not taken for money
+  // still flying to it.
+  t.g.GM().SetState(GameStates::GAMEOVER);
+  t.g.GM().SetState(GameStates::MENU);
+  EXPECT_EQ(Balance(), std::to_string(t.Saved("Currency")));
 }
 
 TEST_F(PaceCounter, RivalsDoNotPay) {
