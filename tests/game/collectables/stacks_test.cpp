@@ -275,6 +275,18 @@ TEST_F(StackTower, FullColumnsAreSkippedAndAllFullMakesTheTankFull) {
   EXPECT_EQ(columns.GetHolderPoint(true), nullptr);
 }
 
+TEST_F(StackTower, TheCheckRefusesATankBiggerThanItsColumns) {
+  auto& tank = *t.Get<PlayerStackTaker>("TankC");
+  std::vector<engine::FieldIssue> issues;
+  tank.ValidateFields(issues);
+  EXPECT_TRUE(issues.empty());
+  tank.tankCapacity = 61;  // two columns of 30
+  tank.ValidateFields(issues);
+  ASSERT_EQ(issues.size(), 1u);
+  EXPECT_EQ(issues[0].field, "tankCapacity");
+  EXPECT_EQ(issues[0].message, "is 61 but the columns hold only 60 items");
+}
+
 TEST_F(StackTower, TheLowestColumnIsTheFirstOfTheLeastFilled) {
   auto& columns = *t.Get<StackPointManager>("TankA/Columns");
   columns.stackPoints[0]->GetTargetPoint();
