@@ -3,7 +3,7 @@
 // colliders (one through which the user's racer takes it, one for rivals). A racer tagged
 // "Player" whose stack manager has room takes it: the item raises OnCollect, turns kinematic,
 // switches off its colliders (the user's collider only when the user took it) and jumps onto
-// the racer's tower, into the slot the manager gives it. Part 6.4's tanks make it jump again,
+// the racer's tower, into the slot the manager gives it. A tank (PlayerStackTaker) makes it jump again,
 // from the tower into a holder.
 //
 // An item is never taken again by the racer that carries it (its jump passes through that
