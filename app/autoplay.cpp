@@ -70,7 +70,9 @@ void Autoplay::Drive() {
     hand_.Lift();
     return;
   }
-  const glm::vec2 way = driver_.Choose(*level, *user);
+  // The driver sees every frame (it keeps its lane); an errand, when there is one, leads instead.
+  const glm::vec2 raced = driver_.Choose(*level, *user);
+  const glm::vec2 way = stackErrands_.Choose(*level, *user).value_or(raced);
   // The joystick steers in the racer's own axes: right is its x, up its z.
   const glm::vec3 local = glm::inverse(user->transform().Rotation()) * glm::vec3(way.x, 0.0f, way.y);
   hand_.Steer(*stick, {local.x, local.z});

@@ -71,7 +71,7 @@ void CurrencyCanvasManager::ShowStoredBalance() {
 void CurrencyCanvasManager::OnMoneyTaken(engine::Transform*, int value) { _moneyInFlight += value; }
 
 void CurrencyCanvasManager::OnMoneyArrived(int value) {
-  _moneyInFlight = std::max<int64_t>(0, _moneyInFlight - value);
+  if (value > 0) _moneyInFlight = std::max<int64_t>(0, _moneyInFlight - value);  // spent money never flew
   _shownBalance = static_cast<int>(std::min<int64_t>(static_cast<int64_t>(_shownBalance) + value, std::numeric_limits<int>::max()));
   SetCurrencyText(_shownBalance);
 }
