@@ -4,7 +4,8 @@
 // the on-screen joystick during the race (RacingDriver picks the way, JoystickHand holds the
 // thumb), and taps next on the level-complete screen or try again on the game-over screen, so
 // a long run plays level after level. Stack errands (autoplay_stacks.h) take the wheel while
-// there are items to pick up, a tank to fill or an upgrade to buy. It reads the world but acts only through the pointer.
+// there are items to pick up, a tank to fill or an upgrade to buy. It reads the world but acts
+// only through the pointer.
 #include "autoplay_stacks.h"
 #include "core/world.h"
 #include "game/flow/game_states.h"
