@@ -3,11 +3,11 @@
 // volumes driving through where they land. Layers as the game sets them: pieces meet the road,
 // not each other nor the racers' bodies. The figure is the slowest single step from the throw
 // until the pieces lie still, beside the mean; BM_PieceShowerAllPairs lets every piece meet
-// every other, for comparison.
+// every other, for comparison. Steps are timed in this thread's CPU time.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <chrono>
+#include <time.h>
 #include <cmath>
 #include <vector>
 
@@ -21,13 +21,20 @@ namespace {
 using namespace engine;
 
 constexpr float kStep = 0.02f;
+
+// This thread's CPU time: a busy machine's other work does not count in a step.
+double ThreadSeconds() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + 1e-9 * static_cast<double>(t.tv_nsec);
+}
 constexpr int kPieces = 300;
 
 constexpr int kRoadLayer = 0, kRacerLayer = 1, kPieceLayer = 5;
 
 void Shower(benchmark::State& state, bool piecesMeet) {
   double worst = 0, total = 0;
-  int steps = 0, awakeAtEnd = 0;
+  int steps = 0, awakeAtEnd = 0, worstAt = 0;
   for (auto _ : state) {
     state.PauseTiming();
     World world;
@@ -75,10 +82,10 @@ void Shower(benchmark::State& state, bool piecesMeet) {
         const float x = -5.0f + 2.0f * static_cast<float>(i);
         racers[i]->transform().SetPosition(glm::vec3(x, 0.65f, -10.0f + 8.0f * t));
       }
-      const auto t0 = std::chrono::steady_clock::now();
+      const double t0 = ThreadSeconds();
       physics.Step(kStep);
-      const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-      worst = std::max(worst, seconds);
+      const double seconds = ThreadSeconds() - t0;
+      if (seconds > worst) worst = seconds, worstAt = s;
       total += seconds;
       ++steps;
     }
@@ -87,6 +94,7 @@ void Shower(benchmark::State& state, bool piecesMeet) {
   state.counters["worst_step_ms"] = worst * 1e3;
   state.counters["mean_step_ms"] = total / std::max(steps, 1) * 1e3;
   state.counters["awake_at_end"] = awakeAtEnd;
+  state.counters["worst_step_index"] = worstAt;  // steps after the throw
 }
 void BM_PieceShower(benchmark::State& state) { Shower(state, false); }
 void BM_PieceShowerAllPairs(benchmark::State& state) { Shower(state, true); }

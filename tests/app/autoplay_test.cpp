@@ -50,8 +50,8 @@ TEST_F(ShippedRace, TheRacerRunsTheWayTheThumbDragsOnTheScreen) {
       {{-1, 1}, {-std::sqrt(0.5f), 0, std::sqrt(0.5f)}},
   };
   for (const Case& c : cases) {
-    // On open road ahead of the start grid, so no rival is in the way.
-    User().SetPosition({0.0f, User().Position().y, 30.0f});
+    // On open road far ahead of the start grid, where no rival comes by.
+    User().SetPosition({0.0f, User().Position().y, 150.0f});
     g.world.Frame(1.0f / 60.0f);
     const glm::vec3 before = User().Position();
     for (int i = 0; i < 24; ++i) {
@@ -93,7 +93,7 @@ TEST_F(ShippedRace, TheRacerStaysOnTheRoadAndSlidesAlongItsEdge) {
       {-5.5f, {-1, 0.3f}, 0.2f},  // nearly across: still slides on
   };
   for (const Case& c : cases) {
-    User().SetPosition({c.x, User().Position().y, 30.0f});
+    User().SetPosition({c.x, User().Position().y, 150.0f});
     g.world.Frame(1.0f / 60.0f);
     const glm::vec3 before = User().Position();
     float travelled = 0;
