@@ -6,8 +6,9 @@
 // world: storage in the data directory, the analytics client, the audio output (silent
 // headless), the display (a window or the null display), graphics, the UI system, then the main
 // scene "Main" (or --scene). The frame loop runs until the window closes, --max-seconds of game
-// time pass, a screenshot is written, or a level scene fails to load (exit status 1). A
-// file-system exception from anywhere below ends the run with a message and status 1.
+// time pass, a screenshot is written, or a level scene fails to load (exit status 1); with
+// --stats, the run's figures go to standard error then (run_stats.h). A file-system exception
+// from anywhere below ends the run with a message and status 1.
 #include "boot.h"
 
 #include <chrono>
@@ -35,6 +36,7 @@
 #include "project_settings_check.h"
 #include "render/camera.h"
 #include "render/graphics.h"
+#include "run_stats.h"
 #include "start_scene_check.h"
 #include "storage/data_dir.h"
 #include "storage/storage.h"
@@ -137,6 +139,8 @@ int Play(const Options& o) {
     }
     std::unique_ptr<Autoplay> bot;
     if (o.autoplay) bot = std::make_unique<Autoplay>(world, ui);
+    std::unique_ptr<RunStats> stats;
+    if (o.stats) stats = std::make_unique<RunStats>(world, ui, *graphics);
 
     const double limit = o.maxSeconds.value_or(1e300);
     bool screenshotAsked = false;
@@ -148,7 +152,9 @@ int Play(const Options& o) {
         dt = std::chrono::duration<float>(now - last).count();
         last = now;
       }
+      if (stats) stats->BeforeFrame();
       world.Frame(dt);
+      if (stats) stats->AfterFrame();
       if (o.screenshot) {
         if (!screenshotAsked && world.time().GameTime() >= o.screenshotAfter) {
           graphics->RequestScreenshot(*o.screenshot);
@@ -162,6 +168,7 @@ int Play(const Options& o) {
         }
       }
     }
+    if (stats) std::fputs(stats->Report().c_str(), stderr);
     bot.reset();
     Managers::GameTrace::SetSink(nullptr);
     Managers::SceneLoader::OnLoadFailed.Clear();

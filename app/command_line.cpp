@@ -63,6 +63,9 @@ std::string UsageText() {
       "  --screenshot FILE      write the frame as PNG and exit\n"
       "  --after SECONDS        with --screenshot: wait this long first (default 1)\n"
       "  --log                  keep the log on, to standard error\n"
+      "  --stats                when the run ends, print its frame times, draw calls,\n"
+      "                         heap allocations, level load time and peak memory\n"
+      "                         to standard error\n"
       "\n"
       "exit status: 0 success, 1 a failure the run reports, 2 a usage error\n";
 }
@@ -102,6 +105,8 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
       o.gles = true;
     } else if (a == "--log") {
       o.log = true;
+    } else if (a == "--stats") {
+      o.stats = true;
     } else if (a == "--level") {
       int n = 0;
       if (!value(a, v)) return r;
@@ -148,7 +153,7 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
       return r;
     }
   }
-  if (o.command == Options::Command::Check && (o.headless || o.autoplay || o.level || o.screenshot)) {
+  if (o.command == Options::Command::Check && (o.headless || o.autoplay || o.level || o.screenshot || o.stats)) {
     r.error = "check takes only --assets DIR";
     return r;
   }

@@ -14,6 +14,7 @@ struct Options {
   bool trace = false;
   bool gles = false;
   bool log = false;  // keep the log on for development, to standard error
+  bool stats = false;  // print the run's speed and memory figures when it ends
   std::optional<int> level;
   std::optional<uint64_t> seed;
   std::optional<double> maxSeconds;

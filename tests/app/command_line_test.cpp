@@ -16,6 +16,8 @@ TEST(CommandLine, OptionsAndUsageErrors) {
   EXPECT_EQ(ok.options.seed, 9u);
   EXPECT_EQ(ok.options.assetsDir, "a");
   EXPECT_EQ(Parse({"check", "--assets", "d"}).options.command, app::Options::Command::Check);
+  EXPECT_TRUE(Parse({"--stats"}).options.stats);
+  EXPECT_FALSE(ok.options.stats);
 
   const std::pair<std::vector<std::string>, std::string> bad[] = {
       {{"--level", "0"}, "--level needs a whole number of at least 1, got \"0\""},
@@ -26,6 +28,7 @@ TEST(CommandLine, OptionsAndUsageErrors) {
       {{"--frame-seconds", "5"}, "--frame-seconds needs a number of seconds from 0.0001 to 1, got \"5\""},
       {{"--bogus"}, "unknown option \"--bogus\""},
       {{"check", "--headless"}, "check takes only --assets DIR"},
+      {{"check", "--stats"}, "check takes only --assets DIR"},
   };
   for (const auto& [args, error] : bad) EXPECT_EQ(Parse(args).error, error);
 }

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sqlite3.h>
 #include <sstream>
 
@@ -20,10 +21,11 @@ struct Result {
   std::string out;  // standard output and error together
 };
 
-// `prefix` goes before the executable, such as "timeout 60 " for a run that must not hang.
-Result RunGame(const std::string& args, const std::string& prefix = "") {
+// `prefix` goes before the executable, such as "timeout 60 " for a run that must not hang;
+// `streams` says what is read, both streams by default.
+Result RunGame(const std::string& args, const std::string& prefix = "", const std::string& streams = "2>&1") {
   Result r;
-  const std::string command = prefix + std::string(SCRAPRUSH_EXE) + " " + args + " 2>&1";
+  const std::string command = prefix + std::string(SCRAPRUSH_EXE) + " " + args + " " + streams;
   FILE* pipe = popen(command.c_str(), "r");
   if (!pipe) return r;
   std::array<char, 4096> buffer;
@@ -74,6 +76,42 @@ TEST(App, HeadlessAutoplayTracesTheStartOfALevel) {
   std::string line;
   ASSERT_TRUE(std::getline(analytics, line));
   EXPECT_NE(line.find("\"name\":\"Level1\""), std::string::npos);
+}
+
+// --stats: one line per figure on standard error when the run ends, nothing on standard output.
+TEST(App, StatsPrintTheRunsFiguresOnStandardErrorAtTheEnd) {
+  DataDir data;
+  const std::string args = "--headless --autoplay --stats --max-seconds 5 --assets " + kFixtures + " --data-dir " + data.Path();
+  const Result out = RunGame(args, "", "2>/dev/null");
+  ASSERT_EQ(out.status, 0);
+  EXPECT_EQ(out.out.find("stats:"), std::string::npos) << out.out;
+  const Result err = RunGame(args, "", "2>&1 1>/dev/null");
+  ASSERT_EQ(err.status, 0) << err.out;
+  std::map<std::string, std::string> figures;
+  std::vector<std::string> order;
+  for (const std::string& line : Lines(err.out)) {
+    if (line.rfind("stats: ", 0) != 0) continue;
+    const size_t colon = line.find(": ", 7);
+    ASSERT_NE(colon, std::string::npos) << line;
+    order.push_back(line.substr(7, colon - 7));
+    figures[order.back()] = line.substr(colon + 2);
+  }
+  EXPECT_EQ(order, (std::vector<std::string>{"frames", "median frame", "worst frame", "most draw calls in a frame",
+                                             "heap allocations per steady frame", "level load",
+                                             "start-up to an interactive menu", "peak memory"}))
+      << err.out;
+  // Five seconds of 1/60 s frames; headless draws nothing; the fixture's one level loads once.
+  const int frames = std::stoi(figures["frames"]);
+  EXPECT_GE(frames, 299);
+  EXPECT_LE(frames, 301);
+  EXPECT_NE(figures["median frame"].find(" ms"), std::string::npos);
+  EXPECT_NE(figures["worst frame"].find(" ms (frame "), std::string::npos);
+  EXPECT_EQ(figures["most draw calls in a frame"], "0 (nothing drawn)");
+  EXPECT_NE(figures["heap allocations per steady frame"].find(" (over "), std::string::npos);
+  EXPECT_NE(figures["level load"].find(" ms (Level1, "), std::string::npos) << figures["level load"];
+  EXPECT_NE(figures["start-up to an interactive menu"].find(" ms"), std::string::npos);
+  EXPECT_GT(std::stod(figures["peak memory"]), 1.0);
+  EXPECT_NE(figures["peak memory"].find(" MB"), std::string::npos);
 }
 
 TEST(App, LevelOptionIsSavedAndPicksTheSceneByWrapAround) {
