@@ -127,7 +127,49 @@ std::string FirstIssue(const std::vector<FieldIssue>& issues) {
   return issues.front().field.empty() ? issues.front().message : issues.front().field + ": " + issues.front().message;
 }
 
+float MinimumUp(const NavigationBuildSettings& s) { return std::cos(s.agentMaxSlope / 180.0f * 3.14159265f); }
+
+// The upward part of a triangle's unit normal, as wound; 0 for a degenerate one. In double, so
+// that a triangle of a level scaled to absurd sizes still has a direction.
+float UpFraction(const glm::vec3& a, const glm::vec3& b, const glm::vec3& c) {
+  const glm::dvec3 n = glm::cross(glm::dvec3(b) - glm::dvec3(a), glm::dvec3(c) - glm::dvec3(a));
+  const double len = glm::length(n);
+  return len > 0 && std::isfinite(len) ? static_cast<float>(n.y / len) : 0.0f;
+}
+
+// Which triangles lie in closed solids.
+std::vector<uint8_t> SolidTriangles(const NavigationGeometry& g) {
+  std::vector<uint8_t> inSolid(g.indices.size() / 3, 0);
+  for (const auto& [first, count] : g.solids) {
+    for (int t = std::max(first, 0); t < first + count && t < static_cast<int>(inSolid.size()); ++t) {
+      inSolid[static_cast<size_t>(t)] = 1;
+    }
+  }
+  return inSolid;
+}
+
 }  // namespace
+
+bool WalkableBounds(const NavigationGeometry& g, const NavigationBuildSettings& s, glm::vec3& lo, glm::vec3& hi) {
+  const float minUp = MinimumUp(s);
+  const std::vector<uint8_t> inSolid = SolidTriangles(g);
+  bool any = false;
+  lo = glm::vec3(INFINITY);
+  hi = glm::vec3(-INFINITY);
+  const size_t triCount = g.indices.size() / 3;
+  for (size_t t = 0; t < triCount; ++t) {
+    if (t < g.walkable.size() && !g.walkable[t]) continue;
+    const glm::vec3& a = g.vertices[static_cast<size_t>(g.indices[3 * t])];
+    const glm::vec3& b = g.vertices[static_cast<size_t>(g.indices[3 * t + 1])];
+    const glm::vec3& c = g.vertices[static_cast<size_t>(g.indices[3 * t + 2])];
+    const float up = UpFraction(a, b, c);
+    if (!((inSolid[t] ? up : std::abs(up)) >= minUp)) continue;
+    any = true;
+    lo = glm::min(lo, glm::min(a, glm::min(b, c)));
+    hi = glm::max(hi, glm::max(a, glm::max(b, c)));
+  }
+  return any;
+}
 
 void NavigationSettingsIssues(const NavigationBuildSettings& s, std::vector<FieldIssue>& issues) {
   using L = NavigationLimits;
@@ -167,17 +209,17 @@ void NavigationGridIssues(const glm::vec3& lo, const glm::vec3& hi, const Naviga
   using L = NavigationLimits;
   const glm::dvec3 span = glm::dvec3(hi) - glm::dvec3(lo);
   if (!std::isfinite(span.x) || !std::isfinite(span.y) || !std::isfinite(span.z)) {
-    issues.push_back({"", "the level's static geometry reaches past finite coordinates"});
+    issues.push_back({"", "the level's walkable geometry reaches past finite coordinates"});
     return;
   }
   // As Recast sizes the grid: cells across, rounded to the nearest.
   const double across = std::floor(span.x / s.cellSize + 0.5), deep = std::floor(span.z / s.cellSize + 0.5);
   const std::string extent = Rough(span.x) + " x " + Rough(span.z) + " units";
   if (across < 1 || deep < 1) {
-    issues.push_back({"cellSize", "the level's static geometry, " + extent + ", is less than one cell across at cellSize " +
+    issues.push_back({"cellSize", "the level's walkable geometry, " + extent + ", is less than one cell across at cellSize " +
                                       NumberText(s.cellSize) + " (lower cellSize)"});
   } else if (across * deep > L::kMaxGridCells) {
-    issues.push_back({"cellSize", "the level's static geometry, " + extent + ", makes a grid of " +
+    issues.push_back({"cellSize", "the level's walkable geometry, " + extent + ", makes a grid of " +
                                       Rough(across * deep) + " cells at cellSize " + NumberText(s.cellSize) +
                                       "; at most " + NumberText(L::kMaxGridCells) +
                                       " (raise cellSize or make the level smaller)"});
@@ -185,7 +227,7 @@ void NavigationGridIssues(const glm::vec3& lo, const glm::vec3& hi, const Naviga
   const double tall = span.y + s.agentHeight;  // room above the highest surface
   const double layers = std::ceil(tall / s.cellHeight);
   if (layers > L::kMaxGridLayers) {
-    issues.push_back({"cellHeight", "the level's static geometry with room for an agent above, " + Rough(tall) +
+    issues.push_back({"cellHeight", "the level's walkable geometry with room for an agent above, " + Rough(tall) +
                                         " units tall, makes " + Rough(layers) + " layers at cellHeight " +
                                         NumberText(s.cellHeight) + "; at most " + std::to_string(L::kMaxGridLayers) +
                                         " (raise cellHeight)"});
@@ -226,11 +268,20 @@ NavMeshPtr BuildNavigationMesh(const NavigationGeometry& geometry, const Navigat
   cfg.detailSampleMaxError = cfg.ch;
   const float* verts = &vertices[0].x;
   const int vertCount = static_cast<int>(vertices.size());
-  rcCalcBounds(verts, vertCount, cfg.bmin, cfg.bmax);
-  NavigationGridIssues(glm::vec3(cfg.bmin[0], cfg.bmin[1], cfg.bmin[2]), glm::vec3(cfg.bmax[0], cfg.bmax[1], cfg.bmax[2]),
-                       s, issues);
+  glm::vec3 walkLo, walkHi;
+  if (!WalkableBounds(geometry, s, walkLo, walkHi)) {
+    return error = "nothing walkable: no static geometry is flagged walkable and flat enough to stand on", nullptr;
+  }
+  NavigationGridIssues(walkLo, walkHi, s, issues);
   if (!issues.empty()) return error = FirstIssue(issues), nullptr;
-  cfg.bmax[1] += s.agentHeight;  // room above the highest surface
+  // Cells on a lattice fixed in the world, so that what lies outside the bounds cannot move them.
+  const float margin = static_cast<float>(cfg.walkableRadius + 3) * cfg.cs;
+  cfg.bmin[0] = std::floor((walkLo.x - margin) / cfg.cs) * cfg.cs;
+  cfg.bmin[2] = std::floor((walkLo.z - margin) / cfg.cs) * cfg.cs;
+  cfg.bmax[0] = std::ceil((walkHi.x + margin) / cfg.cs) * cfg.cs;
+  cfg.bmax[2] = std::ceil((walkHi.z + margin) / cfg.cs) * cfg.cs;
+  cfg.bmin[1] = (std::floor((walkLo.y - s.agentMaxClimb) / cfg.ch) - 2) * cfg.ch;
+  cfg.bmax[1] = walkHi.y + s.agentHeight;  // room above the highest surface
   rcCalcGridSize(cfg.bmin, cfg.bmax, cfg.cs, &cfg.width, &cfg.height);
 
   rcContext ctx(false);
@@ -240,15 +291,13 @@ NavMeshPtr BuildNavigationMesh(const NavigationGeometry& geometry, const Navigat
   }
   // Walkable where flagged and flat enough; everything else only blocks.
   std::vector<unsigned char> areas(static_cast<size_t>(triCount), RC_NULL_AREA);
-  const float minUp = std::cos(s.agentMaxSlope / 180.0f * 3.14159265f);
+  const float minUp = MinimumUp(s);
   for (int t = 0; t < triCount; ++t) {
     if (t < static_cast<int>(walkable.size()) && !walkable[static_cast<size_t>(t)]) continue;
     const glm::vec3& a = vertices[static_cast<size_t>(indices[3 * t])];
     const glm::vec3& b = vertices[static_cast<size_t>(indices[3 * t + 1])];
     const glm::vec3& c = vertices[static_cast<size_t>(indices[3 * t + 2])];
-    const glm::vec3 n = glm::cross(b - a, c - a);
-    const float len = glm::length(n);
-    if (len > 0 && n.y / len >= minUp) areas[static_cast<size_t>(t)] = RC_WALKABLE_AREA;
+    if (UpFraction(a, b, c) >= minUp) areas[static_cast<size_t>(t)] = RC_WALKABLE_AREA;
   }
   // Faces turned down and lying below every walkable surface have nothing under them to
   // matter for (the underside of the road): leaving them out halves the work on a flat level.
@@ -265,8 +314,13 @@ NavMeshPtr BuildNavigationMesh(const NavigationGeometry& geometry, const Navigat
     const glm::vec3& a = vertices[static_cast<size_t>(indices[3 * t])];
     const glm::vec3& b = vertices[static_cast<size_t>(indices[3 * t + 1])];
     const glm::vec3& c = vertices[static_cast<size_t>(indices[3 * t + 2])];
+    const glm::vec3 lo = glm::min(a, glm::min(b, c)), hi = glm::max(a, glm::max(b, c));
+    if (hi.x < cfg.bmin[0] || lo.x > cfg.bmax[0] || hi.z < cfg.bmin[2] || lo.z > cfg.bmax[2] || hi.y < cfg.bmin[1] ||
+        lo.y > cfg.bmax[1]) {
+      continue;  // outside the height field
+    }
     const glm::vec3 n = glm::cross(b - a, c - a);
-    if (n.y < 0 && std::max({a.y, b.y, c.y}) <= lowestWalkable + 1e-3f) continue;
+    if (n.y < 0 && hi.y <= lowestWalkable + 1e-3f) continue;
     if (RasterizeFlat(ctx, *solid, cfg, a, b, c, areas[static_cast<size_t>(t)])) continue;
     kept.insert(kept.end(), {indices[3 * t], indices[3 * t + 1], indices[3 * t + 2]});
     keptAreas.push_back(areas[static_cast<size_t>(t)]);

@@ -2,6 +2,13 @@
 // Building a Detour navigation mesh from world-space triangles with Recast: rasterise, keep what
 // an agent of the given size can stand on and reach, and turn it into polygons. Triangles not
 // flagged walkable (and any steeper than the slope) only block. One tile covers the level.
+//
+// The height field spans the walkable surfaces only, not the whole level: a level's ground,
+// scenery and walls reach far beyond its roads, and every cell costs time in each Recast pass.
+// Around the walkable bounds it keeps a margin a few cells wider than an agent, so that what
+// blocks at a road's edge is rasterised as before; vertically it reaches a climb below the
+// lowest walkable surface (deeper drops are ledges either way) and an agent's height above the
+// highest (higher things cannot block one).
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -36,18 +43,6 @@ struct NavigationLimits {
   static constexpr int kMaxGridLayers = 8191;         // cells up: Recast's highest span
 };
 
-// Rules of the settings alone (ranges, and the agent's width in cells), as issues by setting name.
-void NavigationSettingsIssues(const NavigationBuildSettings& settings, std::vector<FieldIssue>& issues);
-// Rules of the height field the settings make over geometry within these world bounds: worked
-// out in double, before anything is allocated.
-void NavigationGridIssues(const glm::vec3& boundsMin, const glm::vec3& boundsMax,
-                          const NavigationBuildSettings& settings, std::vector<FieldIssue>& issues);
-
-struct NavMeshDeleter {
-  void operator()(dtNavMesh* mesh) const;
-};
-using NavMeshPtr = std::unique_ptr<dtNavMesh, NavMeshDeleter>;
-
 // World-space input: triangles, a walkable flag per triangle, and the triangle ranges that close
 // a convex solid. Solids taller than an agent are filled, so that nothing counts as standing
 // inside a wall or a block (Recast only sees surfaces).
@@ -57,6 +52,25 @@ struct NavigationGeometry {
   std::vector<uint8_t> walkable;
   std::vector<std::pair<int, int>> solids;  // (first triangle, triangle count)
 };
+
+// The bounds of the triangles an agent could stand on: flagged walkable and no steeper than
+// the settings' slope (either side up, except in the closed solids, which face outwards). False
+// when there are none.
+bool WalkableBounds(const NavigationGeometry& geometry, const NavigationBuildSettings& settings, glm::vec3& lo,
+                    glm::vec3& hi);
+
+// Rules of the settings alone (ranges, and the agent's width in cells), as issues by setting name.
+void NavigationSettingsIssues(const NavigationBuildSettings& settings, std::vector<FieldIssue>& issues);
+// Rules of the height field the settings make over walkable geometry within these world bounds:
+// worked out in double, before anything is allocated.
+void NavigationGridIssues(const glm::vec3& boundsMin, const glm::vec3& boundsMax,
+                          const NavigationBuildSettings& settings, std::vector<FieldIssue>& issues);
+
+struct NavMeshDeleter {
+  void operator()(dtNavMesh* mesh) const;
+};
+using NavMeshPtr = std::unique_ptr<dtNavMesh, NavMeshDeleter>;
+
 
 // A mesh, or null with `error` saying why (nothing walkable, bad settings, too large...). The
 // settings and the grid are checked by the two functions above first.

@@ -80,6 +80,25 @@ TEST_F(Navigation, TheMeshCoversWalkableSurfacesOnly) {
   EXPECT_NEAR(onLanding->y, 3.25f, 0.3f);
 }
 
+// The height field spans the walkable surfaces: what lies beyond them, however large, leaves the
+// mesh exactly as it was, and costs the build nothing.
+TEST_F(Navigation, GeometryBeyondTheWalkableSurfacesLeavesTheMeshAsItIs) {
+  Wall();
+  nav.SetDebugDraw(true);  // the mesh's edges, to compare
+  ASSERT_TRUE(BuildMesh()) << nav.LastError();
+  const std::vector<DebugLine> alone = nav.DebugLines();
+  ASSERT_GT(alone.size(), 4u);
+  Block("Ground", glm::vec3(30, -10.5f, -40), glm::vec3(300, 1, 300), false);  // far below: a drop either way
+  Block("Tower", glm::vec3(70, 25, 70), glm::vec3(10, 50, 10), false);
+  ASSERT_TRUE(BuildMesh()) << nav.LastError();
+  const std::vector<DebugLine> amid = nav.DebugLines();
+  ASSERT_EQ(amid.size(), alone.size());
+  for (size_t i = 0; i < alone.size(); ++i) {
+    EXPECT_EQ(amid[i].from, alone[i].from) << "edge " << i;
+    EXPECT_EQ(amid[i].to, alone[i].to) << "edge " << i;
+  }
+}
+
 TEST_F(Navigation, NothingWalkableIsAnErrorNotACrash) {
   NavigationWorld& empty = NavigationWorld::Of(*new World);  // a world with no floor
   EXPECT_FALSE(empty.Build(NavigationBuildSettings{}));
