@@ -99,10 +99,12 @@ void RunStats::AfterFrame() {
     worstFrame_ = frames_;
     worstInLoad_ = loadingAtStart_;
   }
-  const int drawCalls = graphics_.Stats().drawCalls;
-  if (drawCalls > mostDrawCalls_) {
-    mostDrawCalls_ = drawCalls;
+  const engine::RenderStats& render = graphics_.Stats();
+  if (render.drawCalls > mostDrawCalls_) {
+    mostDrawCalls_ = render.drawCalls;
     mostDrawCallsFrame_ = frames_;
+    mostShadowDrawCalls_ = render.shadowDrawCalls;
+    mostCanvasDrawCalls_ = render.canvasDrawCalls;
   }
 
   if (loadingAtStart_) {
@@ -153,7 +155,10 @@ std::string RunStats::Report() const {
                                     (worstInLoad_ ? ", during a level load)" : ")")
                               : "none");
   line("most draw calls in a frame",
-       mostDrawCalls_ ? std::to_string(mostDrawCalls_) + " (frame " + std::to_string(mostDrawCallsFrame_) + ")"
+       mostDrawCalls_ ? std::to_string(mostDrawCalls_) + " (frame " + std::to_string(mostDrawCallsFrame_) + ": " +
+                            std::to_string(mostShadowDrawCalls_) + " shadow, " +
+                            std::to_string(mostDrawCalls_ - mostShadowDrawCalls_ - mostCanvasDrawCalls_) +
+                            " scene, " + std::to_string(mostCanvasDrawCalls_) + " UI)"
                       : "0 (nothing drawn)");
   if (!HeapCounting()) {
     line("heap allocations per steady frame", "not counted in this build");

@@ -13,6 +13,7 @@
 #include "render/frame_data.h"
 #include "render/highlight_effect.h"
 #include "render/light.h"
+#include "render/material.h"
 #include "render/mesh.h"
 #include "render/particle_effect.h"
 #include "render/render_world.h"
@@ -25,6 +26,9 @@ namespace engine {
 namespace {
 
 glm::vec3 Rgb(const Color& c) { return {c.r, c.g, c.b}; }
+
+// Materials drawn in one call: alike but for their colour.
+bool SameLook(const Material& a, const Material& b) { return a.texture.Get() == b.texture.Get() && a.unlit == b.unlit; }
 
 // Where an entity is drawn: a dynamic body (and what it carries) between its last two physics
 // steps, anything else at its transform.
@@ -234,23 +238,34 @@ void BuildFrame(const RenderWorld& world, FrameData& frame) {
     if (frame.shadows) frame.shadowViewProjection = FitShadow(*camera, aspect, lightRotation, light->shadowDistance);
   }
 
-  // Batches come ordered by mesh, then casters, then material: instances of one mesh's
-  // casters are contiguous across materials, so the shadow pass draws them in one call.
+  // Batches come ordered by mesh, then casters, then texture and lighting, then material:
+  // instances of one mesh's casters are contiguous across materials, so the shadow pass draws
+  // them in one call, and so are those of materials that differ only in colour, which the lit
+  // pass draws in one call too.
   const PhysicsWorld* physics = PhysicsWorld::Find(world.world());
   frame.instances.reserve(world.RendererCount());
   for (const auto& batch : world.Batches()) {
     if (batch->members.empty()) continue;
     const uint32_t first = static_cast<uint32_t>(frame.instances.size());
+    const glm::vec4 color(batch->material->color.r, batch->material->color.g, batch->material->color.b,
+                          batch->material->color.a);
     for (const Renderer* r : batch->members) {
       InstanceData& d = frame.instances.emplace_back();
       d.model = DrawnMatrix(physics, r->entity());
       d.highlight = glm::vec4(0.0f);
+      d.color = color;
       if (const HighlightEffect* h = r->Highlight(); h && h->Shown()) {
         d.highlight = glm::vec4(Rgb(h->color) * h->intensity, std::clamp(h->width, 0.01f, 1.0f));
       }
     }
     const uint32_t count = static_cast<uint32_t>(frame.instances.size()) - first;
-    frame.draws.push_back({batch->mesh, batch->material, first, count});
+    DrawRange* lit = frame.draws.empty() ? nullptr : &frame.draws.back();
+    if (lit && lit->mesh == batch->mesh && lit->first + lit->count == first &&
+        SameLook(*lit->material, *batch->material)) {
+      lit->count += count;
+    } else {
+      frame.draws.push_back({batch->mesh, batch->material, first, count});
+    }
     if (!batch->castShadows) continue;
     DrawRange* last = frame.shadowDraws.empty() ? nullptr : &frame.shadowDraws.back();
     if (last && last->mesh == batch->mesh && last->first + last->count == first) {

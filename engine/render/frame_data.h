@@ -21,9 +21,12 @@ struct Image;
 struct InstanceData {
   glm::mat4 model;
   glm::vec4 highlight;  // rim colour x intensity, rim width in w; zero: none
+  glm::vec4 color;      // the material's colour
 };
 
-// One instanced draw: `count` instances from `first` in FrameData::instances.
+// One instanced draw: `count` instances from `first` in FrameData::instances. Materials that
+// differ only in colour share a draw (each instance carries its colour): `material` is the
+// first of them, and gives the texture and lighting of all.
 struct DrawRange {
   const Mesh* mesh = nullptr;
   const Material* material = nullptr;  // nullptr in the shadow pass
@@ -70,7 +73,7 @@ struct FrameData {
   float fogStart = 0.0f, fogEnd = 1.0f;
 
   std::vector<InstanceData> instances;
-  std::vector<DrawRange> draws;        // lit pass: one per (mesh, material) with renderers
+  std::vector<DrawRange> draws;        // lit pass: one per mesh and texture/lighting among its materials
   std::vector<DrawRange> shadowDraws;  // shadow pass: one per mesh, every material
   std::vector<ParticleInstance> particles;
   std::vector<TexturedVertex> worldVertices;  // trails, then labels

@@ -74,7 +74,7 @@ bool GlRenderer::Init(const GlContextInfo& context, std::string& error) {
   }
   const GLuint s = scene_.Id();
   sceneU_ = {glGetUniformLocation(s, "uViewProjection"), glGetUniformLocation(s, "uShadowMatrix"),
-             glGetUniformLocation(s, "uMaterialColor"),  glGetUniformLocation(s, "uTexture"),
+             glGetUniformLocation(s, "uTexture"),
              glGetUniformLocation(s, "uShadowMap"),      glGetUniformLocation(s, "uToLight"),
              glGetUniformLocation(s, "uLightColor"),     glGetUniformLocation(s, "uAmbient"),
              glGetUniformLocation(s, "uCameraPosition"), glGetUniformLocation(s, "uFogColor"),
@@ -203,7 +203,7 @@ GlRenderer::MeshGpu& GlRenderer::MeshFor(const Mesh& mesh) {
   glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), Offset(offsetof(MeshVertex, uv)));
   glEnableVertexAttribArray(3);
   glVertexAttribPointer(3, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(MeshVertex), Offset(offsetof(MeshVertex, color)));
-  for (GLuint a = 4; a <= 8; ++a) {
+  for (GLuint a = 4; a <= 9; ++a) {
     glEnableVertexAttribArray(a);
     glVertexAttribDivisor(a, 1);
   }
@@ -251,6 +251,7 @@ void GlRenderer::BindInstances(const MeshGpu& mesh, uint32_t first) {
   for (GLuint c = 0; c < 4; ++c)
     glVertexAttribPointer(4 + c, 4, GL_FLOAT, GL_FALSE, kInstanceStride, Offset(base + c * sizeof(glm::vec4)));
   glVertexAttribPointer(8, 4, GL_FLOAT, GL_FALSE, kInstanceStride, Offset(base + offsetof(InstanceData, highlight)));
+  glVertexAttribPointer(9, 4, GL_FLOAT, GL_FALSE, kInstanceStride, Offset(base + offsetof(InstanceData, color)));
 }
 
 void GlRenderer::ShadowPass(const FrameData& frame) {
@@ -298,7 +299,6 @@ void GlRenderer::ScenePass(const FrameData& frame) {
   for (const DrawRange& d : frame.draws) {
     if (d.material != bound || !bound) {
       const Material& m = *d.material;
-      glUniform4f(sceneU_.materialColor, m.color.r, m.color.g, m.color.b, m.color.a);
       glUniform1f(sceneU_.unlit, m.unlit ? 1.0f : 0.0f);
       glBindTexture(GL_TEXTURE_2D, TextureFor(m.texture ? &m.texture->image : nullptr));
       bound = d.material;
@@ -389,6 +389,7 @@ void GlRenderer::CanvasPass(const CanvasDrawList& canvas, glm::vec2 screenSize) 
     glBindTexture(GL_TEXTURE_2D, TextureFor(r.image));
     glDrawArrays(GL_TRIANGLES, static_cast<GLint>(r.first), static_cast<GLsizei>(r.count));
     ++stats_.drawCalls;
+    ++stats_.canvasDrawCalls;
   }
 }
 

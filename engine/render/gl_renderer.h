@@ -2,7 +2,8 @@
 // Draws a FrameData and the UI's CanvasDrawList with OpenGL 3.3 core or OpenGL ES 3.0, in the
 // subset both share. One frame:
 //   1. shadow map: one instanced depth draw per mesh (all materials of it at once);
-//   2. lit pass: one instanced draw per (mesh, material) batch;
+//   2. lit pass: one instanced draw per mesh and texture/lighting of its materials (the
+//      material's colour comes with each instance);
 //   3. particles: every effect in one instanced draw; trails and labels, one draw per texture;
 //   4. debug lines, all in one instanced draw, depth-tested against the scene;
 //   5. the canvas on top, consecutive quads of one image in one draw.
@@ -25,8 +26,9 @@
 namespace engine {
 
 struct RenderStats {
-  int drawCalls = 0;
+  int drawCalls = 0;  // every draw of the frame; those of the passes below are among them
   int shadowDrawCalls = 0;
+  int canvasDrawCalls = 0;
   int instances = 0;
   int canvasQuads = 0;
   int debugLines = 0;
@@ -72,7 +74,7 @@ class GlRenderer {
 
   GlProgram scene_, shadow_, particle_, textured_, line_;
   struct {
-    GLint viewProjection, shadowMatrix, materialColor, texture, shadowMap, toLight, lightColor, ambient,
+    GLint viewProjection, shadowMatrix, texture, shadowMap, toLight, lightColor, ambient,
         cameraPosition, fogColor, fogRange, fogEnabled, shadowStrength, unlit, shadowTexel;
   } sceneU_{};
   GLint shadowLightViewProjection_ = -1;

@@ -137,7 +137,7 @@ TEST_P(WindowedRender, DrawsTheLitSceneItsShadowAndTheCanvasOnTop) {
   EXPECT_EQ(graphics_->Stats().drawCalls, 6);
 }
 
-TEST_P(WindowedRender, FiveThousandBoxesOfTenMaterialsAndTwoHundredQuadsTakeAtMostFifteenDrawCalls) {
+TEST_P(WindowedRender, FiveThousandBoxesOfTenColoursAndTwoHundredQuadsTakeThreeDrawCalls) {
   AddCamera(world_, {0, 30, -40}, {0, 0, 10});
   AddLight(world_, {50, 30, 0});
   AddEnvironment(world_, {0.4f, 0.4f, 0.4f, 1}, true);
@@ -154,10 +154,18 @@ TEST_P(WindowedRender, FiveThousandBoxesOfTenMaterialsAndTwoHundredQuadsTakeAtMo
   EXPECT_EQ(stats.instances, 5000);
   EXPECT_EQ(stats.canvasQuads, 200);
   EXPECT_EQ(stats.shadowDrawCalls, 1);
-  EXPECT_LE(stats.drawCalls, 15);
-  EXPECT_EQ(stats.drawCalls, 12);  // 1 shadow + 10 materials + 1 canvas
+  EXPECT_EQ(stats.drawCalls, 3);  // 1 shadow + 1 lit (the colours come with the instances) + 1 canvas
   const Rgb quad = PixelAt(shot, {20, 710});
   EXPECT_GT(quad.Sum(), 600) << quad;
+  // Each box in its own material's colour: the greenest and the reddest of the ten show.
+  int greenish = 0, reddish = 0;
+  for (size_t i = 0; i < shot.pixels.size(); i += 4) {
+    const int r = shot.pixels[i], g = shot.pixels[i + 1], b = shot.pixels[i + 2];
+    greenish += g > r + 60 && g > b ? 1 : 0;
+    reddish += r > g + 60 && r > b ? 1 : 0;
+  }
+  EXPECT_GT(greenish, 500);
+  EXPECT_GT(reddish, 500);
 }
 
 TEST_P(WindowedRender, LabelsParticlesTrailsAndHighlightsShowOnScreen) {
