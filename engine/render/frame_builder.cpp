@@ -99,9 +99,11 @@ void AddTrail(const TrailRenderer& trail, const PhysicsWorld* physics, const glm
     const glm::vec3 left = p - half, right = p + half;
     const uint32_t color = PackColor(trail.ColorAt(t));
     if (i > 0) {
+      constexpr TexelSource kPlain = TexelSource::None;
       const TexturedVertex quad[6] = {
-          {previousLeft, {0, 0}, previousColor}, {previousRight, {0, 0}, previousColor}, {right, {0, 0}, color},
-          {previousLeft, {0, 0}, previousColor}, {right, {0, 0}, color},                 {left, {0, 0}, color},
+          {previousLeft, {0, 0}, previousColor, kPlain}, {previousRight, {0, 0}, previousColor, kPlain},
+          {right, {0, 0}, color, kPlain},                {previousLeft, {0, 0}, previousColor, kPlain},
+          {right, {0, 0}, color, kPlain},                {left, {0, 0}, color, kPlain},
       };
       frame.worldVertices.insert(frame.worldVertices.end(), std::begin(quad), std::end(quad));
     }
@@ -126,7 +128,7 @@ int LabelPixelSize(float screenEm) {
   return kSizes[std::size(kSizes) - 1];
 }
 
-// The labels in one face, as one range of the face's atlas.
+// The labels in one face; their glyphs, a range per glyph atlas page.
 void AddLabels(const RenderWorld& world, const PhysicsWorld* physics, const FrameData& view, bool bold,
                FrameData& frame) {
   Font* font = Font::Get(bold ? FontFace::SansBold : FontFace::Sans);
@@ -135,7 +137,6 @@ void AddLabels(const RenderWorld& world, const PhysicsWorld* physics, const Fram
   thread_local std::vector<GlyphBox> boxes;
   const glm::vec3 forward = glm::normalize(glm::cross(view.cameraRight, view.cameraUp));
   const float pixelsPerUnitAtOne = view.projection[1][1] * 0.5f * view.screenSize.y;
-  const uint32_t first = static_cast<uint32_t>(frame.worldVertices.size());
   for (const TextLabel* label : world.Labels()) {
     if (label->bold != bold || label->text.empty() || label->color.a <= 0.0f) continue;
     // Laid out in world units, the em chosen so that one line is `size` tall; lines aligned
@@ -173,21 +174,23 @@ void AddLabels(const RenderWorld& world, const PhysicsWorld* physics, const Fram
     const uint32_t color = PackColor(label->color);
     auto at = [&](float x, float y) { return origin + right * (x + shiftX) + up * (y + shiftY); };
     for (const GlyphBox& b : boxes) {
-      // Texture coordinates in atlas pixels for now: normalised once the face's labels are in.
-      const TexturedVertex tl{at(b.min.x, b.max.y), {b.uv.x, b.uv.y}, color};
-      const TexturedVertex tr{at(b.max.x, b.max.y), {b.uv.z, b.uv.y}, color};
-      const TexturedVertex br{at(b.max.x, b.min.y), {b.uv.z, b.uv.w}, color};
-      const TexturedVertex bl{at(b.min.x, b.min.y), {b.uv.x, b.uv.w}, color};
+      constexpr TexelSource kGlyph = TexelSource::Coverage;
+      const TexturedVertex tl{at(b.min.x, b.max.y), {b.uv.x, b.uv.y}, color, kGlyph};
+      const TexturedVertex tr{at(b.max.x, b.max.y), {b.uv.z, b.uv.y}, color, kGlyph};
+      const TexturedVertex br{at(b.max.x, b.min.y), {b.uv.z, b.uv.w}, color, kGlyph};
+      const TexturedVertex bl{at(b.min.x, b.min.y), {b.uv.x, b.uv.w}, color, kGlyph};
       const TexturedVertex quad[6] = {bl, br, tr, bl, tr, tl};
+      const uint32_t first = static_cast<uint32_t>(frame.worldVertices.size());
       frame.worldVertices.insert(frame.worldVertices.end(), std::begin(quad), std::end(quad));
+      const Image* page = &Font::AtlasPage(b.page);
+      if (!frame.worldRanges.empty() && frame.worldRanges.back().image == page &&
+          frame.worldRanges.back().first + frame.worldRanges.back().count == first) {
+        frame.worldRanges.back().count += 6;
+      } else {
+        frame.worldRanges.push_back({page, first, 6});
+      }
     }
   }
-  const uint32_t added = static_cast<uint32_t>(frame.worldVertices.size()) - first;
-  if (added == 0) return;
-  const Image& atlas = font->Atlas();
-  const glm::vec2 texel(1.0f / atlas.width, 1.0f / atlas.height);
-  for (uint32_t i = first; i < first + added; ++i) frame.worldVertices[i].uv *= texel;
-  frame.worldRanges.push_back({&atlas, first, added});
 }
 
 }  // namespace

@@ -40,12 +40,18 @@ struct ParticleInstance {
   uint32_t color;  // RGBA8
 };
 
-// Vertices of triangles with a texture and a colour: trails (white texture), world-space
-// label glyphs and the UI canvas.
+// What a textured vertex's colour is multiplied by: a picture (Rgba8), a coverage image
+// (Alpha8: white with that alpha), or nothing. A draw has one of each kind of image bound, so
+// pictures, glyphs and plain colours draw together.
+enum class TexelSource : uint8_t { Picture = 0, Coverage = 1, None = 2 };
+
+// Vertices of triangles with a texture and a colour: trails (plain), world-space label glyphs
+// (coverage) and the UI canvas.
 struct TexturedVertex {
   glm::vec3 position;
   glm::vec2 uv;
   uint32_t color;  // RGBA8
+  TexelSource source = TexelSource::Picture;
 };
 
 struct TexturedRange {

@@ -143,28 +143,39 @@ void main() {
 }
 )";
 
-// Textured, coloured triangles: trails and labels in the world, the UI canvas on screen.
+// Textured, coloured triangles: trails and labels in the world, the UI canvas on screen. Two
+// images are bound at once, a picture and a coverage image (single-channel, swizzled to white
+// with the coverage as alpha), and each vertex says which of them, if either, multiplies its
+// colour: sprites, glyphs and plain rects draw in one call.
 inline constexpr const char* kTexturedVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec2 aUv;
 layout(location = 2) in vec4 aColor;
+layout(location = 3) in float aSource;  // 0 picture, 1 coverage, 2 none
 uniform mat4 uMatrix;
 out vec2 vUv;
 out vec4 vColor;
+flat out float vSource;
 void main() {
   vUv = aUv;
   vColor = aColor;
+  vSource = aSource;
   gl_Position = uMatrix * vec4(aPosition, 1.0);
 }
 )";
 
 inline constexpr const char* kTexturedFragment = R"(
 uniform sampler2D uTexture;
+uniform sampler2D uCoverage;
 in vec2 vUv;
 in vec4 vColor;
+flat in float vSource;
 layout(location = 0) out vec4 fragColor;
 void main() {
-  vec4 c = vColor * texture(uTexture, vUv);
+  // Both sampled whatever the source, so that mipmap selection sees every pixel of the quad.
+  vec4 picture = texture(uTexture, vUv);
+  vec4 coverage = texture(uCoverage, vUv);
+  vec4 c = vColor * (vSource < 0.5 ? picture : (vSource < 1.5 ? coverage : vec4(1.0)));
   if (c.a <= 0.002) discard;
   fragColor = c;
 }

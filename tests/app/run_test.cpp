@@ -159,6 +159,18 @@ TEST(App, CheckNamesEveryErrorOfEveryFile) {
   const ScratchFolder fixtures(kFixtures, kProjectJson);
   const Result clean = RunGame("check --assets " + fixtures.Path());
   EXPECT_EQ(clean.status, 0) << clean.out;
+
+  // A picture whose header is sound and whose pixel data is not: a 1 x 1 RGBA PNG with a
+  // broken zlib stream (stb reads no checksums).
+  std::string png = "\x89PNG\r\n\x1a\n";
+  png += std::string("\0\0\0\x0dIHDR", 8) + std::string("\0\0\0\x01\0\0\0\x01\x08\x06\0\0\0", 13) + "CRC!";
+  png += std::string("\0\0\0\x04IDAT", 8) + "\xff\xff\xff\xff" + "CRC!";
+  png += std::string("\0\0\0\0IEND", 8) + "CRC!";
+  fixtures.Write("sprites/damaged.png", png);
+  fixtures.Write("materials/damaged.json", R"({"type": "Material", "texture": "sprites/damaged.png"})");
+  const Result damaged = RunGame("check --assets " + fixtures.Path());
+  EXPECT_EQ(damaged.status, 1) << damaged.out;
+  EXPECT_NE(damaged.out.find("sprites/damaged.png: cannot read the image"), std::string::npos) << damaged.out;
 }
 
 TEST(App, BrokenSceneOrMissingFolderFailsWithStatusOne) {
