@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <unordered_map>
 #include <vector>
 
@@ -84,8 +84,19 @@ const char* Font::FileName(FontFace face) {
 
 std::unique_ptr<Font> Font::Load(const std::string& path, std::string& error) {
   auto impl = std::make_unique<Impl>();
-  std::ifstream in(path, std::ios::binary);
-  if (in) impl->data.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  // In one read: a byte at a time through a stream iterator costs milliseconds a face. Only a
+  // regular file of a font's size (a folder would seem endless).
+  constexpr std::streamoff kLargestFont = 64 << 20;
+  std::error_code ec;
+  const bool regular = std::filesystem::is_regular_file(path, ec);
+  std::ifstream in;
+  if (regular) in.open(path, std::ios::binary | std::ios::ate);
+  const std::streamoff size = in ? static_cast<std::streamoff>(in.tellg()) : 0;
+  if (size > 0 && size <= kLargestFont) {
+    impl->data.resize(static_cast<size_t>(size));
+    in.seekg(0);
+    if (!in.read(reinterpret_cast<char*>(impl->data.data()), size)) impl->data.clear();
+  }
   if (impl->data.empty()) {
     error = "cannot read the font " + path;
     return nullptr;

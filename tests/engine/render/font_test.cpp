@@ -78,6 +78,8 @@ TEST(Font, AFileThatIsNotAFontIsRefused) {
   std::string error;
   EXPECT_EQ(Font::Load("/nonexistent/font.ttf", error), nullptr);
   EXPECT_NE(error.find("/nonexistent/font.ttf"), std::string::npos) << error;
+  EXPECT_EQ(Font::Load(Font::Directory(), error), nullptr) << "a folder";
+  EXPECT_NE(error.find("cannot read the font " + Font::Directory()), std::string::npos) << error;
   const std::string notFont = std::string(SCRAPRUSH_TEST_DIR) + "/fixtures/sprites/broken.png";
   EXPECT_EQ(Font::Load(notFont, error), nullptr);
   EXPECT_NE(error.find("not a TrueType font"), std::string::npos) << error;
