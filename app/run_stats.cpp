@@ -15,6 +15,7 @@
 #include "game/ui/state_screens.h"
 #include "game/ui/ui_manager.h"
 #include "heap_counter.h"
+#include "nav/navigation_world.h"
 #include "render/graphics.h"
 #include "ui/rect_transform.h"
 #include "ui/scripted_pointer.h"
@@ -58,9 +59,11 @@ uint64_t PeakMemoryBytes() {
 RunStats::RunStats(engine::World& world, engine::ui::UiSystem& ui, const engine::Graphics& graphics)
     : world_(world), ui_(ui), graphics_(graphics) {}
 
+// The scene loader's work, then the level's navigation mesh, which builds over the frames after.
 bool RunStats::LevelLoading() const {
   const Managers::SceneLoader* loader = Managers::SceneLoader::Instance();
-  return loader && loader->IsLoading();
+  const engine::NavigationWorld* nav = engine::NavigationWorld::Find(world_);
+  return (loader && loader->IsLoading()) || (nav && nav->Building());
 }
 
 // As a person sees it: the menu screen is up, takes taps, and nothing lies over its play button.

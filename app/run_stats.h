@@ -14,8 +14,8 @@
 // Frame times are the main thread's CPU time in World::Frame: waiting (for the display, for
 // the GPU) is not in them, and they do not depend on the frame rate asked for. A level load is
 // every frame from the one in which the scene loader starts loading a level up to the one in
-// which the level has started (its navigation mesh built, its racers placed); its time is the
-// sum of those frames. Steady frames are the others, once a second of frames has passed after
+// which the level's navigation mesh is built (a stage a frame after the level starts); its time
+// is the sum of those frames. Steady frames are the others, once a second of frames has passed after
 // start-up and after each load. The median is read off a histogram of 10-microsecond bins,
 // so collecting it takes a fixed few kilobytes and allocates nothing in play. Start-up counts
 // from before main() to the end of the first frame in which a tap on the menu's play button

@@ -6,10 +6,14 @@
 //                                     it, on a non-walkable ground plane twice as wide: how the
 //                                     build grows with the level's length.
 //   BM_NavigationBuild_ShippedLevel/I the level scene number I of the main scene, loaded through
-//                                     the game's own flow.
+//                                     the game's own flow, built a stage a frame as a level start
+//                                     does (the frames' own work included): the total, and the
+//                                     slowest frame.
 //   BM_NavigationFrame/N              N agents on the 400-long track.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -130,10 +134,23 @@ void BM_NavigationBuild_ShippedLevel(benchmark::State& state) {
       return;
     }
     NavigationWorld& nav = NavigationWorld::Of(world);
+    // As a level start does it: a stage a frame. The slowest stage is the most one frame carries
+    // (the median over the runs, as a busy machine makes single frames slow).
+    std::vector<double> slowest;
     for (auto _ : state) {
-      if (!nav.Build(meshes.front()->Settings())) state.SkipWithError(nav.LastError().c_str());
+      nav.BeginBuild(meshes.front()->Settings());
+      double most = 0;
+      while (nav.Building()) {
+        const auto start = std::chrono::steady_clock::now();
+        world.Frame(0.0f);  // no game time: the build's stage and nothing else moves
+        most = std::max(most, std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+      }
+      slowest.push_back(most);
+      if (!nav.HasMesh()) state.SkipWithError(nav.LastError().c_str());
     }
+    std::sort(slowest.begin(), slowest.end());
     state.counters["polygons"] = nav.PolygonCount();
+    state.counters["slowest_frame_ms"] = slowest.empty() ? 0.0 : slowest[slowest.size() / 2];
     state.SetLabel(levels[index]);
   }
   AudioDevice::Get().Close();

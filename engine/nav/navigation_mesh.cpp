@@ -87,7 +87,7 @@ NavigationBuildSettings NavigationMesh::Settings() const {
 
 bool NavigationMesh::Rebuild() { return NavigationWorld::Of(world()).Build(Settings()); }
 
-void NavigationMesh::OnStart() { Rebuild(); }
+void NavigationMesh::OnStart() { NavigationWorld::Of(world()).BeginBuild(Settings()); }
 
 void NavigationMesh::OnDestroy() {
   if (NavigationWorld* nav = NavigationWorld::Find(world())) nav->Clear();

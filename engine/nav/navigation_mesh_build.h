@@ -72,8 +72,33 @@ struct NavMeshDeleter {
 using NavMeshPtr = std::unique_ptr<dtNavMesh, NavMeshDeleter>;
 
 
-// A mesh, or null with `error` saying why (nothing walkable, bad settings, too large...). The
-// settings and the grid are checked by the two functions above first.
+// A build in stages, so that a level's start can spread it over frames: each Step() does the
+// next stage (rasterising the geometry; filtering; partitioning; outlining; the detail mesh and
+// the Detour data), a few milliseconds each on a shipped level, and says whether it is done.
+// The settings and the grid are checked by the two functions above, in the first step, before
+// anything is allocated.
+class NavigationMeshBuild {
+ public:
+  static constexpr int kSteps = 5;
+
+  NavigationMeshBuild(NavigationGeometry geometry, const NavigationBuildSettings& settings);
+  ~NavigationMeshBuild();
+  NavigationMeshBuild(NavigationMeshBuild&&) noexcept;
+  NavigationMeshBuild& operator=(NavigationMeshBuild&&) noexcept;
+
+  bool Step();
+  bool Done() const;
+  // Once done: the mesh, or null with Error() saying why (nothing walkable, bad settings, too
+  // large...).
+  NavMeshPtr TakeMesh();
+  const std::string& Error() const;
+
+ private:
+  struct State;
+  std::unique_ptr<State> state_;
+};
+
+// The whole build at once: a mesh, or null with `error` saying why.
 NavMeshPtr BuildNavigationMesh(const NavigationGeometry& geometry, const NavigationBuildSettings& settings,
                                std::string& error);
 

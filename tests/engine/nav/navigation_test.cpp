@@ -219,15 +219,47 @@ TEST_F(Navigation, UnreachableDestinationsLeaveTheAgentTryingOutsideTheWalls) {
   EXPECT_LT(Flat(agent->transform().Position(), glm::vec3(10, 0, 10)), 6.0f);  // as near as it gets
 }
 
-TEST_F(Navigation, AMeshComponentBuildsAtLevelStartAndWaitingAgentsJoin) {
-  NavigationAgent* agent = Agent(glm::vec3(-5, 0, 0));
-  agent->SetDestination(glm::vec3(5, 0, 0));
+// A level's mesh is built a stage a frame from the frame the level starts, so that no frame
+// carries the whole build; agents wait for it, then drive.
+TEST_F(Navigation, AMeshComponentBuildsOverTheFirstFramesAndWaitingAgentsJoin) {
+  Wall();
+  ASSERT_TRUE(BuildMesh());
+  const int polygons = nav.PolygonCount();
+  nav.Clear();
+  NavigationAgent* agent = Agent(glm::vec3(-5, 0, -5));
+  agent->SetDestination(glm::vec3(-5, 0, 5));
   world.Frame(kFrame);
   EXPECT_FALSE(agent->IsOnMesh());
-  world.CreateEntity("Level")->AddComponent<NavigationMesh>();
-  RunUntil(6, [&] { return agent->HasArrived(); });
-  EXPECT_TRUE(nav.HasMesh());
+  auto* mesh = world.CreateEntity("Level")->AddComponent<NavigationMesh>();
+  mesh->agentRadius = 0.5f;
+  for (int frame = 1; frame < NavigationMeshBuild::kSteps; ++frame) {
+    world.Frame(kFrame);
+    EXPECT_TRUE(nav.Building()) << "frame " << frame;
+    EXPECT_FALSE(nav.HasMesh()) << "frame " << frame;
+  }
+  world.Frame(kFrame);
+  EXPECT_FALSE(nav.Building());
+  ASSERT_TRUE(nav.HasMesh());
+  EXPECT_EQ(nav.PolygonCount(), polygons) << "the same mesh as built at once";
+  RunUntil(8, [&] { return agent->HasArrived(); });
   EXPECT_TRUE(agent->HasArrived());
+}
+
+TEST_F(Navigation, ABuildOverFramesReportsItsFailureAtTheEndAndAClearStopsIt) {
+  NavigationBuildSettings tooWide;
+  tooWide.agentRadius = 30;  // nothing is wide enough
+  nav.BeginBuild(tooWide);
+  for (int i = 0; i < NavigationMeshBuild::kSteps; ++i) world.Frame(kFrame);
+  EXPECT_FALSE(nav.Building());
+  EXPECT_FALSE(nav.HasMesh());
+  EXPECT_EQ(nav.LastError(), "nothing walkable for an agent of this size");
+
+  nav.BeginBuild(NavigationBuildSettings{});
+  world.Frame(kFrame);
+  nav.Clear();
+  EXPECT_FALSE(nav.Building());
+  for (int i = 0; i < NavigationMeshBuild::kSteps; ++i) world.Frame(kFrame);
+  EXPECT_FALSE(nav.HasMesh());
 }
 
 TEST_F(Navigation, DebugLinesShowTheMeshAndPathsWhenSwitchedOn) {
