@@ -3,8 +3,8 @@
 // First the checks that refuse what the run could only crash on (exit status 1, with the errors
 // on standard error): the assets folder, the project settings, and the start scene with every
 // manager the game reaches (start_scene_check.h). Then windowed and headless runs make the same
-// world: storage in the data directory, the analytics client, the audio output (silent
-// headless), the display (a window or the null display), graphics, the UI system, then the main
+// world: storage in the data directory, the analytics client, the display (a window or the
+// null display), the audio output (silent headless), graphics, the UI system, then the main
 // scene "Main" (or --scene). The frame loop runs until the window closes, --max-seconds of game
 // time pass, a screenshot is written, or a level scene fails to load (exit status 1); with
 // --stats, the run's figures go to standard error then (run_stats.h). A file-system exception
@@ -43,11 +43,14 @@
 #include "tween/tweens.h"
 #include "ui/ui_system.h"
 #include "window/display.h"
+#include "window_options.h"
 
 namespace app {
 namespace {
 
-void PrintTrace(const std::string& line) {
+// With `clock`, the line starts with its game time in seconds, to the millisecond.
+void PrintTrace(const std::string& line, const engine::World* clock = nullptr) {
+  if (clock) std::printf("%.3f ", clock->time().GameTime());
   std::fputs(line.c_str(), stdout);
   std::fputc('\n', stdout);
   std::fflush(stdout);
@@ -64,21 +67,19 @@ int Play(const Options& o) {
   engine::Storage::SetCurrent(storage.get());
   engine::Analytics::Global().SetDirectory(dataDir.path);
 
-  engine::AudioDevice::Get().Open(o.headless ? engine::AudioOutput::None : engine::AudioOutput::System);
-
+  // The window first: the sound card's probe takes a moment, and a person sees the game meanwhile.
   std::string error;
   std::unique_ptr<engine::Display> display;
   if (o.headless) {
     display = engine::OpenNullDisplay();
   } else {
-    engine::DisplayOptions displayOptions;
-    displayOptions.gles = o.gles;
-    display = engine::OpenWindowDisplay(displayOptions, error);
+    display = engine::OpenWindowDisplay(GameWindowOptions(o), error);
     if (!display) {
       std::fprintf(stderr, "scraprush: %s\n", error.c_str());
       return 1;
     }
   }
+  engine::AudioDevice::Get().Open(o.headless ? engine::AudioOutput::None : engine::AudioOutput::System);
 
   int status = 0;
   {
@@ -107,10 +108,11 @@ int Play(const Options& o) {
 
     bool stop = false;
     if (o.trace) {
-      Managers::GameTrace::SetSink(PrintTrace);
+      const engine::World* clock = o.traceTime ? &world : nullptr;
+      Managers::GameTrace::SetSink([clock](const std::string& line) { PrintTrace(line, clock); });
       world.scenes().OnSceneActivating.Subscribe(engine::Delegate<void(const std::string&)>::From(
-          [](const std::string& name) {
-            if (name != Utilities::GlobalConsts::MainSceneName) PrintTrace("scene " + name);
+          [clock](const std::string& name) {
+            if (name != Utilities::GlobalConsts::MainSceneName) PrintTrace("scene " + name, clock);
           }));
     }
     Managers::SceneLoader::OnLoadFailed.Subscribe(
@@ -178,12 +180,20 @@ int Play(const Options& o) {
   return status;
 }
 
+// Where saves live, for --help: the folder --data-dir names, else the per-user one (made now when
+// missing, as the first run would make it).
+std::string DataFolderForHelp(const Options& o) {
+  if (o.dataDir) return *o.dataDir + " (given with --data-dir)";
+  const engine::DataDirResult dir = engine::ResolveDataDir(std::nullopt);
+  return dir.Ok() ? dir.path.string() : "none usable: " + dir.error;
+}
+
 // What runs before the frame loop: the assets folder, the project settings and the start scene
 // are checked first, so that a run refuses what it could only crash on.
 int RunCommand(const Options& o) {
   switch (o.command) {
     case Options::Command::Help:
-      std::fputs(UsageText().c_str(), stdout);
+      std::fputs(UsageText(DataFolderForHelp(o)).c_str(), stdout);
       return 0;
     case Options::Command::Version:
       std::printf("scraprush %s\n", SCRAPRUSH_VERSION);
@@ -195,6 +205,8 @@ int RunCommand(const Options& o) {
       break;
   }
   engine::Log::SetForcedOn(o.log);
+  // Info lines are for developers; warnings and errors reach everyone.
+  engine::Log::SetMinimumLevel(o.log ? engine::LogLevel::Info : engine::LogLevel::Warning);
   if (o.seed) engine::Random::Seed(*o.seed);
   std::string error;
   if (!CheckAssetsFolder(o.assetsDir, error)) {

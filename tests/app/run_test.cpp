@@ -50,15 +50,34 @@ using app_test::ScratchFolder;
 const std::string kFixtures = SCRAPRUSH_FLOW_FIXTURES;
 
 TEST(App, HelpVersionAndUsageErrorStatus) {
-  const Result help = RunGame("--help");
+  // The data folder --help names is this machine's: SDL's per-user one under XDG_DATA_HOME.
+  ScratchFolder home;
+  const Result help = RunGame("--help", "XDG_DATA_HOME=" + home.Path() + " ");
   EXPECT_EQ(help.status, 0);
   EXPECT_NE(help.out.find("--headless"), std::string::npos);
-  const Result version = RunGame("--version");
-  EXPECT_EQ(version.status, 0);
-  EXPECT_EQ(version.out.rfind("scraprush ", 0), 0u);
+  EXPECT_NE(help.out.find("data folder: " + home.Path() + "/ScrapRush/ScrapRush/\n"), std::string::npos) << help.out;
+  EXPECT_NE(RunGame("--help --data-dir /somewhere").out.find("data folder: /somewhere (given with --data-dir)"),
+            std::string::npos);
+  for (const char* flag : {"--version", "-V"}) {
+    const Result version = RunGame(flag);
+    EXPECT_EQ(version.status, 0);
+    EXPECT_EQ(version.out, std::string("scraprush ") + SCRAPRUSH_VERSION + "\n");
+  }
   const Result bad = RunGame("--level nine");
   EXPECT_EQ(bad.status, 2);
   EXPECT_NE(bad.out.find("--level needs a whole number"), std::string::npos);
+}
+
+// A start prints nothing but what was asked for: the log's info lines only with --log.
+TEST(App, InfoLinesOnlyWithLog) {
+  DataDir data;
+  const std::string run = "--headless --max-seconds 1 --assets " + kFixtures + " --data-dir " + data.Path();
+  const Result quiet = RunGame(run);
+  EXPECT_EQ(quiet.status, 0);
+  EXPECT_EQ(quiet.out, "");
+  const Result logged = RunGame(run + " --log");
+  EXPECT_EQ(logged.status, 0);
+  EXPECT_NE(logged.out.find("[info] audio: output off"), std::string::npos) << logged.out;
 }
 
 TEST(App, HeadlessAutoplayTracesTheStartOfALevel) {
@@ -112,6 +131,32 @@ TEST(App, StatsPrintTheRunsFiguresOnStandardErrorAtTheEnd) {
   EXPECT_NE(figures["start-up to an interactive menu"].find(" ms"), std::string::npos);
   EXPECT_GT(std::stod(figures["peak memory"]), 1.0);
   EXPECT_NE(figures["peak memory"].find(" MB"), std::string::npos);
+}
+
+// With --trace-time every line starts with the game time: seconds to the millisecond, never
+// going back.
+TEST(App, TraceTimeStampsEveryLine) {
+  DataDir data;
+  const Result r = RunGame("--headless --autoplay --trace-time --max-seconds 3 --assets " + kFixtures + " --data-dir " +
+                           data.Path());
+  ASSERT_EQ(r.status, 0) << r.out;
+  double last = 0;
+  int stamped = 0;
+  for (const std::string& line : Lines(r.out)) {
+    if (line.find("audio") != std::string::npos) continue;  // a device notice on standard error
+    double seconds = -1;
+    int used = 0;
+    ASSERT_EQ(std::sscanf(line.c_str(), "%lf %n", &seconds, &used), 1) << line;
+    const std::string stamp = line.substr(0, line.find(' '));
+    EXPECT_EQ(stamp.size() - stamp.find('.'), 4u) << line;  // three decimals
+    EXPECT_GE(seconds, last) << line;
+    EXPECT_LE(seconds, 3.0) << line;
+    last = seconds;
+    ++stamped;
+  }
+  EXPECT_NE(r.out.find(" scene Level1\n"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find(" state GAME\n"), std::string::npos) << r.out;
+  EXPECT_GE(stamped, 4);
 }
 
 TEST(App, LevelOptionIsSavedAndPicksTheSceneByWrapAround) {
