@@ -293,7 +293,10 @@ bool NavigationMeshBuild::State::Check() {
   cfg.walkableHeight = static_cast<int>(std::ceil(s.agentHeight / cfg.ch));
   cfg.walkableClimb = static_cast<int>(std::floor(s.agentMaxClimb / cfg.ch));
   cfg.walkableRadius = static_cast<int>(std::ceil(s.agentRadius / cfg.cs));
-  cfg.maxEdgeLen = static_cast<int>(12.0f / cfg.cs);
+  // Edges up to 24 m: a road's long sides are one outline, and Recast's triangulation of an
+  // outline grows with the cube of its vertices (12 m edges made Level1's 480 m road a 132-vertex
+  // outline and a 10 ms frame; 24 m makes it 66 and about 1 ms).
+  cfg.maxEdgeLen = static_cast<int>(24.0f / cfg.cs);
   cfg.maxSimplificationError = 1.3f;
   cfg.minRegionArea = 8 * 8;
   cfg.mergeRegionArea = 20 * 20;
