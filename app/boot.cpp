@@ -15,6 +15,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <memory>
+#include <optional>
 
 #include "analytics/analytics.h"
 #include "audio/audio_device.h"
@@ -98,12 +99,20 @@ int Play(const Options& o) {
       return 1;
     }
     ui.InstallInputHook();
-    ui.SetWorldToScreen([&world](const glm::vec3& p, glm::vec3& screenAndDepth) {
-      engine::Camera* camera = engine::Camera::Main(world);
-      if (!camera) return false;
-      screenAndDepth = camera->WorldToScreen(p);
-      return screenAndDepth.z > 0;
-    });
+    // The main camera's matrices are worked out once a layout pass, not for every corner of
+    // every world-space canvas (they were a sixth of a headless race's time).
+    std::optional<engine::Camera::ScreenProjection> cameraProjection;
+    ui.SetWorldToScreen(
+        [&cameraProjection](const glm::vec3& p, glm::vec3& screenAndDepth) {
+          if (!cameraProjection) return false;
+          screenAndDepth = cameraProjection->Project(p);
+          return screenAndDepth.z > 0;
+        },
+        [&world, &cameraProjection] {
+          engine::Camera* camera = engine::Camera::Main(world);
+          cameraProjection.reset();
+          if (camera) cameraProjection = camera->Projection();
+        });
     graphics->SetCanvas(&ui.DrawList());
 
     bool stop = false;
