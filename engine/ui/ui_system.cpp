@@ -100,6 +100,7 @@ void UiSystem::BuildDrawList() {
 void UiSystem::RoutePointers() { router_.Route(input_, *this); }
 
 void UiSystem::Run(bool draw) {
+  if (beforeLayout_) beforeLayout_();
   stale_ = false;
   hitOrder_.clear();
   inputWidgets_.clear();
