@@ -53,6 +53,8 @@
 #include "game/ui/flag_container.h"
 #include "game/ui/flag_ui_controller.h"
 #include "game/ui/overlay.h"
+#include "game/ui/pause_canvas_manager.h"
+#include "game/ui/steering_hint.h"
 #include "game/ui/player_progress_bar.h"
 #include "game/ui/ui_manager.h"
 #include "game/vehicles/vehicle_attribute.h"
@@ -96,6 +98,8 @@ void RegisterGameComponents() {
   r.Register<UI::CanvasManagers::GamePlayCanvasManager>();
   r.Register<UI::CanvasManagers::LevelCompleteCanvasManager>();
   r.Register<UI::CanvasManagers::GameOverCanvasManager>();
+  r.Register<UI::CanvasManagers::PauseCanvasManager>();
+  r.Register<UI::SteeringHint>();
   r.Register<UI::CurrencyCanvasManager>();
   r.Register<UI::SettingCanvasManager>();
   r.Register<UI::CurrencySpawner>();
