@@ -14,6 +14,7 @@
 #include "game/core/wiggle.h"
 #include "game/flow/analytics_event_manager.h"
 #include "game/flow/audio_manager.h"
+#include "game/flow/game_feedback.h"
 #include "game/flow/game_manager.h"
 #include "game/flow/level_info.h"
 #include "game/flow/save_manager.h"
@@ -89,6 +90,7 @@ void RegisterGameComponents() {
   r.Register<Managers::SceneLoaders::LoadingSceneManager>();
   r.Register<Managers::Audio::AudioManager>();
   r.Register<Managers::VibrationManager>();
+  r.Register<Managers::GameFeedback>();
   r.Register<LevelInfo>();
   // ui
   r.Register<UI::UIManager>();
