@@ -55,6 +55,7 @@
 #include "game/ui/flag_ui_controller.h"
 #include "game/ui/overlay.h"
 #include "game/ui/pause_canvas_manager.h"
+#include "game/ui/race_result.h"
 #include "game/ui/steering_hint.h"
 #include "game/ui/player_progress_bar.h"
 #include "game/ui/ui_manager.h"
@@ -102,6 +103,7 @@ void RegisterGameComponents() {
   r.Register<UI::CanvasManagers::GameOverCanvasManager>();
   r.Register<UI::CanvasManagers::PauseCanvasManager>();
   r.Register<UI::SteeringHint>();
+  r.Register<UI::RaceResult>();
   r.Register<UI::CurrencyCanvasManager>();
   r.Register<UI::SettingCanvasManager>();
   r.Register<UI::CurrencySpawner>();

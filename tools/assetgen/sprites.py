@@ -61,8 +61,7 @@ def _rounded(w, h, r):
     return cv
 
 
-def settings_panel():
-    w, h = 820, 780
+def settings_panel(w=820, h=780):
     cv = Canvas(w, h)
     body = S.rounded_rect(w / 2.0, h / 2.0 - 6, w - 40, h - 52, 56)
     cv.fill(body.offset(0, 12), C("#0B1A33", 0.35), blur=16)
@@ -332,6 +331,7 @@ SPRITES = {
     "pill_currency.png": lambda: _pill(280, 100),
     "row.png": lambda: _rounded(700, 150, 40),
     "panel_settings.png": settings_panel,
+    "panel_pause.png": lambda: settings_panel(820, 1080),
     "ribbon_gold.png": lambda: ribbon("gold"),
     "ribbon_red.png": lambda: ribbon("red"),
     "star.png": star,
