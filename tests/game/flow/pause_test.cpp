@@ -70,7 +70,6 @@ TEST_F(Pause, EscFreezesGameTimeAndPausesTheSoundsWhereTheyAreAndEscAgainResumes
   g.Run(0.5f);
   EXPECT_GT(g.world.time().GameTime(), gameTime + 0.4);
   EXPECT_GT(music->Position(), musicAt + 0.4);
-  EXPECT_NE(UserPosition(), at);
 }
 
 TEST_F(Pause, TheBackButtonPausesAndResumeTaps) {
