@@ -5,6 +5,7 @@
 
 #include "core/log.h"
 #include "core/world.h"
+#include "render/particle_effect.h"
 #include "game/flow/audio_manager.h"
 #include "game/flow/game_state_event.h"
 #include "game/flow/vibration_manager.h"
@@ -78,35 +79,44 @@ void GameFeedback::OnRacerEvent(Players::PlayerBase& racer, const Players::Racer
   const bool own = IsUser(&racer);
   switch (e.kind) {
     case Kind::Hit:
-      Fire(e.count >= e.max ? "break" : "hit", own || IsUser(e.other));
+      Fire(e.count >= e.max ? "break" : "hit", &racer, own || IsUser(e.other));
       break;
     case Kind::Collect:
-      if (own) {
-        Fire("collect", true, NextCollectPitch(world().time().GameTime()));
-        if (e.progressMax > 0 && e.progress >= e.progressMax) Fire("evolve", true);
-      } else {
-        Fire("collect", false);
-        if (e.progressMax > 0 && e.progress >= e.progressMax) Fire("evolve", false);
-      }
+      Fire("collect", &racer, own, own ? NextCollectPitch(world().time().GameTime()) : 1.0f);
+      if (e.progressMax > 0 && e.progress >= e.progressMax) Fire("evolve", &racer, own);
       break;
-    case Kind::Finish: Fire("finish", own); break;
+    case Kind::Finish: Fire("finish", &racer, own); break;
     case Kind::PodiumRise:
-      if (e.count == 1) Fire("podium", true);  // once, however many racers rise
+      if (e.count == 1) Fire("podium", &racer, true);  // once, on the winner, however many rise
       break;
     default: break;
   }
 }
 
-void GameFeedback::OnTrackTouch(std::string_view what, const Players::PlayerBase& racer) { Fire(what, IsUser(&racer)); }
-
-void GameFeedback::OnGameStateChange(GameStates state) {
-  if (state == GameStates::LEVELCOMPLETE) Fire("win", true);
-  if (state == GameStates::GAMEOVER) Fire("lose", true);
+void GameFeedback::OnTrackTouch(std::string_view what, const Players::PlayerBase& racer) {
+  Fire(what, &racer, IsUser(&racer));
 }
 
-void GameFeedback::Fire(std::string_view event, bool concernsUser, float pitch) {
+void GameFeedback::OnGameStateChange(GameStates state) {
+  if (state == GameStates::LEVELCOMPLETE) Fire("win", nullptr, true);
+  if (state == GameStates::GAMEOVER) Fire("lose", nullptr, true);
+}
+
+void GameFeedback::PlayEffect(const Players::PlayerBase& racer, const std::string& name) {
+  engine::Entity* effects = racer.entity().FindChild("Effects");
+  engine::Entity* effect = effects ? effects->FindChild(name) : nullptr;
+  if (!effect) return;
+  if (auto* own = effect->FindComponent<engine::ParticleEffect>()) own->Play();
+  for (engine::Entity* child : effect->Children()) {
+    if (auto* part = child->FindComponent<engine::ParticleEffect>()) part->Play();
+  }
+}
+
+void GameFeedback::Fire(std::string_view event, const Players::PlayerBase* racer, bool concernsUser, float pitch) {
   for (const FeedbackCue& cue : cues) {
-    if (cue.event != event || (cue.userOnly && !concernsUser)) continue;
+    if (cue.event != event) continue;
+    if (racer && !cue.effect.empty()) PlayEffect(*racer, cue.effect);
+    if (cue.userOnly && !concernsUser) continue;
     if (!cue.sound.empty()) {
       if (auto* audio = Audio::AudioManager::Instance()) audio->PlayAtPitch(cue.sound, pitch);
     }

@@ -10,8 +10,10 @@
 //   gate, oil, wall, brick, coin, speed                  a racer sets off a track item
 //   finish   a racer crosses the finish                  podium   the podium rises
 //   win      the level is complete                       lose     the game is over
-// A cue marked userOnly (the default) plays only for the user's racer: its own events, and hits
-// it deals. A quick run of collections climbs in pitch: each piece taken within
+// A cue marked userOnly (the default) plays its sound and haptic only for the user's racer: its
+// own events, and hits it deals. A cue's effect plays on whichever racer the event is about (the
+// struck one, the collector, the podium's winner): every particle effect under the entity of that
+// name below the racer's "Effects" entity. A quick run of collections climbs in pitch: each piece taken within
 // collectRunGap seconds of the last plays collectPitchStep higher, up to collectPitchMax.
 #include <string>
 #include <string_view>
@@ -46,12 +48,14 @@ struct FeedbackCue {
   std::string sound;  // empty: no sound
   HapticCue vibration = HapticCue::None;
   bool userOnly = true;
+  std::string effect;  // empty: no effect
 
   static void DeclareFields(engine::FieldList<FeedbackCue>& f) {
     f.Add("event", &FeedbackCue::event);
     f.Add("sound", &FeedbackCue::sound);
     f.Add("vibration", &FeedbackCue::vibration, HapticCue::None);
     f.Add("userOnly", &FeedbackCue::userOnly, true);
+    f.Add("effect", &FeedbackCue::effect);
   }
 };
 
@@ -85,7 +89,8 @@ class GameFeedback : public engine::Component {
   void OnGameStateChange(GameStates state);
 
  private:
-  void Fire(std::string_view event, bool concernsUser, float pitch = 1.0f);
+  void Fire(std::string_view event, const Players::PlayerBase* racer, bool concernsUser, float pitch = 1.0f);
+  static void PlayEffect(const Players::PlayerBase& racer, const std::string& name);
 
   int _collectRun = -1;
   double _lastCollect = 0;

@@ -11,6 +11,7 @@
 #include "game/track/track_touch.h"
 #include "game_harness.h"
 #include "haptics/haptics.h"
+#include "render/particle_effect.h"
 
 namespace {
 
@@ -136,6 +137,35 @@ TEST_F(Feedback, TheRacesEndPlaysWinOrLose) {
   Quiet();
   g.GM().SetState(GameStates::LEVELCOMPLETE);
   EXPECT_EQ(Playing(), std::vector<std::string>{"win"});
+}
+
+// Effects show on whichever racer the event is about, rivals included; sounds stay the user's.
+TEST_F(Feedback, EffectsPlayOnTheRacerConcernedRivalsIncluded) {
+  auto effect = [](PlayerBase* racer, const std::string& path) {
+    engine::Entity* e = racer->entity().FindChild("Effects");
+    for (size_t from = 0; e && from <= path.size();) {
+      const size_t to = std::min(path.find('/', from), path.size());
+      e = e->FindChild(path.substr(from, to - from));
+      from = to + 1;
+    }
+    return e ? e->FindComponent<engine::ParticleEffect>() : nullptr;
+  };
+  ASSERT_NE(effect(rival, "Oil"), nullptr);
+  EXPECT_FALSE(effect(rival, "Oil")->IsPlaying());
+  TrackTouch::OnTouched.Raise("oil", *rival);
+  EXPECT_TRUE(effect(rival, "Oil")->IsPlaying());
+  EXPECT_FALSE(effect(user, "Oil")->IsPlaying());
+  EXPECT_TRUE(Playing().empty());
+
+  PlayerBase::OnAnyRacerEvent.Raise(*rival, RacerEvent{.kind = RacerEventKind::Hit, .other = rival, .count = 3, .max = 3});
+  EXPECT_TRUE(effect(rival, "BreakDown")->IsPlaying());
+  PlayerBase::OnAnyRacerEvent.Raise(*rival, RacerEvent{.kind = RacerEventKind::PodiumRise, .count = 2});
+  EXPECT_FALSE(effect(rival, "Confetti/Confetti_red")->IsPlaying()) << "confetti is for the winner";
+  PlayerBase::OnAnyRacerEvent.Raise(*user, RacerEvent{.kind = RacerEventKind::PodiumRise, .count = 1});
+  for (const char* c : {"red", "yellow", "blue", "green"}) {
+    EXPECT_TRUE(effect(user, std::string("Confetti/Confetti_") + c)->IsPlaying()) << c;
+  }
+  EXPECT_EQ(Playing(), std::vector<std::string>{"podium"});
 }
 
 TEST(FeedbackData, ACueForAnUnknownEventIsRefusedWithTheChoices) {
