@@ -14,7 +14,14 @@ TEAM = {  # material file -> colour
     "team_blue": "#2F8CEB",
     "team_red": "#E63946",
     "team_yellow": "#FFC21A",
+    "team_green": "#34C759",
+    "team_purple": "#8E44D9",
+    "team_orange": "#FF7A1A",
+    "team_pink": "#FF5FB0",
 }
+# Colours past the first three: (field of the colour's material, material file), in spawn order.
+EXTRA_TEAM = [("greenMat", "team_green"), ("purpleMat", "team_purple"), ("orangeMat", "team_orange"),
+              ("pinkMat", "team_pink")]
 EFFECT_MATERIALS = {}
 
 CHAIN = ["Skateboard", "Bicycle", "Bike", "Truck", "Car", "Plane", "Yacht"]
@@ -147,6 +154,7 @@ RIDER_PAINTED = ["Body/Hips/Torso/Shirt", "Body/Hips/Torso/Head/Helmet", "Body/H
                  "Body/Hips/Torso/UpperArmL/SleeveL", "Body/Hips/Torso/UpperArmR/SleeveR"]
 RIDER_TEAM = {"blueMat": "materials/rider_blue.json", "redMat": "materials/rider_red.json",
               "yellowMat": "materials/rider_yellow.json"}
+RIDER_TEAM.update({field: "materials/%s.json" % name for field, name in EXTRA_TEAM})
 
 
 # Bars over the racer ----------------------------------------------------------------------
@@ -217,8 +225,9 @@ def racer_template(user, bodies):
 
     def team_record(renderers, materials=None):
         record = {"renderers": renderers}
-        record.update(materials or {"blueMat": "materials/team_blue.json", "redMat": "materials/team_red.json",
-                                    "yellowMat": "materials/team_yellow.json"})
+        record.update(materials or dict({"blueMat": "materials/team_blue.json", "redMat": "materials/team_red.json",
+                                         "yellowMat": "materials/team_yellow.json"},
+                                        **{field: "materials/%s.json" % name for field, name in EXTRA_TEAM}))
         return record
 
     components = [
@@ -227,8 +236,10 @@ def racer_template(user, bodies):
                   animator=animator),
         component("PlayerAnimManager", animator=animator),
         component("RiderAnimationBinding"),
-        # The user wears blue; rivals alternate red and yellow in spawn order.
-        component("TeamColorBinding", colors=["Blue"] if user else ["Red", "Yellow"]),
+        # The user wears blue; rivals take red, yellow, green, purple, orange and pink in spawn order, so
+        # up to seven racers all differ.
+        component("TeamColorBinding",
+                  colors=["Blue"] if user else ["Red", "Yellow", "Green", "Purple", "Orange", "Pink"]),
         component(form + "Movement", speed=1, childMesh=steering),
         component(form + "CollisionController", forcePower=12, getUpTime=1.2, collectCollider=root + "/Collector"),
         component(form + "DeathController", resetDelay=[1.8, 2.6], collectCollider=root + "/Collector"),
