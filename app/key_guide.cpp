@@ -27,6 +27,8 @@ std::vector<KeyHelp> KeyGuide() {
   return {
       // The on-screen joystick reads the keys and a gamepad's left stick while no finger holds it.
       {"arrows, WASD, drag", "steer: the keys, a drag on the screen, or a gamepad's left stick"},
+      {"Esc, back button", "pause the race (losing the window's focus pauses too); Esc again resumes"},
+      {"Enter, Space", "press the screen's main button: PLAY, NEXT, TRY AGAIN, RESUME"},
       {Name(Inspector::kKey), Inspector::Available()
                                   ? "show or hide the inspector: entities, live fields, game state, frame times"
                                   : "the inspector (not in this build)"},

@@ -24,6 +24,7 @@
 #include "game/core/wiggle.h"
 #include "game/flow/analytics_event_manager.h"
 #include "game/flow/audio_manager.h"
+#include "game/flow/game_feedback.h"
 #include "game/flow/game_manager.h"
 #include "game/flow/level_info.h"
 #include "game/flow/save_manager.h"
@@ -63,6 +64,9 @@
 #include "game/ui/flag_container.h"
 #include "game/ui/flag_ui_controller.h"
 #include "game/ui/overlay.h"
+#include "game/ui/pause_canvas_manager.h"
+#include "game/ui/race_result.h"
+#include "game/ui/steering_hint.h"
 #include "game/ui/player_progress_bar.h"
 #include "game/ui/ui_manager.h"
 #include "game/vehicles/vehicle_attribute.h"
@@ -97,6 +101,7 @@ void RegisterGameComponents() {
   r.Register<Managers::SceneLoaders::LoadingSceneManager>();
   r.Register<Managers::Audio::AudioManager>();
   r.Register<Managers::VibrationManager>();
+  r.Register<Managers::GameFeedback>();
   r.Register<LevelInfo>();
   // ui
   r.Register<UI::UIManager>();
@@ -106,6 +111,9 @@ void RegisterGameComponents() {
   r.Register<UI::CanvasManagers::GamePlayCanvasManager>();
   r.Register<UI::CanvasManagers::LevelCompleteCanvasManager>();
   r.Register<UI::CanvasManagers::GameOverCanvasManager>();
+  r.Register<UI::CanvasManagers::PauseCanvasManager>();
+  r.Register<UI::SteeringHint>();
+  r.Register<UI::RaceResult>();
   r.Register<UI::CurrencyCanvasManager>();
   r.Register<UI::SettingCanvasManager>();
   r.Register<UI::CurrencySpawner>();

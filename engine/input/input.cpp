@@ -10,6 +10,7 @@ void Input::BeginFrame() {
                   pointers_.end());
   for (Pointer& p : pointers_) p.pressedThisFrame = p.releasedThisFrame = false;
   std::fill(std::begin(pressed_), std::end(pressed_), false);
+  focusLost_ = false;
 }
 
 const Pointer* Input::FindPointer(int id) const {

@@ -8,11 +8,28 @@
 
 #include <glm/glm.hpp>
 
+#include "core/enum_names.h"
+
 namespace engine {
 
+// Back is a phone's back button.
 enum class Key : uint8_t {
-  Unknown, W, A, S, D, Up, Down, Left, Right, Space, Enter, Escape, Tab, F1, F2, F3, F11, Count
+  Unknown, W, A, S, D, Up, Down, Left, Right, Space, Enter, Escape, Back, Tab, F1, F2, F3, F11, Count
 };
+
+}  // namespace engine
+
+template <>
+struct engine::EnumNames<engine::Key> {
+  static constexpr std::pair<engine::Key, const char*> values[] = {
+      {Key::W, "W"},         {Key::A, "A"},           {Key::S, "S"},         {Key::D, "D"},
+      {Key::Up, "Up"},       {Key::Down, "Down"},     {Key::Left, "Left"},   {Key::Right, "Right"},
+      {Key::Space, "Space"}, {Key::Enter, "Enter"},   {Key::Escape, "Escape"}, {Key::Back, "Back"},
+      {Key::Tab, "Tab"},     {Key::F1, "F1"},         {Key::F2, "F2"},       {Key::F3, "F3"},
+      {Key::F11, "F11"}};
+};
+
+namespace engine {
 
 struct Pointer {
   int id = 0;                 // 0 for the mouse, touch finger ids otherwise
@@ -38,6 +55,8 @@ class Input {
   // Left stick in -1..1, +y up (the feeder flips the device's y-down axis).
   void SetGamepadStick(glm::vec2 stick) { gamepadStick_ = stick; }
   void SetScreenSize(glm::vec2 size) { screenSize_ = size; }
+  // The window lost the keyboard focus, or the app went to the background.
+  void FocusLost() { focusLost_ = true; }
 
   // --- reading ---
   // Pointers that are down or were released this frame, in the order they went down.
@@ -47,6 +66,7 @@ class Input {
   bool KeyPressed(Key key) const { return pressed_[static_cast<int>(key)]; }
   glm::vec2 GamepadStick() const { return gamepadStick_; }
   glm::vec2 ScreenSize() const { return screenSize_; }
+  bool FocusLostThisFrame() const { return focusLost_; }
 
  private:
   std::vector<Pointer> pointers_;
@@ -54,6 +74,7 @@ class Input {
   bool pressed_[static_cast<int>(Key::Count)] = {};
   glm::vec2 gamepadStick_{0.0f};
   glm::vec2 screenSize_{540.0f, 960.0f};
+  bool focusLost_ = false;
 };
 
 }  // namespace engine

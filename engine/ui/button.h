@@ -12,7 +12,9 @@ class Button final : public Control {
 
   Event<>& OnClick() { return onClick_; }
 
-  void OnPointerClick(const PointerEvent&) override { onClick_.Raise(); }
+  void OnPointerClick(const PointerEvent&) override { Click(); }
+  // A click from elsewhere (a key shortcut); the caller decides whether the button may be pressed.
+  void Click() { onClick_.Raise(); }
 
  private:
   Event<> onClick_;

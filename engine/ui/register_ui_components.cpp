@@ -6,6 +6,7 @@
 #include "ui/canvas_group.h"
 #include "ui/image.h"
 #include "ui/joystick.h"
+#include "ui/key_shortcut.h"
 #include "ui/rect_transform.h"
 #include "ui/slider.h"
 #include "ui/text.h"
@@ -24,6 +25,7 @@ void RegisterUiComponents() {
   r.Register<Toggle>();
   r.Register<Slider>();
   r.Register<Joystick>();
+  r.Register<KeyShortcut>();
 }
 
 }  // namespace engine::ui

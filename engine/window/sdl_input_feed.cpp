@@ -23,6 +23,7 @@ Key SdlInputFeed::KeyFromScancode(SDL_Scancode code) {
     case SDL_SCANCODE_RETURN:
     case SDL_SCANCODE_KP_ENTER: return Key::Enter;
     case SDL_SCANCODE_ESCAPE: return Key::Escape;
+    case SDL_SCANCODE_AC_BACK: return Key::Back;
     case SDL_SCANCODE_TAB: return Key::Tab;
     case SDL_SCANCODE_F1: return Key::F1;
     case SDL_SCANCODE_F2: return Key::F2;
@@ -98,6 +99,13 @@ void SdlInputFeed::Handle(const SDL_Event& event, Input& input, glm::vec2 window
       else input.KeyUp(key);
       break;
     }
+    case SDL_WINDOWEVENT:
+      if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST || event.window.event == SDL_WINDOWEVENT_MINIMIZED)
+        input.FocusLost();
+      break;
+    case SDL_APP_WILLENTERBACKGROUND:
+      input.FocusLost();
+      break;
     case SDL_CONTROLLERDEVICEADDED:
       if (SDL_GameController* c = SDL_GameControllerOpen(event.cdevice.which)) controllers_.push_back(c);
       break;

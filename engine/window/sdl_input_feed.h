@@ -1,7 +1,8 @@
 #pragma once
 // Turns SDL events into engine::Input: the left mouse button is pointer 0, each touch finger a
 // pointer of its own (ids from 1, reused once the finger lifts), the game keys by scancode
-// (layout-independent WASD), and the left stick of the first game controller.
+// (layout-independent WASD; a phone's back button is Key::Back), the left stick of the first game
+// controller, and the loss of the window's focus (or the app going to the background).
 #include <SDL.h>
 
 #include <cstdint>

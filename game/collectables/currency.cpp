@@ -4,6 +4,7 @@
 #include "game/flow/save_manager.h"
 #include "game/racers/player_base.h"
 #include "game/rivals/enemy_ai.h"
+#include "game/track/track_touch.h"
 
 namespace Collectables {
 
@@ -24,6 +25,7 @@ void Currency::Collect() {
                               std::to_string(balance));
   }
   FireOnMoneyCollectForUIMove(&transform(), coinValue);
+  if (Players::PlayerBase* who = _collector.Get()) TrackTouch::OnTouched.Raise("coin", *who);
   entity().SetActive(false);
 }
 

@@ -7,6 +7,7 @@
 #include "game/racers/player_effect_controller.h"
 #include "game/racers/player_movement.h"
 #include "physics/collider.h"
+#include "game/track/track_touch.h"
 
 namespace Collectables {
 
@@ -27,6 +28,7 @@ void SpeedCollectable::Collect() {
     std::snprintf(amount, sizeof amount, "%g", static_cast<double>(speedToAdd));
     Managers::GameTrace::Emit("speed " + racer->Name() + " " + amount);
   }
+  TrackTouch::OnTouched.Raise("speed", *racer);
   entity().SetActive(false);
 }
 

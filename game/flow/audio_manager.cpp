@@ -30,6 +30,15 @@ void Sound::Play() {
   }
 }
 
+void Sound::PlayAtPitch(float factor) {
+  if (engine::AudioSource* s = _audioSource.Get()) {
+    s->SetPitch(pitch * factor);
+    s->Play();
+  } else {
+    engine::Log::Error("Can not play sound without setting audio source");
+  }
+}
+
 void Sound::Stop() {
   if (engine::AudioSource* s = _audioSource.Get()) {
     s->Stop();
@@ -82,11 +91,37 @@ Sound* AudioManager::GetSound(const std::string& audioName) {
 void AudioManager::Play(const std::string& audioName) {
   if (Sound* s = GetSound(audioName)) s->Play();
 }
+void AudioManager::PlayAtPitch(const std::string& audioName, float pitch) {
+  if (Sound* s = GetSound(audioName)) s->PlayAtPitch(pitch);
+}
 void AudioManager::Stop(const std::string& audioName) {
   if (Sound* s = GetSound(audioName)) s->Stop();
 }
 void AudioManager::Pause(const std::string& audioName) {
   if (Sound* s = GetSound(audioName)) s->Pause();
+}
+
+void AudioManager::PauseAll() {
+  if (_pausedAll) return;
+  _pausedAll = true;
+  _pausedByRace.clear();
+  for (Sound& sound : sounds) {
+    engine::AudioSource* source = sound.Source();
+    if (source && source->IsPlaying() && !source->IsPaused()) {
+      source->Pause();
+      _pausedByRace.push_back(&sound);
+    }
+  }
+}
+
+void AudioManager::ResumeAll() {
+  if (!_pausedAll) return;
+  _pausedAll = false;
+  for (Sound* sound : _pausedByRace) {
+    engine::AudioSource* source = sound->Source();
+    if (source && source->IsPaused()) source->Play();  // resumes where it was paused
+  }
+  _pausedByRace.clear();
 }
 
 void AudioManager::SetSoundSetting() { engine::AudioDevice::Get().SetPaused(!PlayerSettingStore::IsSoundEnabled()); }

@@ -2,9 +2,25 @@
 
 namespace Players {
 
+const engine::AssetRef<engine::Material>& MeshColorCombine::MaterialOf(PlayerColor playerColor) const {
+  auto orBlue = [this](const engine::AssetRef<engine::Material>& m) -> const engine::AssetRef<engine::Material>& {
+    return m ? m : blueMat;
+  };
+  switch (playerColor) {
+    case PlayerColor::Red: return redMat;
+    case PlayerColor::Yellow: return yellowMat;
+    case PlayerColor::Green: return orBlue(greenMat);
+    case PlayerColor::Purple: return orBlue(purpleMat);
+    case PlayerColor::Orange: return orBlue(orangeMat);
+    case PlayerColor::Pink: return orBlue(pinkMat);
+    case PlayerColor::Blue:
+    case PlayerColor::None: break;
+  }
+  return blueMat;
+}
+
 void MeshColorCombine::SetRenderMaterial(PlayerColor playerColor) const {
-  const engine::AssetRef<engine::Material>& mat =
-      playerColor == PlayerColor::Yellow ? yellowMat : playerColor == PlayerColor::Red ? redMat : blueMat;
+  const engine::AssetRef<engine::Material>& mat = MaterialOf(playerColor);
   for (const auto& renderer : renderers) {
     if (renderer) renderer->SetMaterial(mat);
   }

@@ -18,14 +18,24 @@ struct MeshColorCombine {
   engine::AssetRef<engine::Material> blueMat;  // also for None
   engine::AssetRef<engine::Material> redMat;
   engine::AssetRef<engine::Material> yellowMat;
+  // The further team colours; a colour left out paints as blue.
+  engine::AssetRef<engine::Material> greenMat;
+  engine::AssetRef<engine::Material> purpleMat;
+  engine::AssetRef<engine::Material> orangeMat;
+  engine::AssetRef<engine::Material> pinkMat;
 
   static void DeclareFields(engine::FieldList<MeshColorCombine>& f) {
     f.Add("renderers", &MeshColorCombine::renderers);
     f.Add("blueMat", &MeshColorCombine::blueMat);
     f.Add("redMat", &MeshColorCombine::redMat);
     f.Add("yellowMat", &MeshColorCombine::yellowMat);
+    f.Add("greenMat", &MeshColorCombine::greenMat);
+    f.Add("purpleMat", &MeshColorCombine::purpleMat);
+    f.Add("orangeMat", &MeshColorCombine::orangeMat);
+    f.Add("pinkMat", &MeshColorCombine::pinkMat);
   }
 
+  const engine::AssetRef<engine::Material>& MaterialOf(Players::PlayerColor playerColor) const;
   void SetRenderMaterial(Players::PlayerColor playerColor) const;
 };
 

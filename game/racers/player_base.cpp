@@ -42,6 +42,7 @@ bool PlayerBase::InRace() const {
 void PlayerBase::Notify(const RacerEvent& e) {
   TraceRacerEvent(*this, e);
   OnRacerEvent.Raise(*this, e);
+  OnAnyRacerEvent.Raise(*this, e);
 }
 
 }  // namespace Players

@@ -31,6 +31,9 @@ class PlayerBase : public engine::Component {
   engine::Event<> OnPlayerInit;
   // Every RacerEvent of this racer, after its trace line.
   engine::Event<PlayerBase&, const RacerEvent&> OnRacerEvent;
+  // Every racer's events, after the racer's own OnRacerEvent: for listeners of the whole race
+  // (sounds, haptics) that would otherwise have to find each racer as it spawns.
+  static inline engine::Event<PlayerBase&, const RacerEvent&> OnAnyRacerEvent;
 
   engine::Ref<engine::Entity> dieMesh;       // the visible body
   engine::Ref<engine::Entity> collectPoint;  // where collected pieces fly

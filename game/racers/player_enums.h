@@ -10,7 +10,8 @@ namespace Players {
 
 enum class PlayerTypes : int32_t { Player = 0, Enemy = 1, Ally = 2 };
 
-enum class PlayerColor : int32_t { Blue = 0, Red = 1, Yellow = 2, None = 3 };
+// Up to eight racers: seven colours that tell them apart, the extra ones numbered after None.
+enum class PlayerColor : int32_t { Blue = 0, Red = 1, Yellow = 2, None = 3, Green = 4, Purple = 5, Orange = 6, Pink = 7 };
 
 enum class AnimState : int32_t {
   None = 0,
@@ -40,7 +41,8 @@ template <>
 struct engine::EnumNames<Players::PlayerColor> {
   using V = Players::PlayerColor;
   static constexpr std::pair<V, const char*> values[] = {
-      {V::Blue, "Blue"}, {V::Red, "Red"}, {V::Yellow, "Yellow"}, {V::None, "None"}};
+      {V::Blue, "Blue"},     {V::Red, "Red"},       {V::Yellow, "Yellow"}, {V::None, "None"},
+      {V::Green, "Green"},   {V::Purple, "Purple"}, {V::Orange, "Orange"}, {V::Pink, "Pink"}};
 };
 
 template <>

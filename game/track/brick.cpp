@@ -4,6 +4,7 @@
 #include "core/log.h"
 #include "game/flow/game_trace.h"
 #include "game/racers/player_base.h"
+#include "game/track/track_touch.h"
 
 void Brick::ValidateFields(std::vector<engine::FieldIssue>& issues) const {
   if (!entity().FindComponent<engine::RigidBody>()) issues.push_back({"", "a brick needs a RigidBody on its own entity"});
@@ -40,6 +41,7 @@ void Brick::Impact(const Players::PlayerBase& playerBase) {
   }
   StartRoutine(OnMovementDone());
   if (Managers::GameTrace::On()) Managers::GameTrace::Emit("obstacle " + playerBase.Name() + " brick");
+  TrackTouch::OnTouched.Raise("brick", playerBase);
 }
 
 engine::Routine Brick::OnMovementDone() {

@@ -5,6 +5,7 @@
 #include "game/flow/game_trace.h"
 #include "game/racers/player_base.h"
 #include "game/racers/player_movement.h"
+#include "game/track/track_touch.h"
 
 void ObstacleBase::OnPlayerEnter(Players::PlayerBase* playerBase) {
   if (Players::PlayerMovement* movement = playerBase->PlayerMovement()) {
@@ -13,6 +14,7 @@ void ObstacleBase::OnPlayerEnter(Players::PlayerBase* playerBase) {
     _slowed.push_back({engine::Ref<Players::PlayerBase>(playerBase), movement->MultiplierResets()});
   }
   if (Managers::GameTrace::On()) Managers::GameTrace::Emit("obstacle " + playerBase->Name() + " " + Kind());
+  TrackTouch::OnTouched.Raise(Kind(), *playerBase);
 }
 
 void ObstacleBase::OnPlayerExit(Players::PlayerBase* playerBase) {

@@ -10,6 +10,7 @@
 #include "game/vehicles/vehicle_mesh_controller.h"
 #include "physics/collider.h"
 #include "tween/tweens.h"
+#include "game/track/track_touch.h"
 
 namespace {
 void NewTargetIfRival(Players::PlayerBase& racer) {
@@ -50,6 +51,7 @@ void VehicleGate::OnPlayerTriggered(Players::PlayerBase* playerBase) {
     Managers::GameTrace::Emit("gate " + playerBase->Name() + " " + std::string(engine::EnumToString(given)));
   }
   if (!isEmptyGate && vehicles) vehicles->OpenVehicle(vehicleType);
+  TrackTouch::OnTouched.Raise("gate", *playerBase);
   NewTargetIfRival(*playerBase);
   CloseGate();
 }

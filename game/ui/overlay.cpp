@@ -158,6 +158,9 @@ void SettingCanvasManager::TogglePanel() {
 // Opening cancels an unfinished close and closing an unfinished open: otherwise the earlier
 // tween's end would leave the panel drawn and live while its flag says closed, or the reverse.
 void SettingCanvasManager::OpenPanel() {
+  // The pause panel writes the same settings: show them as stored (nothing is written back).
+  soundToggle->SetIsOnWithoutNotify(!Managers::PlayerSettingStore::IsSoundEnabled());
+  vibrationToggle->SetIsOnWithoutNotify(!Managers::PlayerSettingStore::IsVibrationEnabled());
   engine::ui::CanvasGroup* group = settingPanel.Get();
   TweensOf(*this).KillAll(group->transform());
   CanvasGroupHelper::Toggle(*group, true);

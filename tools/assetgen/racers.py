@@ -15,7 +15,14 @@ TEAM = {  # material file -> colour
     "team_blue": "#2F8CEB",
     "team_red": "#E63946",
     "team_yellow": "#FFC21A",
+    "team_green": "#34C759",
+    "team_purple": "#8E44D9",
+    "team_orange": "#FF7A1A",
+    "team_pink": "#FF5FB0",
 }
+# Colours past the first three: (field of the colour's material, material file), in spawn order.
+EXTRA_TEAM = [("greenMat", "team_green"), ("purpleMat", "team_purple"), ("orangeMat", "team_orange"),
+              ("pinkMat", "team_pink")]
 EFFECT_MATERIALS = {}
 
 CHAIN = ["Skateboard", "Bicycle", "Bike", "Truck", "Car", "Plane", "Yacht"]
@@ -108,9 +115,31 @@ EFFECTS = {
     # Grey smoke sinking round the racer while it slows down.
     "speed_down": dict(burst=16, duration=0.6, rate=30, lifetime=0.6, speed=1.2, speedVariance=0.5, spread=60,
                        radius=0.5, gravity=1.5, startColor="#6C6F80D0", endColor="#2B2D4200", startSize=0.45, endSize=0.2),
+    # A vehicle falling apart: dark smoke rising over a spray of orange sparks.
+    "break_down": dict(burst=40, duration=0.3, rate=60, lifetime=0.9, speed=3.5, speedVariance=1.5, spread=80,
+                       radius=0.5, gravity=-1.0, startColor="#3A3C4AE0", endColor="#8A8C9A00", startSize=0.7,
+                       endSize=0.25),
+    # The bar is full: a tall golden fountain round the racer, as the new vehicle comes.
+    "evolve": dict(burst=70, duration=0.4, rate=80, lifetime=0.9, speed=6.0, speedVariance=2.0, spread=25,
+                   radius=0.8, gravity=5, startColor="#FFE36BFF", endColor="#FFFFFF00", startSize=0.35,
+                   endSize=0.08),
+    # Black splashes thrown up by the wheels on oil.
+    "oil": dict(burst=26, duration=0, lifetime=0.6, speed=3.0, speedVariance=1.0, spread=60, radius=0.4,
+                gravity=9, startColor="#141420F0", endColor="#2A2A3A00", startSize=0.32, endSize=0.1),
+    # A coin taken: a little golden sparkle.
+    "coin": dict(burst=18, duration=0, lifetime=0.45, speed=2.5, speedVariance=1.0, spread=90, radius=0.3,
+                 gravity=-0.5, startColor="#FFD84DFF", endColor="#FFFFFF00", startSize=0.22, endSize=0.04),
 }
+# Confetti over the podium's winner: four colours of slow-falling flakes shot up high.
+for _name, _color in [("red", "#E63946"), ("yellow", "#FFC21A"), ("blue", "#2F8CEB"), ("green", "#2FBF52")]:
+    EFFECTS["confetti_" + _name] = dict(burst=40, duration=1.2, rate=30, lifetime=2.2, speed=9.0, speedVariance=3.0,
+                                        spread=35, radius=1.5, gravity=4, startColor=_color + "FF",
+                                        endColor=_color + "00", startSize=0.22, endSize=0.16)
 EFFECT_NAMES = {"hit": "HitEffect", "vehicle_change": "VehicleChangeEffect", "speed_up": "SpeedUpEffect",
-                "speed_down": "SpeedDownEffect"}
+                "speed_down": "SpeedDownEffect", "break_down": "BreakDownEffect", "evolve": "EvolveEffect",
+                "oil": "OilEffect", "coin": "CoinEffect", "confetti_red": "ConfettiEffect",
+                "confetti_yellow": "ConfettiEffect", "confetti_blue": "ConfettiEffect",
+                "confetti_green": "ConfettiEffect"}
 
 
 def effect_template(key):
@@ -126,6 +155,7 @@ RIDER_PAINTED = ["Body/Hips/Torso/Shirt", "Body/Hips/Torso/Head/Helmet", "Body/H
                  "Body/Hips/Torso/UpperArmL/SleeveL", "Body/Hips/Torso/UpperArmR/SleeveR"]
 RIDER_TEAM = {"blueMat": "materials/rider_blue.json", "redMat": "materials/rider_red.json",
               "yellowMat": "materials/rider_yellow.json"}
+RIDER_TEAM.update({field: "materials/%s.json" % name for field, name in EXTRA_TEAM})
 
 
 # Bars over the racer ----------------------------------------------------------------------
@@ -196,8 +226,9 @@ def racer_template(user, bodies):
 
     def team_record(renderers, materials=None):
         record = {"renderers": renderers}
-        record.update(materials or {"blueMat": "materials/team_blue.json", "redMat": "materials/team_red.json",
-                                    "yellowMat": "materials/team_yellow.json"})
+        record.update(materials or dict({"blueMat": "materials/team_blue.json", "redMat": "materials/team_red.json",
+                                         "yellowMat": "materials/team_yellow.json"},
+                                        **{field: "materials/%s.json" % name for field, name in EXTRA_TEAM}))
         return record
 
     components = [
@@ -206,8 +237,10 @@ def racer_template(user, bodies):
                   animator=animator),
         component("PlayerAnimManager", animator=animator),
         component("RiderAnimationBinding"),
-        # The user wears blue; rivals alternate red and yellow in spawn order.
-        component("TeamColorBinding", colors=["Blue"] if user else ["Red", "Yellow"]),
+        # The user wears blue; rivals take red, yellow, green, purple, orange and pink in spawn order, so
+        # up to seven racers all differ.
+        component("TeamColorBinding",
+                  colors=["Blue"] if user else ["Red", "Yellow", "Green", "Purple", "Orange", "Pink"]),
         component(form + "Movement", speed=1, childMesh=steering),
         component(form + "CollisionController", forcePower=12, getUpTime=1.2, collectCollider=root + "/Collector"),
         component(form + "DeathController", resetDelay=[1.8, 2.6], collectCollider=root + "/Collector"),
@@ -259,6 +292,14 @@ def racer_template(user, bodies):
         placed("templates/effects/vehicle_change.json", "VehicleChange", position=(0, 0.3, 0)),
         placed("templates/effects/speed_up.json", "SpeedUp", position=(0, 0.2, 0)),
         placed("templates/effects/speed_down.json", "SpeedDown", position=(0, 1.4, 0)),
+        # Played by the game's feedback cues (the main scene's GameFeedback) by these names.
+        placed("templates/effects/break_down.json", "BreakDown", position=(0, 0.6, 0)),
+        placed("templates/effects/evolve.json", "Evolve", position=(0, 0.2, 0)),
+        placed("templates/effects/oil.json", "Oil", position=(0, 0.1, 0)),
+        placed("templates/effects/coin.json", "Coin", position=(0, 1.0, 0)),
+        entity("Confetti", children=[
+            placed("templates/effects/confetti_%s.json" % c, "Confetti_" + c, position=(0, 2.0, 0))
+            for c in ("red", "yellow", "blue", "green")]),
     ]))
     return S.with_stack_tower(entity(root, components, children=children, layer="Racer"), user)
 

@@ -61,8 +61,7 @@ def _rounded(w, h, r):
     return cv
 
 
-def settings_panel():
-    w, h = 820, 780
+def settings_panel(w=820, h=780):
     cv = Canvas(w, h)
     body = S.rounded_rect(w / 2.0, h / 2.0 - 6, w - 40, h - 52, 56)
     cv.fill(body.offset(0, 12), C("#0B1A33", 0.35), blur=16)
@@ -218,6 +217,26 @@ def icon_swipe():
     return cv
 
 
+def icon_pause():
+    cv = Canvas(60, 60)
+    cv.fill(S.union(S.rounded_rect(20, 30, 12, 36, 3), S.rounded_rect(40, 30, 12, 36, 3)), WHITE)
+    return cv
+
+
+def icon_play():
+    cv = Canvas(96, 96)
+    cv.fill(S.polygon([(32, 20), (78, 48), (32, 76)]).grow(4), WHITE)
+    return cv
+
+
+def icon_restart():
+    cv = Canvas(96, 96)
+    # Three quarters of a circle, open at the top right, with the arrow head at its start.
+    cv.fill(S.arc(48, 50, 26, 11, -60, 220), WHITE)
+    cv.fill(S.polygon([(56, 10), (80, 26), (54, 40)]).grow(2), WHITE)
+    return cv
+
+
 def joystick_ring():
     w = h = 300
     cv = Canvas(w, h)
@@ -312,6 +331,7 @@ SPRITES = {
     "pill_currency.png": lambda: _pill(280, 100),
     "row.png": lambda: _rounded(700, 150, 40),
     "panel_settings.png": settings_panel,
+    "panel_pause.png": lambda: settings_panel(820, 1080),
     "ribbon_gold.png": lambda: ribbon("gold"),
     "ribbon_red.png": lambda: ribbon("red"),
     "star.png": star,
@@ -326,6 +346,9 @@ SPRITES = {
     "icon_vibration.png": icon_vibration,
     "icon_slash.png": icon_slash,
     "icon_swipe.png": icon_swipe,
+    "icon_pause.png": icon_pause,
+    "icon_play.png": icon_play,
+    "icon_restart.png": icon_restart,
     "joystick_ring.png": joystick_ring,
     "joystick_knob.png": joystick_knob,
     "bar_track.png": bar_track,

@@ -128,6 +128,29 @@ TEST(SdlInputFeed, GameKeysAreReadByPosition) {
   EXPECT_EQ(SdlInputFeed::KeyFromScancode(SDL_SCANCODE_Q), Key::Unknown);
 }
 
+TEST(SdlInputFeed, FocusLossAndTheBackButtonReachTheInputForOneFrame) {
+  SdlInputFeed feed;
+  Input input;
+  SDL_Event shown{};
+  shown.type = SDL_WINDOWEVENT;
+  shown.window.event = SDL_WINDOWEVENT_FOCUS_GAINED;
+  feed.Handle(shown, input, kWindow);
+  EXPECT_FALSE(input.FocusLostThisFrame());
+  SDL_Event lost = shown;
+  lost.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
+  feed.Handle(lost, input, kWindow);
+  EXPECT_TRUE(input.FocusLostThisFrame());
+  input.BeginFrame();
+  EXPECT_FALSE(input.FocusLostThisFrame());
+  SDL_Event background{};
+  background.type = SDL_APP_WILLENTERBACKGROUND;
+  feed.Handle(background, input, kWindow);
+  EXPECT_TRUE(input.FocusLostThisFrame());
+
+  feed.Handle(KeyEvent(SDL_KEYDOWN, SDL_SCANCODE_AC_BACK), input, kWindow);
+  EXPECT_TRUE(input.KeyPressed(Key::Back));
+}
+
 TEST(SdlInputFeed, StickHasADeadZoneAndPointsUpForPositiveY) {
   struct Case {
     int16_t x, y;

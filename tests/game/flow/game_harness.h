@@ -43,7 +43,14 @@ class GameHarness {
     world.assets().SetRoot(SCRAPRUSH_TEST_DIR "/fixtures");
     engine::Tweens::Of(world);
     // What a display does first in every frame: start the input frame.
-    world.AddHook(engine::FramePhase::Input, [this] { input.BeginFrame(); });
+    // Keys and focus changes given by a test arrive as a window feeds them, after that start.
+    world.AddHook(engine::FramePhase::Input, [this] {
+      input.BeginFrame();
+      for (const auto& [key, down] : keyEvents) down ? input.KeyDown(key) : input.KeyUp(key);
+      keyEvents.clear();
+      if (focusLost) input.FocusLost();
+      focusLost = false;
+    });
     ui.InstallHooks();
     ui.Attach(pointer);
     Managers::GameTrace::SetSink([this](const std::string& line) { trace.push_back(line); });
@@ -92,6 +99,16 @@ class GameHarness {
     return RunUntil([this] { return pointer.Idle(); }, 1);
   }
 
+  // A key pressed in the next frame and let go in the one after.
+  void PressKey(engine::Key key) {
+    keyEvents.push_back({key, true});
+    Run(1 / 60.0f);
+    keyEvents.push_back({key, false});
+    Run(1 / 60.0f);
+  }
+  void HoldKey(engine::Key key, bool down) { keyEvents.push_back({key, down}); }
+  void LoseFocus() { focusLost = true; }
+
   UI::UIManager& UIM() { return *UI::UIManager::Instance(); }
   Managers::GameManager& GM() { return *Managers::GameManager::Instance(); }
   int Position(const std::string& line) const {
@@ -108,4 +125,6 @@ class GameHarness {
   engine::ui::ScriptedPointer pointer{0};
   std::vector<std::string> trace;
   std::string bootErrors;
+  std::vector<std::pair<engine::Key, bool>> keyEvents;
+  bool focusLost = false;
 };

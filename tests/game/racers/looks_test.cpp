@@ -1,11 +1,14 @@
 // Team colours: the fixture racers paint their vehicles' visual pieces; the user is Blue, the
-// rivals alternate Red and Yellow in spawn order.
+// rivals alternate Red and Yellow in spawn order; the shipped racers tell seven apart.
 #include <gtest/gtest.h>
 
 #include "game/racers/mesh_type_script.h"
 #include "game/racers/team_color_binding.h"
+#include "game/rivals/enemy_ai.h"
 #include "game/rivals/player_spawner.h"
 #include "racing_harness.h"
+#include "render/material.h"
+#include "../flow/game_harness.h"
 
 namespace {
 
@@ -62,6 +65,40 @@ TEST(Looks, EveryColourPicksItsMaterialAndNonePaintsBlue) {
   for (const Case& c : cases) {
     mesh->SetColor(c.color);
     EXPECT_EQ(renderer.Material().Path(), c.material) << static_cast<int>(c.color);
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// The shipped racers: a full field of eight (the user and seven rivals) shows seven colours, all
+// of them distinct materials of distinct colours.
+TEST(Looks, TheShippedRacersOfAFullFieldWearSevenDistinctColours) {
+  GameHarness g;
+  g.world.assets().SetRoot(SCRAPRUSH_ASSETS_DIR);
+  ASSERT_TRUE(g.Boot()) << g.bootErrors;
+  ASSERT_TRUE(g.RunUntil([&] { return g.InLevel("Level1"); }));
+  auto* user = dynamic_cast<Players::PlayerBase*>(g.GM().userPlayer.Get());
+  auto* rival = g.world.FindLoadedComponent<Players::EnemyFolder::EnemyAI>();
+  ASSERT_TRUE(user && rival);
+  std::vector<const engine::Material*> seen;
+  std::vector<PlayerColor> colours;
+  for (int i = 0; i < 8; ++i) {
+    Players::PlayerBase* racer = i == 0 ? user : rival;
+    const auto& palette = racer->entity().FindComponent<Players::TeamColorBinding>()->colors;
+    const PlayerColor colour = palette[i == 0 ? 0 : (i - 1) % palette.size()];
+    colours.push_back(colour);
+    seen.push_back(racer->entity().FindComponent<Players::MeshTypeScript>()->meshColorCombines[0].MaterialOf(colour).Get());
+  }
+  std::vector<engine::Color> distinct;
+  for (int i = 0; i < 7; ++i) {
+    ASSERT_NE(seen[i], nullptr) << i;
+    for (const engine::Color& c : distinct) {
+      const float d = std::abs(c.r - seen[i]->color.r) + std::abs(c.g - seen[i]->color.g) + std::abs(c.b - seen[i]->color.b);
+      EXPECT_GT(d, 0.25f) << "racer " << i << " (" << engine::EnumToString(colours[i]) << ") looks like another";
+    }
+    distinct.push_back(seen[i]->color);
   }
 }
 
