@@ -13,13 +13,15 @@
 namespace app {
 
 struct Options {
-  enum class Command { Play, Check, Help, Version } command = Command::Play;
+  enum class Command { Play, Check, Fields, Help, Version } command = Command::Play;
+  std::string fieldsType;  // `fields TYPE`: the one type to describe
   bool headless = false;
   bool autoplay = false;
   bool trace = false;
   bool traceTime = false;  // each trace line starts with the game time (implies trace)
   bool gles = false;
   bool log = false;  // keep the log on for development, to standard error
+  bool watch = false;  // headless: reload designer data when saved (a window always does)
   std::optional<int> level;
   std::optional<uint64_t> seed;
   std::optional<double> maxSeconds;
