@@ -43,6 +43,9 @@ HotReload::Stamps HotReload::Scan() const {
   for (auto it = std::filesystem::recursive_directory_iterator(assets_, ec);
        !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec)) {
     std::error_code fileError;
+    // Only what the game reads: an editor's scratch and backup files come and go unseen.
+    const std::string extension = it->path().extension().string();
+    if (extension != ".json" && extension != ".png" && extension != ".wav" && extension != ".ogg") continue;
     if (!it->is_regular_file(fileError) || fileError) continue;
     Stamp s;
     s.time = it->last_write_time(fileError);

@@ -1,5 +1,6 @@
 #include "level_rules.h"
 
+#include <algorithm>
 #include <set>
 
 #include "core/assets.h"
@@ -40,11 +41,25 @@ std::vector<T*> AllActive(const std::vector<engine::Entity*>& roots) {
   return out;
 }
 
+// The entity's path as its file writes it: from one of the file's roots (a template's root sits
+// under the world's template storage, which the file does not name).
+std::string PathInFile(const engine::Entity& entity, const std::vector<engine::Entity*>& roots) {
+  std::string path;
+  for (const engine::Entity* e = &entity; e; e = e->Parent()) {
+    path = path.empty() ? e->Name() : e->Name() + "/" + path;
+    if (std::find(roots.begin(), roots.end(), e) != roots.end()) break;
+  }
+  return path;
+}
+
+// Set by CheckLevelRules for the file being checked.
+const std::vector<engine::Entity*>* gRoots = nullptr;
+
 engine::LoadError At(const std::string& file, const engine::Component& c, const std::string& component,
                      const std::string& field, const std::string& message) {
   engine::LoadError e;
   e.file = file;
-  e.entity = engine::EntityPathOf(&c.entity());
+  e.entity = gRoots ? PathInFile(c.entity(), *gRoots) : engine::EntityPathOf(&c.entity());
   e.component = component;
   e.field = field;
   e.message = message;
@@ -135,7 +150,7 @@ void CheckLevel(const std::string& file, const std::vector<engine::Entity*>& roo
         if (why.empty()) continue;
         errors.Add(At(file, *gate, "VehicleGate", "vehicleType",
                       "gives " + Name(gate->vehicleType) + ", but the racer " + racer.tmpl->Path() + " (" +
-                          engine::EntityPathOf(&spawner->entity()) + " " + racer.role + ") cannot open it: " + why +
+                          PathInFile(spawner->entity(), roots) + " " + racer.role + ") cannot open it: " + why +
                           " (add it there, or give the gate another vehicleType)"));
       }
     }
@@ -162,9 +177,11 @@ void CheckLevel(const std::string& file, const std::vector<engine::Entity*>& roo
 
 void CheckLevelRules(const std::string& file, const std::vector<engine::Entity*>& roots, engine::LoadErrors& errors,
                      engine::LoadErrors& warnings) {
+  gRoots = &roots;
   CheckEvolution(file, roots, errors);
   CheckVehicleParts(file, roots, warnings);
   CheckLevel(file, roots, errors);
+  gRoots = nullptr;
   // Stack towers: a tank's capacity against its columns is checked here once the stack types
   // are part of the game.
 }
