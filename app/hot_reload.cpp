@@ -172,12 +172,12 @@ ReloadErrorsOverlay::ReloadErrorsOverlay(engine::World& world) {
   root->SurviveSceneLoads();
   root->AddComponent<engine::ui::Canvas>()->sortOrder = 30000;  // over every screen of the game
   engine::Entity* panel = world.CreateEntity("Panel", root);
-  Stretched(*panel, {0.0f, 0.55f}, {1.0f, 1.0f}, glm::vec2(0.0f));
-  panel->AddComponent<engine::ui::Image>()->color = engine::Color{0.05f, 0.0f, 0.0f, 0.85f};
+  Stretched(*panel, {0.0f, 0.6f}, {1.0f, 1.0f}, glm::vec2(0.0f));
+  panel->AddComponent<engine::ui::Image>()->color = engine::Color{0.08f, 0.0f, 0.0f, 0.92f};
   engine::Entity* words = world.CreateEntity("Errors", panel);
   Stretched(*words, glm::vec2(0.0f), glm::vec2(1.0f), glm::vec2(24.0f));
   auto* text = words->AddComponent<engine::ui::Text>();
-  text->fontSize = 30;
+  text->fontSize = 28;
   text->wrap = true;
   text->color = engine::Color{1.0f, 0.75f, 0.7f, 1.0f};
   text_ = text;
@@ -187,16 +187,25 @@ ReloadErrorsOverlay::ReloadErrorsOverlay(engine::World& world) {
 
 void ReloadErrorsOverlay::Show(const std::string& text) {
   if (!root_ || !text_) return;
-  // The first lines: the panel holds about this many wrapped lines; the rest is on standard error.
-  std::string shown;
-  size_t lines = 0;
-  for (size_t start = 0; start < text.size() && lines < kMaxLines; ++lines) {
+  // The causes first: lines that only follow from an error above ("cannot place template",
+  // "has errors (listed above)") are left to standard error, as is what the panel cannot hold.
+  std::vector<std::string> causes;
+  size_t total = 0;
+  for (size_t start = 0; start < text.size();) {
     size_t end = text.find('\n', start);
     if (end == std::string::npos) end = text.size();
-    shown += text.substr(start, end - start) + "\n";
+    const std::string line = text.substr(start, end - start);
     start = end + 1;
+    ++total;
+    if (line.find("(listed above)") != std::string::npos || line.find("cannot place template") != std::string::npos) {
+      continue;
+    }
+    causes.push_back(line);
   }
-  if (shown.size() < text.size()) shown += "(more on standard error)";
+  std::string shown;
+  size_t lines = 0;
+  for (; lines < causes.size() && lines < kMaxLines; ++lines) shown += causes[lines] + "\n";
+  if (lines < total) shown += "(" + std::to_string(total - lines) + " more lines on standard error)";
   text_->SetText(shown);
   root_->SetActive(true);
 }

@@ -71,7 +71,7 @@ class HotReload {
 // type, kept across scene loads, shown until the data is mended.
 class ReloadErrorsOverlay {
  public:
-  static constexpr size_t kMaxLines = 14;
+  static constexpr size_t kMaxLines = 6;  // error lines; each wraps to two or three
   explicit ReloadErrorsOverlay(engine::World& world);
   void Show(const std::string& text);
   void Hide();
