@@ -119,6 +119,9 @@ engine::LoadErrors HotReload::Validate(const std::vector<std::string>& changed, 
     if (f == main) CheckStartScene(assets_, Utilities::GlobalConsts::MainSceneName, found);
   }
   engine::LayerNames::Global().Set(layers);
+  // A scratch world is the current one while it lives, and none is once it goes: the game's
+  // handlers that reach World::Current() need theirs back.
+  world_.MakeCurrent();
   // One error met through several files is told once.
   engine::LoadErrors errors;
   std::set<std::string> seen;

@@ -195,3 +195,22 @@ TEST(HotReload, SavedDataRestartsTheLevelAndBrokenDataIsRefusedWhileTheGameGoesO
 }
 
 }  // namespace
+
+namespace {
+
+// Mid-race (the bot presses PLAY and drives), the level restarts the same way.
+TEST(HotReload, ARaceUnderWayRestartsInMenu) {
+  ScratchFolder assets(kShipped, "");
+  ScratchFolder data;
+  GameProcess game({"--headless", "--watch", "--autoplay", "--trace", "--assets", assets.Path(), "--data-dir",
+                    data.Path(), "--max-seconds", "7"});
+  ASSERT_TRUE(game.WaitFor("state GAME", 6)) << game.All();
+  std::this_thread::sleep_for(std::chrono::seconds(1));  // racing
+  Save(assets, "meshes/tree.json", R"({"type": "BoxMesh", "boxes": [{"position": [0, 1, 0], "size": [1, 2, 1]}]})");
+  ASSERT_TRUE(game.WaitFor("scene Level1", 1.0)) << game.All();
+  ASSERT_TRUE(game.WaitFor("state MENU", 1.0)) << game.All();
+  ASSERT_TRUE(game.WaitFor("scraprush: reloaded meshes/tree.json; level Level1 restarts", 1.0)) << game.All();
+  EXPECT_EQ(game.Finish(), 0) << game.All();
+}
+
+}  // namespace
