@@ -137,9 +137,10 @@ TEST(Fields, DescribesEveryTypeFromItsDeclarations) {
   }
   const app_test::GameResult spawner = RunGame("fields PlayerSpawner");
   EXPECT_NE(spawner.out.find("  enemyCount            an integer; default 0\n"), std::string::npos) << spawner.out;
-  EXPECT_NE(spawner.out.find("    spawnPoints: (check) at least one point per racer: 1 + enemyCount\n"),
-            std::string::npos)
-      << spawner.out;
+  for (const char* rule : {"    enemyCount: must not be negative\n",  // the type's own rule
+                           "    spawnPoints: (check) at least one point per racer: 1 + enemyCount\n"}) {
+    EXPECT_NE(spawner.out.find(rule), std::string::npos) << rule << "\n" << spawner.out;
+  }
   const app_test::GameResult typo = RunGame("fields PlayerSpawnr");
   EXPECT_EQ(typo.status, 1);
   EXPECT_EQ(typo.out,
