@@ -124,7 +124,8 @@ Entity* EntityFileBuilder::BuildNode(const Json& j, Entity* parent, SceneId scen
       if (!IsEntityKey(it.key())) {
         LoadError err = At(path);
         err.field = it.key();
-        err.message = "unknown entity key";
+        err.message = "unknown entity key" +
+                      DidYouMean(it.key(), std::vector<std::string>(std::begin(kEntityKeys), std::end(kEntityKeys)));
         errors_.Add(err);
       }
     }

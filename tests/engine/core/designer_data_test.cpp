@@ -125,6 +125,8 @@ TEST_F(DesignerData, ErrorsNameFileEntityComponentAndField) {
       {R"({"entities": [{"name": "A", "components": [{"type": "Everything", "tuning": "../outside.json"}]}]})",
        "../outside.json: asset paths are relative to the assets folder and stay inside it"},
       {R"({"entities": [{"name": "A", "layer": "Nowhere"}]})", "field 'layer': unknown layer \"Nowhere\""},
+      {R"({"entities": [{"name": "A", "postion": [0, 0, 0]}]})",
+       "scenes/S.json: entity 'A', field 'postion': unknown entity key (did you mean \"position\"?)"},
       {R"({"entities": [{"name": "A",)", "scenes/S.json: malformed JSON at line 1"},
       {R"({"entities": 3})", "scenes/S.json, field 'entities': a scene file holds an \"entities\" array"},
       {R"({"entities": [{"name": "A", "position": [1e309, 0, 0]}]})", "scenes/S.json: unreadable JSON: number overflow"},
