@@ -97,20 +97,12 @@ engine::LoadErrors HotReload::Validate(const std::vector<std::string>& changed, 
   {
     engine::World scratch;
     scratch.assets().SetRoot(assets_);
-    auto rules = [&ignoredWarnings](const std::string& path, const std::vector<engine::Entity*>& roots,
-                                    engine::LoadErrors& errors) { CheckLevelRules(path, roots, errors, ignoredWarnings); };
-    std::vector<std::string> files;
+    const std::string running = level.empty() ? std::string() : engine::SceneManager::ScenePath(level);
     for (const std::string& f : changed) {
-      if (f.size() > 5 && f.compare(f.size() - 5, 5, ".json") == 0 && f != kProjectFile &&
-          std::filesystem::exists(assets_ / f)) {
-        files.push_back(f);
-      }
+      // The running level is checked by its own reload, with the rest of what it uses.
+      if (f == running || f == kProjectFile || f.size() < 5 || f.compare(f.size() - 5, 5, ".json") != 0) continue;
+      if (std::filesystem::exists(assets_ / f)) engine::CheckAssetFile(scratch, f, found, LevelRules(ignoredWarnings));
     }
-    if (!level.empty()) {
-      const std::string scene = engine::SceneManager::ScenePath(level);
-      if (std::find(files.begin(), files.end(), scene) == files.end()) files.push_back(scene);
-    }
-    for (const std::string& f : files) engine::CheckAssetFile(scratch, f, found, rules);
   }
   engine::LayerNames::Global().Set(layers);
   const std::string main = engine::SceneManager::ScenePath(Utilities::GlobalConsts::MainSceneName);
@@ -122,41 +114,55 @@ engine::LoadErrors HotReload::Validate(const std::vector<std::string>& changed, 
   // A scratch world is the current one while it lives, and none is once it goes: the game's
   // handlers that reach World::Current() need theirs back.
   world_.MakeCurrent();
+  return found;
+}
+
+engine::BuiltFileRules HotReload::LevelRules(engine::LoadErrors& warnings) {
+  return [&warnings](const std::string& path, const std::vector<engine::Entity*>& roots, engine::LoadErrors& errors) {
+    CheckLevelRules(path, roots, errors, warnings);
+  };
+}
+
+void HotReload::Refuse(const std::vector<std::string>& changed, const engine::LoadErrors& found) {
   // One error met through several files is told once.
   engine::LoadErrors errors;
   std::set<std::string> seen;
   for (const engine::LoadError& e : found.All()) {
     if (seen.insert(e.Format()).second) errors.Add(e);
   }
-  return errors;
+  refusal_ = "refused " + List(changed) + " (the game goes on with what it had):\n" + errors.Format();
+  report_(refusal_, true);
 }
 
 void HotReload::Apply(const std::vector<std::string>& changed) {
+  const auto start = std::chrono::steady_clock::now();
+  auto took = [&start] {
+    char text[64];
+    std::snprintf(text, sizeof text, "%.2f s",
+                  std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    return std::string(text);
+  };
   const std::string level = CurrentLevel();
   const engine::LoadErrors errors = Validate(changed, level);
-  if (!errors.Empty()) {
-    refusal_ = "refused " + List(changed) + " (the game goes on with what it had):\n" + errors.Format();
-    report_(refusal_, true);
-    return;
-  }
-  refusal_.clear();
+  if (!errors.Empty()) return Refuse(changed, errors);
   const std::string main = engine::SceneManager::ScenePath(Utilities::GlobalConsts::MainSceneName);
   const bool startFiles = std::any_of(changed.begin(), changed.end(),
                                       [&](const std::string& f) { return f == main || f == kProjectFile; });
   const std::string later = startFiles ? "; the main scene and project.json are read at start: restart for them" : "";
-  // Every asset is read again: a material or mesh may be used by any template of the level.
+  // Every asset is read again: a material or mesh may be used by any template of the level. The
+  // level is built from the files, held to the level rules, and runs only if all is well; on an
+  // error the level that runs keeps the assets it holds.
   world_.assets().Clear();
   if (level.empty()) {
+    refusal_.clear();
     report_("reloaded " + List(changed) + later, false);
     return;
   }
-  engine::LoadErrors loadErrors;
-  if (!world_.scenes().LoadScene(level, loadErrors)) {
-    refusal_ = "refused " + List(changed) + " (the game goes on with what it had):\n" + loadErrors.Format();
-    report_(refusal_, true);
-    return;
-  }
-  report_("reloaded " + List(changed) + "; level " + level + " restarts" + later, false);
+  engine::LoadErrors loadErrors, ignoredWarnings;
+  if (!world_.scenes().LoadScene(level, loadErrors, LevelRules(ignoredWarnings))) return Refuse(changed, loadErrors);
+  refusal_.clear();
+  report_("reloaded " + List(changed) + "; level " + level + " restarts" + later + " (in play after " + took() + ")",
+          false);
 }
 
 namespace {

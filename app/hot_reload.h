@@ -9,11 +9,13 @@
 // How: Poll() runs between frames and, every quarter second of real time, compares each file's
 // modification time and size with those last seen. A walk of the folder is a few hundred
 // stat calls, cheap enough, and works the same on every platform (no file-change notification
-// service to depend on, which phones restrict). On a change, the changed files and the current
-// level scene are built in a scratch world that never runs, held to every rule `scraprush
-// check` applies to them (the level rules too). Only when that finds nothing does the live
-// world drop its loaded assets and load the level scene again; the main scene and the project
-// settings are read at start, so a change to them is checked and reported but needs a restart.
+// service to depend on, which phones restrict). On a change, the changed files (but the running
+// level's scene) are built in a scratch world that never runs, held to every rule `scraprush
+// check` applies to them (the level rules too); the running level is then loaded again from
+// the files, with every asset read anew, and held to the same rules before it runs. A scene
+// load that fails leaves the running scene as it was, so a level is checked only once, in the
+// load. The main scene and the project settings are read at start: a change to them is checked
+// and reported but needs a restart.
 #include <chrono>
 #include <filesystem>
 #include <functional>
@@ -22,6 +24,7 @@
 #include <string>
 
 #include "core/entity.h"
+#include "core/entity_file.h"
 #include "core/load_errors.h"
 #include "core/world.h"
 #include "ui/text.h"
@@ -52,8 +55,10 @@ class HotReload {
   using Stamps = std::map<std::string, Stamp>;
 
   Stamps Scan() const;
-  // Builds the changed files and the level in a scratch world; the errors found.
+  // Checks the changed files other than the running level in a scratch world; the errors found.
   engine::LoadErrors Validate(const std::vector<std::string>& changed, const std::string& level) const;
+  static engine::BuiltFileRules LevelRules(engine::LoadErrors& warnings);
+  void Refuse(const std::vector<std::string>& changed, const engine::LoadErrors& found);
   // The level scene running now, or empty before the first level.
   std::string CurrentLevel() const;
   void Apply(const std::vector<std::string>& changed);

@@ -8,18 +8,13 @@
 #include <string>
 #include <vector>
 
+#include "core/entity_file.h"
 #include "core/load_errors.h"
 
 namespace engine {
 
 class World;
 
-class Entity;
-
-// Looks at the entities of a scene or template once built (dormant, references resolved), for
-// rules that span files; reports into `errors`.
-using BuiltFileRules =
-    std::function<void(const std::string& path, const std::vector<Entity*>& roots, LoadErrors& errors)>;
 
 // Returns the number of files checked; every error found goes to `errors`, each once.
 size_t CheckAssets(const std::filesystem::path& root, LoadErrors& errors, const BuiltFileRules& rules = {});

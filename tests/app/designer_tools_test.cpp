@@ -183,8 +183,7 @@ TEST(HotReload, SavedDataRestartsTheLevelAndBrokenDataIsRefusedWhileTheGameGoesO
                            "(did you mean \"Currency\"?)",
                            1.0))
       << game.All();
-  std::this_thread::sleep_for(std::chrono::milliseconds(600));
-  EXPECT_TRUE(game.WaitFor("", 0.1));
+  game.WaitFor("a line never printed", 0.6);  // reads what comes meanwhile
   EXPECT_EQ(game.Count("scene Level1", before), 0u) << game.All();
 
   // Another level's scene is checked too, though it is not running.
@@ -204,14 +203,23 @@ TEST(HotReload, ARaceUnderWayRestartsInMenu) {
   ScratchFolder assets(kShipped, "");
   ScratchFolder data;
   GameProcess game({"--headless", "--watch", "--autoplay", "--trace", "--assets", assets.Path(), "--data-dir",
-                    data.Path(), "--max-seconds", "7"});
+                    data.Path(), "--max-seconds", "8"});
   ASSERT_TRUE(game.WaitFor("state GAME", 6)) << game.All();
   std::this_thread::sleep_for(std::chrono::seconds(1));  // racing
   Save(assets, "meshes/tree.json", R"({"type": "BoxMesh", "boxes": [{"position": [0, 1, 0], "size": [1, 2, 1]}]})");
   ASSERT_TRUE(game.WaitFor("scene Level1", 1.0)) << game.All();
   ASSERT_TRUE(game.WaitFor("state MENU", 1.0)) << game.All();
   ASSERT_TRUE(game.WaitFor("scraprush: reloaded meshes/tree.json; level Level1 restarts", 1.0)) << game.All();
+  // The running level's own scene, breaking a rule across files: refused by its reload.
+  const size_t before = game.LinesRead();
+  assets.Edit("scenes/Level1.json", [](Json& j) {
+    Json& points = Component(*Named(j["entities"], "PlayerSpawner"), "PlayerSpawner")["spawnPoints"];
+    points = Json::array({points[0], points[1]});
+  });
+  ASSERT_TRUE(game.WaitFor("scraprush: refused scenes/Level1.json", 1.5)) << game.All();
+  ASSERT_TRUE(game.WaitFor("field 'spawnPoints': the level races 6 racers but has 2 spawn points", 0.5)) << game.All();
   EXPECT_EQ(game.Finish(), 0) << game.All();
+  EXPECT_EQ(game.Count("scene Level1", before), 0u) << game.All();
 }
 
 }  // namespace
