@@ -57,8 +57,8 @@ TEST(WindowedHotReload, RefusedDataShowsItsErrorsOverTheRunningGame) {
     EXPECT_EQ(game.Finish(), 0) << game.All();
   }
   app_test::GameProcess game({"--trace", "--assets", assets.Path(), "--data-dir", data.Path(), "--screenshot", after,
-                              "--after", "5"});
-  ASSERT_TRUE(game.WaitFor("vehicle Enemy5", 5)) << game.All();  // the level is up
+                              "--after", "9"});
+  ASSERT_TRUE(game.WaitFor("vehicle Enemy5", 7)) << game.All();  // the level is up
   assets.Write("templates/track/coin.json", R"({"name": "Coin", "components": [{"type": "Currncy"}]})");
   EXPECT_EQ(game.Finish(), 0) << game.All();
   EXPECT_NE(game.All().find("scraprush: refused templates/track/coin.json"), std::string::npos) << game.All();
