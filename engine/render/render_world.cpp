@@ -20,8 +20,8 @@ std::vector<RenderWorld*>& Attached() {
   return attached;
 }
 
-auto KeyOf(const Mesh* mesh, const Material* material, bool castShadows) {
-  return std::make_tuple(mesh->Serial(), !castShadows, reinterpret_cast<uintptr_t>(material));
+auto KeyOf(uint64_t meshSerial, const Material* material, bool castShadows) {
+  return std::make_tuple(meshSerial, !castShadows, reinterpret_cast<uintptr_t>(material));
 }
 
 }  // namespace
@@ -58,14 +58,18 @@ Camera* RenderWorld::MainCamera() const {
 }
 
 RenderBatch& RenderWorld::BatchFor(const Mesh* mesh, const Material* material, bool castShadows) {
-  const auto key = KeyOf(mesh, material, castShadows);
+  const auto key = KeyOf(mesh->Serial(), material, castShadows);
   auto it = std::lower_bound(batches_.begin(), batches_.end(), key,
                              [](const std::unique_ptr<RenderBatch>& b, const auto& k) {
-                               return KeyOf(b->mesh, b->material, b->castShadows) < k;
+                               return KeyOf(b->meshSerial, b->material, b->castShadows) < k;
                              });
-  if (it != batches_.end() && KeyOf((*it)->mesh, (*it)->material, (*it)->castShadows) == key) return **it;
+  if (it != batches_.end() && KeyOf((*it)->meshSerial, (*it)->material, (*it)->castShadows) == key) {
+    (*it)->mesh = mesh;  // the same mesh (serials are never reused)
+    return **it;
+  }
   auto batch = std::make_unique<RenderBatch>();
   batch->mesh = mesh;
+  batch->meshSerial = mesh->Serial();
   batch->material = material;
   batch->castShadows = castShadows;
   return **batches_.insert(it, std::move(batch));

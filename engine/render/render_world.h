@@ -34,6 +34,9 @@ class TextLabel;
 
 struct RenderBatch {
   const Mesh* mesh = nullptr;
+  // The mesh's serial, kept for ordering: once its last renderer has gone, the mesh of an empty
+  // batch may have been freed (a level's assets released or reloaded), so it is never read.
+  uint64_t meshSerial = 0;
   const Material* material = nullptr;
   bool castShadows = true;
   std::vector<Renderer*> members;
