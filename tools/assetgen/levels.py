@@ -10,6 +10,7 @@ Everything placed on the track is a template of track.py, one line each in the s
 scattered by a fixed little generator of our own, so regenerating gives the same files.
 """
 from . import racers as R
+from . import stacks as S
 from . import track as T
 from .entity_json import box, box_mesh_text, component, entity, placed, scene_text
 
@@ -34,6 +35,9 @@ LEVELS = [
                (345, 3.5, 4), (398, 0.5, 6)],
         pads=[(40, 0.0), (110, -3.5), (214, -0.5), (305, 4.0), (376, -2.0), (420, 1.5)],
         flags_every=48,
+        stacks=[(30, 3.5, 4), (92, -1.5, 4), (150, 0.5, 3), (206, -4.5, 3), (262, 1.5, 4), (328, 4.5, 3),
+                (382, -5.0, 3)],
+        tanks=[(232, 1), (410, -1)],
     ),
     dict(
         name="Level2", theme="desert", finish=520, rivals=6,
@@ -52,6 +56,7 @@ LEVELS = [
                (372, 1.0, 5), (452, 4.0, 5), (490, -2.0, 6)],
         pads=[(36, -2.5), (105, 3.0), (160, -0.5), (240, 3.5), (315, -1.5), (395, -3.0), (470, 2.0)],
         flags_every=52,
+        upgrade=True,  # until the levels from the third on come
     ),
 ]
 
@@ -415,6 +420,7 @@ def scene(level):
     roots += [gates(level), obstacles(level), pickups(level), flags(level),
               placed(T.finish_file(racers(level), theme), "Finish", position=(0, 0, level["finish"])),
               progress_bar(level)]
+    roots += S.level_parts(level)
     roots += SCENERY[level["theme"]](level)
     return scene_text(roots), [(path, box_mesh_text(boxes)) for path, boxes, _ in marks]
 
@@ -429,7 +435,7 @@ def files():
         fin = (racers(level), THEMES[level["theme"]])
         if fin not in finishes:
             finishes.append(fin)
-    out = T.files(rows, finishes)
+    out = T.files(rows, finishes) + S.files()
     for theme in THEMES.values():
         for part in ("ground", "road"):
             out.append((theme_material(theme, part), T.material_text({"color": theme[part]})))
