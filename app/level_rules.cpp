@@ -182,8 +182,6 @@ void CheckLevelRules(const std::string& file, const std::vector<engine::Entity*>
   CheckVehicleParts(file, roots, warnings);
   CheckLevel(file, roots, errors);
   gRoots = nullptr;
-  // Stack towers: a tank's capacity against its columns is checked here once the stack types
-  // are part of the game.
 }
 
 void DescribeLevelRules(const std::string& typeName, std::vector<engine::FieldIssue>& rules) {

@@ -13,9 +13,9 @@
 //     (maxCollisionCount + 1) x dropCount. Only a warning: when they run out the part throws
 //     from itself in its first piece's colour, so play is the same and only the look suffers.
 //
-// The podium's steps for every racer and every gate under a group are rules of the components
-// themselves (LevelInfo, VehicleGate), met by any load. A stack tank's capacity against its
-// columns joins here with the stack types.
+// The podium's steps for every racer, every gate under a group and a tank's capacity within its
+// columns are rules of the components themselves (LevelInfo, VehicleGate, PlayerStackTaker),
+// met by any load.
 #include <string>
 #include <vector>
 

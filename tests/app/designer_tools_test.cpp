@@ -93,6 +93,10 @@ TEST(Check, RefusesEachBrokenRuleNamingTheFileAndTheFix) {
              {"type": "BoxCollider", "isTrigger": true}]})"));
        },
        {"scenes/Level1.json: entity 'LoneGate', component 'VehicleGate': a vehicle gate must lie under a GateGroup"}},
+      {"a tank holding more than its columns", "templates/track/tank_12.json",
+       [](Json& j) { Component(j, "PlayerStackTaker")["tankCapacity"] = 100; },
+       {"templates/track/tank_12.json: entity 'Tank', component 'PlayerStackTaker', field 'tankCapacity': is 100 but "
+        "the columns hold only "}},
       {"a mistyped field and component type", "scenes/Level1.json",
        [](Json& j) {
          Json& spawner = Component(*Named(j["entities"], "PlayerSpawner"), "PlayerSpawner");
