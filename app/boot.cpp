@@ -16,6 +16,7 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <thread>
 
 #include "analytics/analytics.h"
 #include "audio/audio_device.h"
@@ -27,7 +28,9 @@
 #include "core/scene_manager.h"
 #include "core/world.h"
 #include "debug_view.h"
+#include "fields_command.h"
 #include "file_system_errors.h"
+#include "hot_reload.h"
 #include "game/core/global_consts.h"
 #include "game/flow/game_trace.h"
 #include "game/flow/scene_loader.h"
@@ -157,6 +160,8 @@ int Play(const Options& o) {
     if (o.autoplay) bot = std::make_unique<Autoplay>(world, ui);
     std::unique_ptr<RunStats> stats;
     if (o.stats) stats = std::make_unique<RunStats>(world, ui, *graphics);
+    std::unique_ptr<DesignerDataWatch> watch;  // hot reload: always in a window, headless with --watch
+    if (!o.headless || o.watch) watch = std::make_unique<DesignerDataWatch>(world, o.assetsDir, !o.headless);
 
     const double limit = o.maxSeconds.value_or(1e300);
     bool screenshotAsked = false;
@@ -171,6 +176,12 @@ int Play(const Options& o) {
       if (stats) stats->BeforeFrame();
       world.Frame(dt);
       if (stats) stats->AfterFrame();
+      if (watch) watch->Poll();
+      // Watched headless, the game keeps to real time, as a person editing it would see it.
+      if (watch && o.headless) {
+        last += std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::duration<float>(dt));
+        std::this_thread::sleep_until(last);
+      }
       if (o.screenshot) {
         if (!screenshotAsked && world.time().GameTime() >= o.screenshotAfter) {
           graphics->RequestScreenshot(*o.screenshot);
@@ -215,6 +226,8 @@ int RunCommand(const Options& o) {
     case Options::Command::Check:
       RegisterModules();
       return RunCheck(o.assetsDir);
+    case Options::Command::Fields:
+      return RunFields(o.fieldsType);
     case Options::Command::Play:
       break;
   }

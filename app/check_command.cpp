@@ -8,6 +8,7 @@
 #include "core/scene_manager.h"
 #include "file_system_errors.h"
 #include "game/core/global_consts.h"
+#include "level_rules.h"
 #include "project_settings_check.h"
 #include "render/sprite.h"
 #include "start_scene_check.h"
@@ -16,9 +17,11 @@ namespace app {
 namespace {
 
 // Every designer-data file; a file-system failure on the way is one error, not the end of the check.
-size_t CheckEveryFile(const std::filesystem::path& root, engine::LoadErrors& errors) {
+size_t CheckEveryFile(const std::filesystem::path& root, engine::LoadErrors& errors, engine::LoadErrors& warnings) {
+  auto rules = [&warnings](const std::string& path, const std::vector<engine::Entity*>& roots,
+                           engine::LoadErrors& found) { CheckLevelRules(path, roots, found, warnings); };
   try {
-    return engine::CheckAssets(root, errors);
+    return engine::CheckAssets(root, errors, rules);
   } catch (const std::filesystem::filesystem_error& e) {
     engine::LoadError error;
     error.file = root.string();
@@ -56,9 +59,9 @@ int RunCheck(const std::string& assetsDir) {
     std::fprintf(stderr, "scraprush check: %s\n", problem.c_str());
     return 1;
   }
-  engine::LoadErrors found;
+  engine::LoadErrors found, warnings;
   engine::SetSpriteLoadsVerify(true);  // damaged pixels too, not only a damaged header
-  const size_t files = CheckEveryFile(assetsDir, found);
+  const size_t files = CheckEveryFile(assetsDir, found, warnings);
   CheckProjectSettings(assetsDir, /*required=*/true, found);
   CheckMainScene(assetsDir, found);
   // The main scene's own errors come from both the file check and the manager check: once each.
@@ -68,7 +71,12 @@ int RunCheck(const std::string& assetsDir) {
     if (seen.insert(e.Format()).second) errors.Add(e);
   }
   std::fputs(errors.Format().c_str(), stdout);
-  std::printf("%zu file(s) checked, %zu error(s)\n", files, errors.Count());
+  // Warnings: data the game copes with, but not as designed.
+  std::set<std::string> warned;
+  for (const engine::LoadError& w : warnings.All()) {
+    if (warned.insert(w.Format()).second) std::printf("warning: %s\n", w.Format().c_str());
+  }
+  std::printf("%zu file(s) checked, %zu error(s), %zu warning(s)\n", files, errors.Count(), warned.size());
   return errors.Empty() ? 0 : 1;
 }
 

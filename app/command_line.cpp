@@ -138,6 +138,10 @@ const OptionSpec kOptions[] = {
      "heap allocations, level load time and peak memory\n"
      "to standard error",
      &Switch<&Options::stats>},
+    {"--watch", nullptr, nullptr,
+     "headless: reload designer data when a file is saved, in real\n"
+     "time (the window always does); the level restarts in MENU",
+     &Switch<&Options::watch>},
 };
 
 const OptionSpec* FindOption(const std::string& name) {
@@ -166,6 +170,7 @@ std::string UsageText(const std::string& dataFolder) {
   std::string text =
       "usage: scraprush [options]            play the game in a window\n"
       "       scraprush check [--assets DIR]  check every designer-data file, exit 1 on errors\n"
+      "       scraprush fields [TYPE]         list the designer fields of every type (or TYPE)\n"
       "\n"
       "options (a value also goes after an equals sign: --level=3):\n";
   for (const OptionSpec& spec : kOptions) {
@@ -191,6 +196,10 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
   if (!args.empty() && args[0] == "check") {
     o.command = Command::Check;
     i = 1;
+  } else if (!args.empty() && args[0] == "fields") {
+    o.command = Command::Fields;
+    i = 1;
+    if (args.size() > 1 && args[1].rfind("-", 0) != 0) o.fieldsType = args[i++];
   }
   for (; i < args.size(); ++i) {
     const std::string& word = args[i];
@@ -217,6 +226,10 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
   }
   if (o.command == Command::Check && (o.headless || o.autoplay || o.level || o.screenshot || o.stats)) {
     r.error = "check takes only --assets DIR";
+    return r;
+  }
+  if (o.command == Command::Fields && given.size() > (given.count("--assets") ? 1u : 0u)) {
+    r.error = "fields takes only a type name";
     return r;
   }
   // A headless run ends on its game clock; in a window, frames take real time instead.

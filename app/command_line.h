@@ -13,7 +13,8 @@
 namespace app {
 
 struct Options {
-  enum class Command { Play, Check, Help, Version } command = Command::Play;
+  enum class Command { Play, Check, Fields, Help, Version } command = Command::Play;
+  std::string fieldsType;  // `fields TYPE`: the one type to describe
   bool headless = false;
   bool autoplay = false;
   bool trace = false;
@@ -21,6 +22,7 @@ struct Options {
   bool gles = false;
   bool log = false;  // keep the log on for development, to standard error
   bool stats = false;  // print the run's speed and memory figures when it ends
+  bool watch = false;  // headless: reload designer data when saved (a window always does)
   std::optional<int> level;
   std::optional<uint64_t> seed;
   std::optional<double> maxSeconds;

@@ -5,11 +5,12 @@
 
 #include "core/assets.h"
 #include "core/entity_file.h"
+#include "core/name_hint.h"
 #include "core/world.h"
 
 namespace engine {
 namespace {
-void CheckScene(World& world, const std::string& path, LoadErrors& errors) {
+void CheckScene(World& world, const std::string& path, LoadErrors& errors, const BuiltFileRules& rules) {
   AssetDatabase& db = world.assets();
   Json j;
   if (!db.ReadJson(path, j, errors)) return;
@@ -25,6 +26,7 @@ void CheckScene(World& world, const std::string& path, LoadErrors& errors) {
   EntityFileBuilder builder(world, db, path, errors);
   for (const Json& e : j["entities"]) builder.Build(e, nullptr, scene);
   builder.ResolveReferences();
+  if (rules) rules(path, builder.Roots(), errors);
   world.DestroyScene(scene);
 }
 
@@ -41,22 +43,27 @@ void CheckDataAsset(World& world, const std::string& path, LoadErrors& errors) {
   LoadError e;
   e.file = path;
   e.field = "type";
-  e.message = "unknown data asset type \"" + type + "\"";
+  e.message = "unknown data asset type \"" + type + "\"" + DidYouMean(type, DataAssetTypes::Global().Names());
   errors.Add(e);
 }
 
-void CheckFile(World& world, const std::string& path, LoadErrors& errors) {
+}  // namespace
+
+void CheckAssetFile(World& world, const std::string& path, LoadErrors& errors, const BuiltFileRules& rules) {
   switch (KindOfPath(path)) {
-    case AssetKind::Scene: return CheckScene(world, path, errors);
-    case AssetKind::Template: world.assets().Load<EntityTemplate>(path, errors); return;
+    case AssetKind::Scene: return CheckScene(world, path, errors, rules);
+    case AssetKind::Template: {
+      auto tmpl = world.assets().Load<EntityTemplate>(path, errors);
+      if (tmpl && tmpl->Root() && rules) rules(path, {tmpl->Root()}, errors);
+      return;
+    }
     case AssetKind::DataAsset: return CheckDataAsset(world, path, errors);
     case AssetKind::Sprite:
     case AssetKind::Sound: return;  // checked where referred to
   }
 }
-}  // namespace
 
-size_t CheckAssets(const std::filesystem::path& root, LoadErrors& errors) {
+size_t CheckAssets(const std::filesystem::path& root, LoadErrors& errors, const BuiltFileRules& rules) {
   World world;
   world.assets().SetRoot(root);
   std::vector<std::string> files;
@@ -90,7 +97,7 @@ size_t CheckAssets(const std::filesystem::path& root, LoadErrors& errors) {
     errors.Add(e);
   }
   std::sort(files.begin(), files.end());
-  for (const std::string& f : files) CheckFile(world, f, found);
+  for (const std::string& f : files) CheckAssetFile(world, f, found, rules);
   // A broken template referred to from several files is reported once.
   std::set<std::string> seen;
   for (const LoadError& e : found.All()) {

@@ -169,17 +169,42 @@ class DataAssetTypes {
   static DataAssetTypes& Global();
   template <class T>
   void Register() {
-    loaders_[TypeNameOf<T>()] = [](AssetDatabase& db, const std::string& path, LoadErrors& e) {
-      return db.Load<T>(path, e) != nullptr;
+    Type type;
+    type.load = [](AssetDatabase& db, const std::string& path, LoadErrors& e) { return db.Load<T>(path, e) != nullptr; };
+    type.fields = &FieldsOf<T>();
+    type.defaults = [] {
+      T fresh;
+      FieldsOf<T>().ApplyDefaults(&fresh);
+      return FieldsOf<T>().WriteAll(&fresh);
     };
+    loaders_[TypeNameOf<T>()] = type;
   }
   Loader Find(const std::string& name) const {
     auto it = loaders_.find(name);
-    return it == loaders_.end() ? nullptr : it->second;
+    return it == loaders_.end() ? nullptr : it->second.load;
+  }
+  // The declared fields of a registered type, and its defaults written as data; null when unknown.
+  const FieldListBase* FieldsOfType(const std::string& name) const {
+    auto it = loaders_.find(name);
+    return it == loaders_.end() ? nullptr : it->second.fields;
+  }
+  Json DefaultsOf(const std::string& name) const {
+    auto it = loaders_.find(name);
+    return it == loaders_.end() ? Json() : it->second.defaults();
+  }
+  std::vector<std::string> Names() const {
+    std::vector<std::string> out;
+    for (const auto& [name, type] : loaders_) out.push_back(name);
+    return out;
   }
 
  private:
-  std::map<std::string, Loader> loaders_;
+  struct Type {
+    Loader load;
+    const FieldListBase* fields;
+    Json (*defaults)();
+  };
+  std::map<std::string, Type> loaders_;
 };
 
 // A reference to an asset by its path under the assets folder.

@@ -36,6 +36,9 @@ struct ComponentType {
   // Checks the rules of the type's designer data after loading; declared by the type as
   // `void ValidateFields(std::vector<FieldIssue>& issues) const`.
   void (*validate)(const Component&, std::vector<FieldIssue>&) = nullptr;
+  // Those rules in words, for the designers' field reference ("field", "must be at least 1"); a
+  // type with ValidateFields declares `static void DescribeFieldRules(std::vector<FieldIssue>&)`.
+  void (*describeRules)(std::vector<FieldIssue>&) = nullptr;
 };
 
 // The simple (unqualified) name of a C++ type, "Players::UserPlayer" -> "UserPlayer".
@@ -76,6 +79,9 @@ const ComponentType& TypeOf() {
       t.validate = [](const Component& c, std::vector<FieldIssue>& issues) {
         static_cast<const T&>(c).ValidateFields(issues);
       };
+    }
+    if constexpr (requires(std::vector<FieldIssue>& v) { T::DescribeFieldRules(v); }) {
+      t.describeRules = [](std::vector<FieldIssue>& rules) { T::DescribeFieldRules(rules); };
     }
     if constexpr (!std::is_abstract_v<T> && std::is_default_constructible_v<T>) {
       t.create = []() -> Component* {

@@ -4,6 +4,7 @@
 
 #include "core/assets.h"
 #include "core/layers.h"
+#include "core/name_hint.h"
 #include "core/world.h"
 
 namespace engine {
@@ -123,7 +124,8 @@ Entity* EntityFileBuilder::BuildNode(const Json& j, Entity* parent, SceneId scen
       if (!IsEntityKey(it.key())) {
         LoadError err = At(path);
         err.field = it.key();
-        err.message = "unknown entity key";
+        err.message = "unknown entity key" +
+                      DidYouMean(it.key(), std::vector<std::string>(std::begin(kEntityKeys), std::end(kEntityKeys)));
         errors_.Add(err);
       }
     }
@@ -172,7 +174,8 @@ void EntityFileBuilder::ReadHeader(const Json& j, Entity& e, const std::string& 
       if (auto layer = LayerNames::Global().Find(v->get<std::string>())) {
         e.SetLayer(*layer);
       } else {
-        ctx.Fail("unknown layer \"" + v->get<std::string>() + "\"");
+        ctx.Fail("unknown layer \"" + v->get<std::string>() + "\"" +
+                 DidYouMean(v->get<std::string>(), LayerNames::Global().All()));
       }
     } else {
       ctx.Fail("expected a layer name, got " + JsonKind(*v));
@@ -224,7 +227,8 @@ void EntityFileBuilder::ReadComponents(const Json& list, Entity& e) {
     where.component = typeName;
     const ComponentType* type = TypeRegistry::Global().Find(typeName);
     if (!type || !type->create) {
-      where.message = type ? "component type cannot be made from data" : "unknown component type";
+      where.message = type ? "component type cannot be made from data"
+                           : "unknown component type" + DidYouMean(typeName, TypeRegistry::Global().Names());
       errors_.Add(where);
       continue;
     }

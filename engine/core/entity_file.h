@@ -12,6 +12,7 @@
 // between them are collected while reading and resolved by ResolveReferences once every entity
 // of the file exists. Errors never stop the build: every problem is reported, and what is wrong
 // is left at its default.
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -24,6 +25,11 @@ namespace engine {
 
 class AssetDatabase;
 class World;
+
+// Looks at the entities of a scene or template once built (dormant, references resolved), for
+// rules that span files; reports into `errors`.
+using BuiltFileRules =
+    std::function<void(const std::string& path, const std::vector<Entity*>& roots, LoadErrors& errors)>;
 
 class EntityFileBuilder {
  public:

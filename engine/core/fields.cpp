@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cstdio>
 
+#include "core/name_hint.h"
 #include "core/transform.h"
 
 namespace engine {
@@ -74,6 +75,16 @@ const FieldBase* FieldListBase::Find(std::string_view name) const {
   return nullptr;
 }
 
+std::string FieldListBase::UnknownFieldHint(std::string_view key) const {
+  std::vector<std::string> names;
+  for (const auto& f : fields_) names.push_back(f->Name());
+  if (std::string hint = DidYouMean(key, names); !hint.empty()) return hint;
+  if (names.empty()) return " (this type has no designer fields)";
+  std::string list;
+  for (const std::string& n : names) list += (list.empty() ? "" : ", ") + n;
+  return " (the fields are " + list + ")";
+}
+
 bool FieldListBase::ReadObject(const Json& j, void* object, FieldReadContext& ctx,
                                std::initializer_list<std::string_view> reserved) const {
   const std::string base = ctx.fieldPath;
@@ -86,7 +97,7 @@ bool FieldListBase::ReadObject(const Json& j, void* object, FieldReadContext& ct
     ctx.fieldPath = base.empty() ? key : base + "." + key;
     const FieldBase* field = Find(key);
     if (!field) {
-      ctx.Fail("unknown field");
+      ctx.Fail("unknown field" + UnknownFieldHint(key));
       ok = false;
       continue;
     }

@@ -112,6 +112,10 @@ class FieldLimits {
   bool Allows(int v) const { return Allows(static_cast<double>(v)); }
   // "must be from 0 to 100", "must be more than 0 and at most 10".
   std::string Describe() const;
+  // "at most 10000 entries", or empty without a count limit.
+  std::string DescribeCount() const {
+    return hasMaxCount_ ? "at most " + std::to_string(maxCount_) + " entries" : std::string();
+  }
   // The message for a list of `count` entries that is too long, or empty.
   std::string CountProblem(size_t count) const;
 
@@ -137,6 +141,21 @@ template <class V>
 struct IsStdVector : std::false_type {};
 template <class E, class A>
 struct IsStdVector<std::vector<E, A>> : std::true_type {};
+
+// Records: plain structs with declared fields (not components), read as JSON objects.
+template <class V>
+concept IsRecord = HasDeclaredFields<V> && !std::is_base_of_v<Object, V>;
+// A list's element type; any other type itself.
+template <class V>
+struct ElementOfT {
+  using type = V;
+};
+template <class E, class A>
+struct ElementOfT<std::vector<E, A>> {
+  using type = E;
+};
+template <class V>
+using ElementOf = typename ElementOfT<V>::type;
 
 // Values number limits apply to.
 template <class V>
@@ -178,6 +197,9 @@ class FieldBase {
   virtual void ApplyDefault(void* object) const = 0;
   virtual std::string Label() const = 0;
   const FieldLimits& Limits() const { return limits_; }
+  // For a record, or a list of records: the record's own fields and their defaults as data.
+  virtual const FieldListBase* RecordFields() const { return nullptr; }
+  virtual Json RecordDefaults() const { return nullptr; }
 
  protected:
   FieldLimits limits_;
@@ -199,6 +221,8 @@ class FieldListBase {
   void CopyAll(const void* from, void* to, const FieldCopyContext& ctx) const;
   Json WriteAll(const void* object) const;
   void ApplyDefaults(void* object) const;
+  // What follows "unknown field" for `key`: the field meant, or the list of fields.
+  std::string UnknownFieldHint(std::string_view key) const;
 
  protected:
   std::vector<std::unique_ptr<FieldBase>> fields_;
@@ -266,6 +290,18 @@ class FieldList : public FieldListBase {
       }
     }
     std::string Label() const override { return FieldCodec<V>::Label(); }
+    const FieldListBase* RecordFields() const override {
+      if constexpr (IsRecord<ElementOf<V>>) return &FieldsOf<ElementOf<V>>();
+      return nullptr;
+    }
+    Json RecordDefaults() const override {
+      if constexpr (IsRecord<ElementOf<V>>) {
+        ElementOf<V> fresh{};
+        FieldsOf<ElementOf<V>>().ApplyDefaults(&fresh);
+        return FieldsOf<ElementOf<V>>().WriteAll(&fresh);
+      }
+      return nullptr;
+    }
 
    private:
     V T::*member_;

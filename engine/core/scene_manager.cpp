@@ -26,10 +26,10 @@ bool SceneManager::SceneExists(const std::string& name) const {
   return !path.empty() && std::filesystem::is_regular_file(path, unreadable);
 }
 
-bool SceneManager::LoadScene(const std::string& name, LoadErrors& errors) {
+bool SceneManager::LoadScene(const std::string& name, LoadErrors& errors, const BuiltFileRules& rules) {
   SceneLoadOperation op;
   op.name_ = name;
-  Advance(op, true);
+  Advance(op, true, rules);
   errors.Append(op.errors_);
   return !op.failed_;
 }
@@ -50,7 +50,7 @@ void SceneManager::Step() {
   if (op->done_) operations_.erase(operations_.begin());
 }
 
-void SceneManager::Advance(SceneLoadOperation& op, bool allAtOnce) {
+void SceneManager::Advance(SceneLoadOperation& op, bool allAtOnce, const BuiltFileRules& rules) {
   auto fail = [&] {
     if (op.scene_ != kNoScene) world_.DestroyScene(op.scene_);
     op.scene_ = kNoScene;
@@ -93,6 +93,7 @@ void SceneManager::Advance(SceneLoadOperation& op, bool allAtOnce) {
                                    static_cast<float>(op.total_);
         if (op.nextRoot_ >= roots.size()) {
           op.builder_->ResolveReferences();
+          if (rules && op.errors_.Empty()) rules(ScenePath(op.name_), op.builder_->Roots(), op.errors_);
           if (!op.errors_.Empty()) return fail();
           op.progress_ = 0.9f;
           op.stage_ = SceneLoadOperation::Stage::Activate;

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "core/entity.h"
+#include "core/entity_file.h"
 #include "core/event.h"
 #include "core/fields.h"
 #include "core/load_errors.h"
@@ -57,8 +58,9 @@ class SceneManager {
   static std::string ScenePath(const std::string& name) { return "scenes/" + name + ".json"; }
   bool SceneExists(const std::string& name) const;
 
-  // Loads at once; false (with the errors, the loaded scenes untouched) on failure.
-  bool LoadScene(const std::string& name, LoadErrors& errors);
+  // Loads at once; false (with the errors, the loaded scenes untouched) on failure. `rules`, if
+  // given, also looks at the built scene before it runs; an error it reports refuses the scene.
+  bool LoadScene(const std::string& name, LoadErrors& errors, const BuiltFileRules& rules = {});
   std::shared_ptr<SceneLoadOperation> LoadSceneAsync(const std::string& name);
 
   // Raised when a loaded scene is about to run: the scenes it replaces are gone, its entities
@@ -73,7 +75,7 @@ class SceneManager {
 
  private:
   void Step();
-  void Advance(SceneLoadOperation& op, bool allAtOnce);
+  void Advance(SceneLoadOperation& op, bool allAtOnce, const BuiltFileRules& rules = {});
   void Activate(SceneLoadOperation& op);
 
   World& world_;

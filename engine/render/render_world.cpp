@@ -22,10 +22,11 @@ std::vector<RenderWorld*>& Attached() {
 }
 
 // Materials alike but for their colour sit next to each other (texture, then lighting), so that
-// building a frame can draw them together.
-auto KeyOf(const Mesh* mesh, const Material* material, bool castShadows) {
-  return std::make_tuple(mesh->Serial(), !castShadows, reinterpret_cast<uintptr_t>(material->texture.Get()),
-                         material->unlit, reinterpret_cast<uintptr_t>(material));
+// building a frame can draw them together. The key is read from what a batch keeps, never from
+// its mesh or material: an empty batch's may have been freed (a level's assets released or
+// reloaded).
+auto KeyOf(uint64_t meshSerial, uintptr_t texture, bool unlit, const Material* material, bool castShadows) {
+  return std::make_tuple(meshSerial, !castShadows, texture, unlit, reinterpret_cast<uintptr_t>(material));
 }
 
 }  // namespace
@@ -62,14 +63,22 @@ Camera* RenderWorld::MainCamera() const {
 }
 
 RenderBatch& RenderWorld::BatchFor(const Mesh* mesh, const Material* material, bool castShadows) {
-  const auto key = KeyOf(mesh, material, castShadows);
+  const uintptr_t texture = reinterpret_cast<uintptr_t>(material->texture.Get());
+  const auto key = KeyOf(mesh->Serial(), texture, material->unlit, material, castShadows);
+  auto keyOfBatch = [](const RenderBatch& b) {
+    return KeyOf(b.meshSerial, b.materialTexture, b.materialUnlit, b.material, b.castShadows);
+  };
   auto it = std::lower_bound(batches_.begin(), batches_.end(), key,
-                             [](const std::unique_ptr<RenderBatch>& b, const auto& k) {
-                               return KeyOf(b->mesh, b->material, b->castShadows) < k;
-                             });
-  if (it != batches_.end() && KeyOf((*it)->mesh, (*it)->material, (*it)->castShadows) == key) return **it;
+                             [&](const std::unique_ptr<RenderBatch>& b, const auto& k) { return keyOfBatch(*b) < k; });
+  if (it != batches_.end() && keyOfBatch(**it) == key) {
+    (*it)->mesh = mesh;  // the same mesh (serials are never reused)
+    return **it;
+  }
   auto batch = std::make_unique<RenderBatch>();
   batch->mesh = mesh;
+  batch->meshSerial = mesh->Serial();
+  batch->materialTexture = texture;
+  batch->materialUnlit = material->unlit;
   batch->material = material;
   batch->castShadows = castShadows;
   return **batches_.insert(it, std::move(batch));

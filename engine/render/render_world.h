@@ -36,7 +36,12 @@ class TextLabel;
 
 struct RenderBatch {
   const Mesh* mesh = nullptr;
+  // The mesh's serial, kept for ordering: once its last renderer has gone, the mesh of an empty
+  // batch may have been freed (a level's assets released or reloaded), so it is never read.
+  uint64_t meshSerial = 0;
   const Material* material = nullptr;
+  uintptr_t materialTexture = 0;  // the material's texture and lighting when the batch was made,
+  bool materialUnlit = false;     // kept for ordering as the serial is
   bool castShadows = true;
   std::vector<Renderer*> members;
 };

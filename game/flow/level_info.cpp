@@ -17,6 +17,10 @@ void LevelInfo::DeclareFields(engine::FieldList<LevelInfo>& f) {
   f.Add("enemyTargetParent", &LevelInfo::enemyTargetParent);
 }
 
+void LevelInfo::DescribeFieldRules(std::vector<engine::FieldIssue>& rules) {
+  rules.push_back({"PlayerSpawner", "the level's finish has a podium step for each of its 1 + enemyCount racers"});
+}
+
 void LevelInfo::ValidateFields(std::vector<engine::FieldIssue>& issues) const {
   const Players::PlayerSpawner* spawner = PlayerSpawner.Get();
   if (!spawner) return;

@@ -43,6 +43,8 @@ class LevelInfo : public engine::Component {
 
   static void DeclareFields(engine::FieldList<LevelInfo>& f);
   void ValidateFields(std::vector<engine::FieldIssue>& issues) const;
+  // ValidateFields in words, for the field reference.
+  static void DescribeFieldRules(std::vector<engine::FieldIssue>& rules);
 
   void OnCreate() override;
   void OnStart() override;

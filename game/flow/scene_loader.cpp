@@ -23,6 +23,11 @@ void ReclaimMemory() {
 }
 }  // namespace
 
+void SceneLoader::DescribeFieldRules(std::vector<engine::FieldIssue>& rules) {
+  rules.push_back({"allScenes", "at least one name; each a file scenes/NAME.json"});
+  rules.push_back({"loadingSceneManager", "must be set"});
+}
+
 void SceneLoader::ValidateFields(std::vector<engine::FieldIssue>& issues) const {
   if (allScenes.empty()) issues.push_back({"allScenes", "must name at least one level scene"});
   for (size_t i = 0; i < allScenes.size(); ++i) {

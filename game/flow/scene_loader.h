@@ -47,6 +47,9 @@ class SceneLoader : public Utilities::SingletonComponent<SceneLoader> {
   }
   void ValidateFields(std::vector<engine::FieldIssue>& issues) const;
 
+  // ValidateFields in words, for the field reference.
+  static void DescribeFieldRules(std::vector<engine::FieldIssue>& rules);
+
   // A level scene that cannot be loaded (missing or broken data) ends up here, with its errors,
   // instead of leaving the game waiting on a load that never finishes.
   static inline engine::Event<const std::string&, const engine::LoadErrors&> OnLoadFailed;

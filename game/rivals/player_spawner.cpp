@@ -18,6 +18,13 @@ bool RootHas(const engine::AssetRef<engine::EntityTemplate>& tmpl) {
 }
 }  // namespace
 
+void PlayerSpawner::DescribeFieldRules(std::vector<engine::FieldIssue>& rules) {
+  rules.push_back({"enemyCount", "must not be negative"});
+  rules.push_back({"spawnPoints", "at least one when racers are spawned; every entry set"});
+  rules.push_back({"userPlayer", "a template whose root carries UserPlayer"});
+  rules.push_back({"enemy", "a template whose root carries EnemyAI; set when rivals are spawned"});
+}
+
 void PlayerSpawner::ValidateFields(std::vector<engine::FieldIssue>& issues) const {
   if (enemyCount < 0) issues.push_back({"enemyCount", "must not be negative"});
   for (size_t i = 0; i < spawnPoints.size(); ++i) {

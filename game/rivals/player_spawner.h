@@ -48,6 +48,8 @@ class PlayerSpawner : public engine::Component {
     f.Add("spawnUser", &PlayerSpawner::spawnUser, true);
   }
   void ValidateFields(std::vector<engine::FieldIssue>& issues) const;
+  // ValidateFields in words, for the field reference.
+  static void DescribeFieldRules(std::vector<engine::FieldIssue>& rules);
 
   void OnStart() override;
 

@@ -27,6 +27,11 @@ LevelInfo* Level() {
 }
 }  // namespace
 
+void FinishTrigger::DescribeFieldRules(std::vector<engine::FieldIssue>& rules) {
+  rules.push_back({"finalSteps", "a step for every arrival position 1, 2, 3... without a gap, each id once"});
+  rules.push_back({"finalSteps[].place", "must be set"});
+}
+
 void FinishTrigger::ValidateFields(std::vector<engine::FieldIssue>& issues) const {
   if (finalSteps.empty()) issues.push_back({"finalSteps", "the podium needs a step for every arrival position"});
   std::set<int> ids;

@@ -37,6 +37,8 @@ class FinishTrigger : public PlayerInteractableBase {
     f.Add("timeLimit", &FinishTrigger::timeLimit, 20.0f).AtLeast(0);
   }
   void ValidateFields(std::vector<engine::FieldIssue>& issues) const;
+  // ValidateFields in words, for the field reference.
+  static void DescribeFieldRules(std::vector<engine::FieldIssue>& rules);
   // What is wrong with the podium for a level of `racers` racers, or empty.
   std::string PodiumProblem(int racers) const;
 

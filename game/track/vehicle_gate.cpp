@@ -19,6 +19,11 @@ void NewTargetIfRival(Players::PlayerBase& racer) {
 }
 }  // namespace
 
+void VehicleGate::DescribeFieldRules(std::vector<engine::FieldIssue>& rules) {
+  rules.push_back({"vehicleType", "a real vehicle type unless isEmptyGate"});
+  rules.push_back({"", "lies under a GateGroup (its row)"});
+}
+
 void VehicleGate::ValidateFields(std::vector<engine::FieldIssue>& issues) const {
   if (!isEmptyGate && vehicleType == Players::VehicleFolder::VehicleType::None) {
     issues.push_back({"vehicleType", "a gate that is not empty needs a real vehicle type"});

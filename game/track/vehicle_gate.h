@@ -30,6 +30,8 @@ class VehicleGate : public PlayerInteractableBase {
     f.Add("closeEase", &VehicleGate::closeEase);
   }
   void ValidateFields(std::vector<engine::FieldIssue>& issues) const;
+  // ValidateFields in words, for the field reference.
+  static void DescribeFieldRules(std::vector<engine::FieldIssue>& rules);
 
   void OnCreate() override;
   void OnPlayerTriggered(Players::PlayerBase* playerBase) override;

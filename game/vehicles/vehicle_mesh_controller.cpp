@@ -12,6 +12,11 @@
 
 namespace Players::VehicleFolder {
 
+void VehicleMeshController::DescribeFieldRules(std::vector<engine::FieldIssue>& rules) {
+  rules.push_back({"vehicleAttributeParent", "must be set; an entry for every body the racer has (VehicleMesh below)"});
+  rules.push_back({"startVehicleType", "None, or a type with a catalogue entry and a body"});
+}
+
 void VehicleMeshController::ValidateFields(std::vector<engine::FieldIssue>& issues) const {
   if (!vehicleAttributeParent) {
     issues.push_back({"vehicleAttributeParent", "must be set"});

@@ -32,6 +32,8 @@ class VehicleMeshController : public engine::Component {
     f.Add("startVehicleType", &VehicleMeshController::startVehicleType, VehicleFolder::VehicleType::None);
   }
   void ValidateFields(std::vector<engine::FieldIssue>& issues) const;
+  // ValidateFields in words, for the field reference.
+  static void DescribeFieldRules(std::vector<engine::FieldIssue>& rules);
 
   void OnCreate() override;
   void OnStart() override { OpenVehicle(startVehicleType); }

@@ -35,6 +35,9 @@ class VehiclePart : public engine::Component {
   void ValidateFields(std::vector<engine::FieldIssue>& issues) const {
     if (dropCount < 0) issues.push_back({"dropCount", "must not be negative"});
   }
+  static void DescribeFieldRules(std::vector<engine::FieldIssue>& rules) {
+    rules.push_back({"dropCount", "must not be negative"});
+  }
 
   void OnCreate() override;
   void OnTriggerEnter(engine::Collider& other) override;

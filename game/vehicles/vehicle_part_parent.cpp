@@ -10,6 +10,11 @@
 
 namespace Players::VehicleFolder {
 
+void VehiclePartParent::DescribeFieldRules(std::vector<engine::FieldIssue>& rules) {
+  rules.push_back({"maxCollisionCount", "must be at least 1"});
+  rules.push_back({"centerTransform", "must be set"});
+}
+
 void VehiclePartParent::ValidateFields(std::vector<engine::FieldIssue>& issues) const {
   if (maxCollisionCount < 1) issues.push_back({"maxCollisionCount", "must be at least 1"});
   if (!centerTransform) issues.push_back({"centerTransform", "must be set"});

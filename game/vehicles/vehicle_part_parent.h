@@ -28,6 +28,8 @@ class VehiclePartParent : public engine::Component {
     f.Add("centerTransform", &VehiclePartParent::centerTransform);
   }
   void ValidateFields(std::vector<engine::FieldIssue>& issues) const;
+  // ValidateFields in words, for the field reference.
+  static void DescribeFieldRules(std::vector<engine::FieldIssue>& rules);
 
   void OnCreate() override;
 
