@@ -106,6 +106,10 @@ TEST(AudioClipDecoding, UnusableBytesAreErrorsSayingWhy) {
   std::vector<uint8_t> noSamples = SineWav(WavEncoding::S16, 1, 8000, 0.0);
   std::vector<uint8_t> zeroChannels = SineWav(WavEncoding::S16, 1, 8000, 0.1);
   zeroChannels[22] = 0;
+  // 1,636 bytes of samples under a "data" chunk that says 1,548,633,408: SDL would allocate what
+  // the chunk says before finding out.
+  std::vector<uint8_t> hugeChunk = SineWav(WavEncoding::S16, 1, 8000, 0.1);
+  for (int i = 0; i < 4; ++i) hugeChunk[40 + i] = static_cast<uint8_t>(0x5C4E4540u >> (8 * i));
   struct Case {
     const char* what;
     std::vector<uint8_t> bytes;
@@ -118,6 +122,7 @@ TEST(AudioClipDecoding, UnusableBytesAreErrorsSayingWhy) {
       {"WAV without samples", noSamples, "holds no samples"},
       {"WAV with no channels", zeroChannels, "WAV:"},
       {"Ogg cut after its first page", oggHeaderOnly, "Ogg Vorbis:"},
+      {"WAV chunk past the end", hugeChunk, "WAV: the \"data\" chunk says 1548633408 bytes, the file has 1600 after it"},
   };
   for (const Case& c : cases) {
     std::string error;
