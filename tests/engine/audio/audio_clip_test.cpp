@@ -110,6 +110,12 @@ TEST(AudioClipDecoding, UnusableBytesAreErrorsSayingWhy) {
   // the chunk says before finding out.
   std::vector<uint8_t> hugeChunk = SineWav(WavEncoding::S16, 1, 8000, 0.1);
   for (int i = 0; i < 4; ++i) hugeChunk[40 + i] = static_cast<uint8_t>(0x5C4E4540u >> (8 * i));
+  // A sparse codebook whose decoding fails part-way (the decoder used to lose its scratch
+  // memory on that path).
+  const std::vector<uint8_t> brokenCodebook = ReadFixture("sparse-codebook-cut-short.ogg");
+  // 256 comments, the first claiming gigabytes: the decoder's clean-up after a refused
+  // allocation used to free the comments it had not read yet.
+  const std::vector<uint8_t> hugeComment = ReadFixture("comments-past-the-memory-limit.ogg");
   struct Case {
     const char* what;
     std::vector<uint8_t> bytes;
@@ -123,6 +129,8 @@ TEST(AudioClipDecoding, UnusableBytesAreErrorsSayingWhy) {
       {"WAV with no channels", zeroChannels, "WAV:"},
       {"Ogg cut after its first page", oggHeaderOnly, "Ogg Vorbis:"},
       {"WAV chunk past the end", hugeChunk, "WAV: the \"data\" chunk says 1548633408 bytes, the file has 1600 after it"},
+      {"Ogg with a broken codebook", brokenCodebook, "Ogg Vorbis: cannot read the stream"},
+      {"Ogg comment past the memory limit", hugeComment, "Ogg Vorbis: the stream asks for more than 32 MB to decode"},
   };
   for (const Case& c : cases) {
     std::string error;
