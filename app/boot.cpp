@@ -60,7 +60,10 @@ int Play(const Options& o) {
   }
   std::unique_ptr<engine::Storage> storage = engine::Storage::Open(dataDir.path);
   engine::Storage::SetCurrent(storage.get());
-  engine::Analytics::Global().SetDirectory(dataDir.path);
+  // Said whether or not the game has switched its log off: progress that cannot be saved matters.
+  storage->SetWarningSink([](const std::string& warning) { std::fprintf(stderr, "scraprush: warning: %s\n", warning.c_str()); });
+  // In a read-only folder the store's warning says it all; analytics only counts its events.
+  engine::Analytics::Global().SetDirectory(dataDir.writable ? dataDir.path : std::filesystem::path());
 
   engine::AudioDevice::Get().Open(o.headless ? engine::AudioOutput::None : engine::AudioOutput::System);
 

@@ -11,36 +11,14 @@
 #include <sqlite3.h>
 #include <sstream>
 
+#include "game_process.h"
 #include "scratch_folder.h"
 
 namespace {
 
-struct Result {
-  int status = -1;
-  std::string out;  // standard output and error together
-};
-
-// `prefix` goes before the executable, such as "timeout 60 " for a run that must not hang.
-Result RunGame(const std::string& args, const std::string& prefix = "") {
-  Result r;
-  const std::string command = prefix + std::string(SCRAPRUSH_EXE) + " " + args + " 2>&1";
-  FILE* pipe = popen(command.c_str(), "r");
-  if (!pipe) return r;
-  std::array<char, 4096> buffer;
-  size_t n;
-  while ((n = fread(buffer.data(), 1, buffer.size(), pipe)) > 0) r.out.append(buffer.data(), n);
-  const int raw = pclose(pipe);
-  r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-  return r;
-}
-
-std::vector<std::string> Lines(const std::string& text) {
-  std::vector<std::string> out;
-  std::istringstream in(text);
-  for (std::string line; std::getline(in, line);) out.push_back(line);
-  return out;
-}
-
+using app_test::Lines;
+using app_test::Result;
+using app_test::RunGame;
 using DataDir = app_test::ScratchFolder;
 using app_test::kProjectJson;
 using app_test::ScratchFolder;
