@@ -45,7 +45,9 @@ void CheckDataAsset(World& world, const std::string& path, LoadErrors& errors) {
   errors.Add(e);
 }
 
-void CheckFile(World& world, const std::string& path, LoadErrors& errors) {
+}  // namespace
+
+void CheckAssetFile(World& world, const std::string& path, LoadErrors& errors) {
   switch (KindOfPath(path)) {
     case AssetKind::Scene: return CheckScene(world, path, errors);
     case AssetKind::Template: world.assets().Load<EntityTemplate>(path, errors); return;
@@ -54,7 +56,6 @@ void CheckFile(World& world, const std::string& path, LoadErrors& errors) {
     case AssetKind::Sound: return;  // checked where referred to
   }
 }
-}  // namespace
 
 size_t CheckAssets(const std::filesystem::path& root, LoadErrors& errors) {
   World world;
@@ -100,7 +101,7 @@ size_t CheckAssets(const std::filesystem::path& root, LoadErrors& errors) {
     errors.Add(e);
   }
   std::sort(files.begin(), files.end());
-  for (const std::string& f : files) CheckFile(world, f, found);
+  for (const std::string& f : files) CheckAssetFile(world, f, found);
   // A broken template referred to from several files is reported once.
   std::set<std::string> seen;
   for (const LoadError& e : found.All()) {
