@@ -3,8 +3,8 @@
 // First the checks that refuse what the run could only crash on (exit status 1, with the errors
 // on standard error): the assets folder, the project settings, and the start scene with every
 // manager the game reaches (start_scene_check.h). Then windowed and headless runs make the same
-// world: storage in the data directory, the analytics client, the audio output (silent
-// headless), the display (a window or the null display), graphics, the UI system, then the main
+// world: storage in the data directory, the analytics client, the display (a window or the
+// null display), the audio output (silent headless), graphics, the UI system, then the main
 // scene "Main" (or --scene). The frame loop runs until the window closes, --max-seconds of game
 // time pass, a screenshot is written, or a level scene fails to load (exit status 1). A
 // file-system exception from anywhere below ends the run with a message and status 1.
@@ -41,6 +41,7 @@
 #include "tween/tweens.h"
 #include "ui/ui_system.h"
 #include "window/display.h"
+#include "window_options.h"
 
 namespace app {
 namespace {
@@ -65,21 +66,19 @@ int Play(const Options& o) {
   // In a read-only folder the store's warning says it all; analytics only counts its events.
   engine::Analytics::Global().SetDirectory(dataDir.writable ? dataDir.path : std::filesystem::path());
 
-  engine::AudioDevice::Get().Open(o.headless ? engine::AudioOutput::None : engine::AudioOutput::System);
-
+  // The window first: the sound card's probe takes a moment, and a person sees the game meanwhile.
   std::string error;
   std::unique_ptr<engine::Display> display;
   if (o.headless) {
     display = engine::OpenNullDisplay();
   } else {
-    engine::DisplayOptions displayOptions;
-    displayOptions.gles = o.gles;
-    display = engine::OpenWindowDisplay(displayOptions, error);
+    display = engine::OpenWindowDisplay(GameWindowOptions(o), error);
     if (!display) {
       std::fprintf(stderr, "scraprush: %s\n", error.c_str());
       return 1;
     }
   }
+  engine::AudioDevice::Get().Open(o.headless ? engine::AudioOutput::None : engine::AudioOutput::System);
 
   int status = 0;
   {
@@ -174,12 +173,20 @@ int Play(const Options& o) {
   return status;
 }
 
+// Where saves live, for --help: the folder --data-dir names, else the per-user one (made now when
+// missing, as the first run would make it).
+std::string DataFolderForHelp(const Options& o) {
+  if (o.dataDir) return *o.dataDir + " (given with --data-dir)";
+  const engine::DataDirResult dir = engine::ResolveDataDir(std::nullopt);
+  return dir.Ok() ? dir.path.string() : "none usable: " + dir.error;
+}
+
 // What runs before the frame loop: the assets folder, the project settings and the start scene
 // are checked first, so that a run refuses what it could only crash on.
 int RunCommand(const Options& o) {
   switch (o.command) {
     case Options::Command::Help:
-      std::fputs(UsageText().c_str(), stdout);
+      std::fputs(UsageText(DataFolderForHelp(o)).c_str(), stdout);
       return 0;
     case Options::Command::Version:
       std::printf("scraprush %s\n", SCRAPRUSH_VERSION);
@@ -191,6 +198,8 @@ int RunCommand(const Options& o) {
       break;
   }
   engine::Log::SetForcedOn(o.log);
+  // Info lines are for developers; warnings and errors reach everyone.
+  engine::Log::SetMinimumLevel(o.log ? engine::LogLevel::Info : engine::LogLevel::Warning);
   if (o.seed) engine::Random::Seed(*o.seed);
   std::string error;
   if (!CheckAssetsFolder(o.assetsDir, error)) {

@@ -3,9 +3,14 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <map>
+#include <sstream>
+
+#include "key_guide.h"
 
 namespace app {
 namespace {
+
 template <class T>
 bool ParseNumber(const std::string& text, T& out) {
   if constexpr (std::is_floating_point_v<T>) {
@@ -35,135 +40,187 @@ bool ClockReaches(double limit, float frame) {
   const double below = std::nextafter(limit, 0.0);
   return below + static_cast<double>(frame) > below;
 }
+
+using Command = Options::Command;
+
+// Sets an option from its value ("" for a switch); returns a usage error, or "".
+using Apply = std::string (*)(Options&, const std::string& value);
+
+struct OptionSpec {
+  const char* name;   // "--level"
+  const char* alias;  // a short form, "-h", or nullptr
+  const char* value;  // the value's name in --help, "N"; nullptr for a switch
+  const char* help;   // lines of --help, '\n' between them
+  Apply apply;
+};
+
+template <bool Options::*Flag>
+std::string Switch(Options& o, const std::string&) {
+  o.*Flag = true;
+  return {};
+}
+template <Command C>
+std::string Run(Options& o, const std::string&) {
+  o.command = C;
+  return {};
+}
+template <auto Member>
+std::string Text(Options& o, const std::string& value) {
+  o.*Member = value;
+  return {};
+}
+
+// --help lists these in this order; a new option is a new entry.
+const OptionSpec kOptions[] = {
+    {"--help", "-h", nullptr, "show this text", &Run<Command::Help>},
+    {"--version", "-V", nullptr, "print the version", &Run<Command::Version>},
+    {"--headless", nullptr, nullptr, "run without a window, sound or GL (null devices)", &Switch<&Options::headless>},
+    {"--autoplay", nullptr, nullptr, "let the built-in player press the buttons and drive", &Switch<&Options::autoplay>},
+    {"--trace", nullptr, nullptr, "print one line per game event to standard output", &Switch<&Options::trace>},
+    {"--level", nullptr, "N",
+     "play level N (N >= 1), and save it as your progress first:\n"
+     "it replaces the level your saves had reached, so later runs\n"
+     "also start at level N (coins and settings are kept). To keep\n"
+     "your saves as they are, add --data-dir with another folder.\n"
+     "level N plays the level scene number ((N - 1) mod S) + 1\n"
+     "of the main scene's S level scenes: past the last scene\n"
+     "the levels start over, and analytics and the level text\n"
+     "still say \"Level N\" (level 3 of 2 scenes plays the first)",
+     [](Options& o, const std::string& v) -> std::string {
+       int n = 0;
+       if (!ParseNumber(v, n) || n < 1) return "--level needs a whole number of at least 1, got \"" + v + "\"";
+       o.level = n;
+       return {};
+     }},
+    {"--seed", nullptr, "N", "seed the random generator (reproducible runs)",
+     [](Options& o, const std::string& v) -> std::string {
+       uint64_t n = 0;
+       if (!ParseNumber(v, n)) return "--seed needs a whole number, got \"" + v + "\"";
+       o.seed = n;
+       return {};
+     }},
+    {"--max-seconds", nullptr, "S", "end the run after S seconds of game time",
+     [](Options& o, const std::string& v) -> std::string {
+       double s = 0;
+       if (!ParseNumber(v, s) || s <= 0) return "--max-seconds needs a positive number, got \"" + v + "\"";
+       o.maxSeconds = s;
+       return {};
+     }},
+    {"--scene", nullptr, "NAME", "run the scene NAME instead of the main scene", &Text<&Options::scene>},
+    {"--frame-seconds", nullptr, "S", "headless frame time, 0.0001 to 1 (default 1/60)",
+     [](Options& o, const std::string& v) -> std::string {
+       double s = 0;
+       if (!ParseNumber(v, s) || !(s >= kShortestFrame && s <= 1)) {
+         return "--frame-seconds needs a number of seconds from 0.0001 to 1, got \"" + v + "\"";
+       }
+       o.frameSeconds = static_cast<float>(s);
+       return {};
+     }},
+    {"--assets", nullptr, "DIR", "designer data folder (default: the project's assets/)", &Text<&Options::assetsDir>},
+    {"--data-dir", nullptr, "DIR", "where saves, settings and analytics live (see below)", &Text<&Options::dataDir>},
+    {"--gles", nullptr, nullptr, "ask for an OpenGL ES 3.0 context", &Switch<&Options::gles>},
+    {"--screenshot", nullptr, "FILE", "write the frame as PNG and exit", &Text<&Options::screenshot>},
+    {"--after", nullptr, "SECONDS", "with --screenshot: wait this long first (default 1)",
+     [](Options& o, const std::string& v) -> std::string {
+       double s = 0;
+       if (!ParseNumber(v, s) || s < 0) return "--after needs a number of seconds, got \"" + v + "\"";
+       o.screenshotAfter = s;
+       return {};
+     }},
+    {"--log", nullptr, nullptr, "show the log's info lines too, on standard error", &Switch<&Options::log>},
+};
+
+const OptionSpec* FindOption(const std::string& name) {
+  for (const OptionSpec& spec : kOptions) {
+    if (name == spec.name || (spec.alias && name == spec.alias)) return &spec;
+  }
+  return nullptr;
+}
+
+// "  -h, --help" or "  --level N" in the first column, then `lines` in the second.
+void AddEntry(std::string& out, const std::string& left, const std::string& lines) {
+  constexpr size_t kColumn = 25;
+  std::string head = "  " + left;
+  if (head.size() + 2 > kColumn) {  // too long for its column: a line of its own
+    out += head + "\n";
+    head.clear();
+  }
+  head.resize(kColumn, ' ');
+  std::istringstream in(lines);
+  for (std::string line; std::getline(in, line); head.assign(kColumn, ' ')) out += head + line + "\n";
+}
+
 }  // namespace
 
-std::string UsageText() {
-  return
+std::string UsageText(const std::string& dataFolder) {
+  std::string text =
       "usage: scraprush [options]            play the game in a window\n"
       "       scraprush check [--assets DIR]  check every designer-data file, exit 1 on errors\n"
       "\n"
-      "options:\n"
-      "  --help                 show this text\n"
-      "  --version              print the version\n"
-      "  --headless             run without a window, sound or GL (null devices)\n"
-      "  --autoplay             let the built-in player press the buttons and drive\n"
-      "  --trace                print one line per game event to standard output\n"
-      "  --level N              play level N (N >= 1) this run; it is saved first.\n"
-      "                         level N plays the level scene number ((N - 1) mod S) + 1\n"
-      "                         of the main scene's S level scenes: past the last scene\n"
-      "                         the levels start over, and analytics and the level text\n"
-      "                         still say \"Level N\" (level 3 of 2 scenes plays the first)\n"
-      "  --seed N               seed the random generator (reproducible runs)\n"
-      "  --max-seconds S        end the run after S seconds of game time\n"
-      "  --scene NAME           run the scene NAME instead of the main scene\n"
-      "  --frame-seconds S      headless frame time, 0.0001 to 1 (default 1/60)\n"
-      "  --assets DIR           designer data folder (default: the project's assets/)\n"
-      "  --data-dir DIR         where saves, settings and analytics live\n"
-      "  --gles                 ask for an OpenGL ES 3.0 context\n"
-      "  --screenshot FILE      write the frame as PNG and exit\n"
-      "  --after SECONDS        with --screenshot: wait this long first (default 1)\n"
-      "  --log                  keep the log on, to standard error\n"
-      "\n"
-      "exit status: 0 success, 1 a failure the run reports, 2 a usage error\n";
+      "options (a value also goes after an equals sign: --level=3):\n";
+  for (const OptionSpec& spec : kOptions) {
+    std::string left = spec.alias ? std::string(spec.alias) + ", " + spec.name : spec.name;
+    if (spec.value) left += std::string(" ") + spec.value;
+    AddEntry(text, left, spec.help);
+  }
+  text += "\nkeys, in the window:\n";
+  for (const KeyHelp& key : KeyGuide()) AddEntry(text, key.keys, key.what);
+  text += "\ndata folder: " + dataFolder + "\n"
+          "  the saves (level reached, coins), the settings and the analytics;\n"
+          "  --data-dir DIR uses another folder\n";
+  text += "\nexit status: 0 success, 1 a failure the run reports, 2 a usage error\n";
+  return text;
 }
 
 ParseResult ParseCommandLine(const std::vector<std::string>& args) {
   ParseResult r;
   Options& o = r.options;
-  std::string maxSecondsText, afterText;  // as given, for messages
+  std::map<std::string, std::string> given;  // values as typed, for later messages
   o.assetsDir = SCRAPRUSH_DEFAULT_ASSETS;
   size_t i = 0;
   if (!args.empty() && args[0] == "check") {
-    o.command = Options::Command::Check;
+    o.command = Command::Check;
     i = 1;
   }
-  auto value = [&](const std::string& flag, std::string& out) -> bool {
-    if (i + 1 >= args.size() || args[i + 1].rfind("--", 0) == 0) {
-      r.error = flag + " needs a value";
-      return false;
-    }
-    out = args[++i];
-    return true;
-  };
   for (; i < args.size(); ++i) {
-    const std::string& a = args[i];
-    std::string v;
-    if (a == "--help" || a == "-h") {
-      o.command = Options::Command::Help;
-    } else if (a == "--version") {
-      o.command = Options::Command::Version;
-    } else if (a == "--headless") {
-      o.headless = true;
-    } else if (a == "--autoplay") {
-      o.autoplay = true;
-    } else if (a == "--trace") {
-      o.trace = true;
-    } else if (a == "--gles") {
-      o.gles = true;
-    } else if (a == "--log") {
-      o.log = true;
-    } else if (a == "--level") {
-      int n = 0;
-      if (!value(a, v)) return r;
-      if (!ParseNumber(v, n) || n < 1) return r.error = "--level needs a whole number of at least 1, got \"" + v + "\"", r;
-      o.level = n;
-    } else if (a == "--seed") {
-      uint64_t n = 0;
-      if (!value(a, v)) return r;
-      if (!ParseNumber(v, n)) return r.error = "--seed needs a whole number, got \"" + v + "\"", r;
-      o.seed = n;
-    } else if (a == "--max-seconds") {
-      double s = 0;
-      if (!value(a, v)) return r;
-      if (!ParseNumber(v, s) || s <= 0) return r.error = "--max-seconds needs a positive number, got \"" + v + "\"", r;
-      o.maxSeconds = s;
-      maxSecondsText = v;
-    } else if (a == "--frame-seconds") {
-      double s = 0;
-      if (!value(a, v)) return r;
-      if (!ParseNumber(v, s) || !(s >= kShortestFrame && s <= 1)) {
-        return r.error = "--frame-seconds needs a number of seconds from 0.0001 to 1, got \"" + v + "\"", r;
-      }
-      o.frameSeconds = static_cast<float>(s);
-    } else if (a == "--after") {
-      double s = 0;
-      if (!value(a, v)) return r;
-      if (!ParseNumber(v, s) || s < 0) return r.error = "--after needs a number of seconds, got \"" + v + "\"", r;
-      o.screenshotAfter = s;
-      afterText = v;
-    } else if (a == "--scene") {
-      if (!value(a, v)) return r;
-      o.scene = v;
-    } else if (a == "--assets") {
-      if (!value(a, v)) return r;
-      o.assetsDir = v;
-    } else if (a == "--data-dir") {
-      if (!value(a, v)) return r;
-      o.dataDir = v;
-    } else if (a == "--screenshot") {
-      if (!value(a, v)) return r;
-      o.screenshot = v;
-    } else {
-      r.error = "unknown option \"" + a + "\"";
-      return r;
+    const std::string& word = args[i];
+    std::string name = word, value;
+    const size_t equals = word.find('=');
+    const bool inlineValue = word.rfind("--", 0) == 0 && equals != std::string::npos;
+    if (inlineValue) {
+      name = word.substr(0, equals);
+      value = word.substr(equals + 1);
     }
+    const OptionSpec* spec = FindOption(name);
+    if (!spec) return r.error = "unknown option \"" + name + "\"", r;
+    if (!spec->value) {
+      if (inlineValue) return r.error = name + " takes no value", r;
+    } else if (inlineValue) {
+      if (value.empty()) return r.error = name + " needs a value", r;
+    } else {
+      if (i + 1 >= args.size() || args[i + 1].rfind("--", 0) == 0) return r.error = name + " needs a value", r;
+      value = args[++i];
+    }
+    r.error = spec->apply(o, value);
+    if (!r.error.empty()) return r;
+    given[spec->name] = value;
   }
-  if (o.command == Options::Command::Check && (o.headless || o.autoplay || o.level || o.screenshot)) {
+  if (o.command == Command::Check && (o.headless || o.autoplay || o.level || o.screenshot)) {
     r.error = "check takes only --assets DIR";
     return r;
   }
   // A headless run ends on its game clock; in a window, frames take real time instead.
   if (o.headless) {
-    auto unreachable = [&](const char* flag, const std::string& text) {
+    auto unreachable = [&](const char* flag) {
       char frame[32];
       std::snprintf(frame, sizeof frame, "%g", o.frameSeconds);
-      r.error = std::string(flag) + " " + text + " cannot be reached with frames of " + frame +
+      r.error = std::string(flag) + " " + given[flag] + " cannot be reached with frames of " + frame +
                 " s: the game clock stops advancing before it";
     };
     if (o.maxSeconds && !ClockReaches(*o.maxSeconds, o.frameSeconds)) {
-      unreachable("--max-seconds", maxSecondsText);
+      unreachable("--max-seconds");
     } else if (o.screenshot && !ClockReaches(o.screenshotAfter, o.frameSeconds)) {
-      unreachable("--after", afterText);
+      unreachable("--after");
     }
   }
   return r;

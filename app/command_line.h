@@ -1,6 +1,11 @@
 #pragma once
 // The command line of scraprush. Parsing never exits the process: it returns the options or a
 // usage error that main() prints with exit status 2.
+//
+// Every option is one entry of the table in command_line.cpp: its name, its value's name, its
+// lines of --help and what it sets. Options with a value take it as the next word or after an
+// equals sign (--level 3, --level=3).
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -31,6 +36,8 @@ struct ParseResult {
 };
 
 ParseResult ParseCommandLine(const std::vector<std::string>& args);
-std::string UsageText();
+
+// The --help text. `dataFolder` says where saves, settings and analytics live on this machine.
+std::string UsageText(const std::string& dataFolder);
 
 }  // namespace app

@@ -10,6 +10,7 @@
 
 #include "audio/audio_clip.h"
 #include "audio/audio_source.h"
+#include "audio/quiet_probe.h"
 #include "core/log.h"
 
 namespace engine {
@@ -49,8 +50,7 @@ bool AudioDevice::Open(const AudioOutputOptions& options) {
     Log::Info("audio: output off; sounds play silently");
     return false;
   }
-  // OpenAL Soft's own diagnostics would add lines of their own to ours.
-  ::setenv("ALSOFT_LOGLEVEL", "0", 0);
+  QuietSoundLibraries();  // the probe's noise would bury our one line
   std::string error;
   std::filesystem::path conf;
   if (options.output == AudioOutput::OpenALNull) ::setenv("ALSOFT_DRIVERS", "null", 1);

@@ -71,19 +71,9 @@ size_t CheckAssets(const std::filesystem::path& root, LoadErrors& errors) {
     std::error_code fileError;
     // Links are not followed into folders, but one that leads nowhere (a loop, a missing
     // target) is a mistake in the folder worth naming, whatever its file name.
-    if (it->is_symlink(fileError) && !fileError) {
-      (void)std::filesystem::status(it->path(), fileError);
-      if (fileError) {
-        LoadError e;
-        e.file = rel;
-        e.message = "cannot read: " + fileError.message();
-        found.Add(e);
-        continue;
-      }
-    }
-    if (it->path().extension() != ".json") continue;
-    fileError.clear();
-    const bool regular = it->is_regular_file(fileError);
+    if (it->is_symlink(fileError) && !fileError) (void)std::filesystem::status(it->path(), fileError);
+    bool regular = false;
+    if (!fileError && it->path().extension() == ".json") regular = it->is_regular_file(fileError);
     if (fileError) {
       LoadError e;
       e.file = rel;

@@ -337,15 +337,15 @@ void GlRenderer::WorldTexturedPass(const FrameData& frame) {
   }
 }
 
-void GlRenderer::DebugLinePass(const FrameData& frame, glm::ivec2 drawableSize) {
+void GlRenderer::DebugLinePass(const FrameData& frame, glm::ivec2 viewportSize) {
   if (frame.debugLines.empty()) return;
   Upload(lineVbo_, frame.debugLines);
   line_.Use();
   // The width is in window pixels: as wide on a high-density screen as on a plain one.
-  const float pixelScale = frame.screenSize.x > 0 ? drawableSize.x / frame.screenSize.x : 1.0f;
+  const float pixelScale = frame.screenSize.x > 0 ? viewportSize.x / frame.screenSize.x : 1.0f;
   glUniformMatrix4fv(lineU_.viewProjection, 1, GL_FALSE, &frame.viewProjection[0][0]);
   glUniform3fv(lineU_.cameraPosition, 1, &frame.cameraPosition[0]);
-  glUniform2f(lineU_.viewport, static_cast<float>(drawableSize.x), static_cast<float>(drawableSize.y));
+  glUniform2f(lineU_.viewport, static_cast<float>(viewportSize.x), static_cast<float>(viewportSize.y));
   glUniform1f(lineU_.halfWidth, 0.5f * kDebugLineWidth * pixelScale);
   glUniform1f(lineU_.depthPull, kDebugLineDepthPull);
   glBindVertexArray(lineVao_);
@@ -414,7 +414,8 @@ void GlRenderer::Evict() {
   }
 }
 
-void GlRenderer::Render(const FrameData& frame, const CanvasDrawList* canvas, glm::ivec2 drawableSize) {
+void GlRenderer::Render(const FrameData& frame, const CanvasDrawList* canvas, glm::ivec2 drawableSize,
+                        PixelRect viewport) {
   stats_ = {};
   ++frameNumber_;
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
@@ -431,9 +432,19 @@ void GlRenderer::Render(const FrameData& frame, const CanvasDrawList* canvas, gl
     Upload(instanceVbo_, frame.instances);
     if (frame.shadows && !frame.shadowDraws.empty()) ShadowPass(frame);
   }
-  glViewport(0, 0, drawableSize.x, drawableSize.y);
+  // Everything below is clipped to the viewport; a clear is not, so the game's colour is
+  // cleared within a scissor over the bars' black.
+  const int bottom = drawableSize.y - viewport.origin.y - viewport.size.y;  // GL rows go up
+  glViewport(viewport.origin.x, bottom, viewport.size.x, viewport.size.y);
+  if (viewport.size != drawableSize) {
+    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(viewport.origin.x, bottom, viewport.size.x, viewport.size.y);
+  }
   glClearColor(frame.clearColor.r, frame.clearColor.g, frame.clearColor.b, 1.0f);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  glDisable(GL_SCISSOR_TEST);
   if (frame.hasCamera) {
     ScenePass(frame);
     // See-through things: tested against the scene's depth, not writing it.
@@ -442,7 +453,7 @@ void GlRenderer::Render(const FrameData& frame, const CanvasDrawList* canvas, gl
     SetBlending(true);
     ParticlePass(frame);
     WorldTexturedPass(frame);
-    DebugLinePass(frame, drawableSize);
+    DebugLinePass(frame, viewport.size);
   }
   glDisable(GL_DEPTH_TEST);
   glDisable(GL_CULL_FACE);

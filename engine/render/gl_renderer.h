@@ -38,9 +38,13 @@ class GlRenderer {
   static std::unique_ptr<GlRenderer> Create(const GlContextInfo& context, std::string& error);
   ~GlRenderer();
 
-  // Draws into the default framebuffer of `drawableSize` device pixels. The canvas is in
-  // window pixels, frame.screenSize of them across the whole drawable.
-  void Render(const FrameData& frame, const CanvasDrawList* canvas, glm::ivec2 drawableSize);
+  // Draws into `viewport` (device pixels, origin top-left) of the default framebuffer of
+  // `drawableSize` device pixels, and fills the rest with black bars. The canvas is in window
+  // pixels, frame.screenSize of them across the viewport.
+  void Render(const FrameData& frame, const CanvasDrawList* canvas, glm::ivec2 drawableSize, PixelRect viewport);
+  void Render(const FrameData& frame, const CanvasDrawList* canvas, glm::ivec2 drawableSize) {
+    Render(frame, canvas, drawableSize, {{0, 0}, drawableSize});
+  }
   const RenderStats& Stats() const { return stats_; }
 
  private:
@@ -66,7 +70,7 @@ class GlRenderer {
   void ScenePass(const FrameData& frame);
   void ParticlePass(const FrameData& frame);
   void WorldTexturedPass(const FrameData& frame);
-  void DebugLinePass(const FrameData& frame, glm::ivec2 drawableSize);
+  void DebugLinePass(const FrameData& frame, glm::ivec2 viewportSize);
   void CanvasPass(const CanvasDrawList& canvas, glm::vec2 screenSize);
   void Evict();
 

@@ -61,7 +61,7 @@ void Graphics::RenderPhase() {
   if (renderer_) {
     renderWorld_->SetScreenSize(glm::vec2(display_.Size()));
     BuildFrame(*renderWorld_, frame_);
-    renderer_->Render(frame_, canvas_, display_.DrawableSize());
+    renderer_->Render(frame_, canvas_, display_.DrawableSize(), display_.GameViewport());
   }
   renderWorld_->DebugLines().Clear();  // drawn (or, headless, dropped): the next frame adds its own
   if (screenshot_.requested && !screenshot_.done) {

@@ -5,13 +5,18 @@
 // Everything above the display (renderer, UI layout, camera projection) reads only Size(), so
 // headless runs lay out and project exactly as a window of the same size would.
 //
-// Sizes: Size() is in window pixels, the space of pointer positions, UI layout and the
-// camera's world-to-screen projection (origin top-left, y down). DrawableSize() is the GL
-// framebuffer in device pixels; on a high-DPI screen it is larger than Size().
+// Sizes: Size() is the game's screen in window pixels: the space of pointer positions, UI
+// layout and the camera's world-to-screen projection (origin top-left, y down). It is the
+// game's viewport (window/screen_fit.h): the whole window, or in a window wider than the game's
+// 9:16 the centred column the game draws in, with bars at the sides; pointers are given
+// relative to it. WindowSize() is the whole window. DrawableSize() is the GL framebuffer in
+// device pixels, and GameViewport() the game's part of it; on a high-DPI screen they are larger
+// than the window's figures.
 //
 // Boot sequence (the app, windowed or headless):
 //
 //   engine::DisplayOptions options;            // 540 x 960, vsync, GL 3.3 core
+//   options.fitScreen = true;                  // smaller on a screen too short for it
 //   options.gles = args.gles;                  // --gles: OpenGL ES 3.0 context
 //   std::string error;
 //   std::unique_ptr<engine::Display> display =
@@ -29,18 +34,26 @@
 
 #include "core/image.h"
 #include "input/input.h"
+#include "window/screen_fit.h"
 
 namespace engine {
 
 struct DisplayOptions {
-  int width = 540;   // window pixels
+  // The game's size in window pixels; its aspect is the widest the game is drawn at.
+  int width = 540;
   int height = 960;
+  // Open at width x height scaled down to fit the usable screen (FitWindow in screen_fit.h).
+  bool fitScreen = false;
   bool gles = false;        // OpenGL ES 3.0 instead of OpenGL 3.3 core
   bool vsync = true;
   int msaaSamples = 4;      // 0 or 1: none; falls back to none when unavailable
   bool fullscreen = false;  // F11 toggles at run time
   std::string title = "Scrap Rush";
+  Image icon;  // the window's icon; none when empty
 };
+
+// The key that toggles fullscreen; the display handles it itself.
+constexpr Key kFullscreenKey = Key::F11;
 
 // What the renderer needs to know of the GL context it draws with.
 struct GlContextInfo {
@@ -60,7 +73,9 @@ class Display {
   virtual const GlContextInfo& ContextInfo() const = 0;
 
   virtual glm::ivec2 Size() const = 0;
+  virtual glm::ivec2 WindowSize() const = 0;
   virtual glm::ivec2 DrawableSize() const = 0;
+  virtual PixelRect GameViewport() const = 0;  // in DrawableSize(), origin top-left
 
   // Feeds the events that arrived since the last call into `input` (pointers, keys, gamepad
   // stick, screen size); does not call input.BeginFrame(). Returns true when the person asked
@@ -70,7 +85,8 @@ class Display {
   // Shows the frame drawn since the last call.
   virtual void Present() = 0;
 
-  // Reads the frame drawn so far (before Present) as RGBA, rows top to bottom.
+  // Reads the game's viewport of the frame drawn so far (before Present) as RGBA, rows top to
+  // bottom: the game's picture, without the bars beside it.
   virtual bool ReadPixels(Image& out, std::string& error) = 0;
 
   virtual void SetFullscreen(bool fullscreen) = 0;

@@ -10,7 +10,9 @@ class NullDisplay final : public Display {
   bool HasGraphics() const override { return false; }
   const GlContextInfo& ContextInfo() const override { return info_; }
   glm::ivec2 Size() const override { return size_; }
+  glm::ivec2 WindowSize() const override { return size_; }
   glm::ivec2 DrawableSize() const override { return size_; }
+  PixelRect GameViewport() const override { return {{0, 0}, size_}; }
   bool PumpEvents(Input& input) override {
     input.SetScreenSize(glm::vec2(size_));
     return false;

@@ -1,6 +1,9 @@
 // The window display: an SDL2 window with an OpenGL 3.3 core or OpenGL ES 3.0 context, loaded
 // through libepoxy. MSAA is asked for on the default framebuffer and dropped when the system
-// has no such visual; vsync prefers adaptive sync and falls back to plain.
+// has no such visual; vsync prefers adaptive sync and falls back to plain. The window opens
+// fitted to the usable screen when asked, and the game's viewport in it (screen_fit.h) is
+// worked out afresh from the window's size whenever it is read, so a resize, maximise or
+// fullscreen toggle needs no event of its own.
 #include <SDL.h>
 #include <epoxy/gl.h>
 
@@ -66,13 +69,16 @@ class SdlDisplay final : public Display {
 
     const int width = options.width > 0 ? options.width : 540;
     const int height = options.height > 0 ? options.height : 960;
+    aspect_ = float(width) / float(height);
+    PixelRect place{{SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED}, {width, height}};
+    if (options.fitScreen) place = FitToScreen(place.size);
     int samples = options.msaaSamples > 1 ? options.msaaSamples : 0;
     for (;;) {
       SetAttributes(options.gles, samples);
       Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
       if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-      window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED,
-                                 SDL_WINDOWPOS_CENTERED, width, height, flags);
+      window_ = SDL_CreateWindow(options.title.c_str(), place.origin.x, place.origin.y, place.size.x,
+                                 place.size.y, flags);
       if (window_) context_ = SDL_GL_CreateContext(window_);
       if (context_) break;
       const std::string why = SDL_GetError();
@@ -92,6 +98,11 @@ class SdlDisplay final : public Display {
       SDL_GL_SetSwapInterval(0);
     }
     fullscreen_ = options.fullscreen;
+    SetIcon(options.icon);
+    // A clean first picture while the rest of the game starts (sound, the first scene).
+    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+    SDL_GL_SwapWindow(window_);
     feed_ = std::make_unique<SdlInputFeed>();
     Log::Info("display: " + info_.renderer + (info_.gles ? ", OpenGL ES " : ", OpenGL ") +
               std::to_string(info_.versionMajor) + "." + std::to_string(info_.versionMinor) +
@@ -102,7 +113,8 @@ class SdlDisplay final : public Display {
   bool HasGraphics() const override { return true; }
   const GlContextInfo& ContextInfo() const override { return info_; }
 
-  glm::ivec2 Size() const override {
+  glm::ivec2 Size() const override { return engine::GameViewport(WindowSize(), aspect_).size; }
+  glm::ivec2 WindowSize() const override {
     glm::ivec2 s;
     SDL_GetWindowSize(window_, &s.x, &s.y);
     return s;
@@ -112,18 +124,20 @@ class SdlDisplay final : public Display {
     SDL_GL_GetDrawableSize(window_, &s.x, &s.y);
     return s;
   }
+  PixelRect GameViewport() const override { return engine::GameViewport(DrawableSize(), aspect_); }
 
   bool PumpEvents(Input& input) override {
     bool quit = false;
-    const glm::vec2 size(Size());
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
       if (event.type == SDL_QUIT) quit = true;
       if (event.type == SDL_KEYDOWN && !event.key.repeat &&
-          event.key.keysym.scancode == SDL_SCANCODE_F11) {
+          SdlInputFeed::KeyFromScancode(event.key.keysym.scancode) == kFullscreenKey) {
         SetFullscreen(!fullscreen_);
       }
-      feed_->Handle(event, input, size);
+      // Read per event: a toggle or resize moves the viewport for the events after it.
+      const glm::ivec2 window = WindowSize();
+      feed_->Handle(event, input, glm::vec2(window), glm::vec2(engine::GameViewport(window, aspect_).origin));
     }
     feed_->UpdateGamepad(input);
     input.SetScreenSize(glm::vec2(Size()));
@@ -133,7 +147,8 @@ class SdlDisplay final : public Display {
   void Present() override { SDL_GL_SwapWindow(window_); }
 
   bool ReadPixels(Image& out, std::string& error) override {
-    const glm::ivec2 size = DrawableSize();
+    const PixelRect game = GameViewport();
+    const glm::ivec2 size = game.size;
     if (size.x <= 0 || size.y <= 0) {
       error = "the window has no pixels to read (it is minimised)";
       return false;
@@ -144,7 +159,8 @@ class SdlDisplay final : public Display {
     glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
     glReadBuffer(GL_BACK);
     glPixelStorei(GL_PACK_ALIGNMENT, 4);
-    glReadPixels(0, 0, size.x, size.y, GL_RGBA, GL_UNSIGNED_BYTE, out.pixels.data());
+    const int bottom = DrawableSize().y - game.origin.y - size.y;  // GL counts rows from the bottom
+    glReadPixels(game.origin.x, bottom, size.x, size.y, GL_RGBA, GL_UNSIGNED_BYTE, out.pixels.data());
     if (const GLenum e = glGetError(); e != GL_NO_ERROR) {
       error = "reading the frame failed (GL error " + std::to_string(e) + ")";
       return false;
@@ -166,6 +182,33 @@ class SdlDisplay final : public Display {
   bool Fullscreen() const override { return fullscreen_; }
 
  private:
+  // The wanted size fitted to the usable part of the first screen (panels and docks left out).
+  static PixelRect FitToScreen(glm::ivec2 wanted) {
+    SDL_Rect r{};
+    if (SDL_GetDisplayUsableBounds(0, &r) != 0 && SDL_GetDisplayBounds(0, &r) != 0) {
+      return {{SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED}, wanted};  // no screen to ask
+    }
+    const PixelRect fitted = FitWindow(wanted, {{r.x, r.y}, {r.w, r.h}});
+    Log::Info("display: window " + std::to_string(fitted.size.x) + " x " + std::to_string(fitted.size.y) +
+              " on a usable screen of " + std::to_string(r.w) + " x " + std::to_string(r.h));
+    return fitted;
+  }
+
+  void SetIcon(const Image& icon) {
+    if (icon.width <= 0 || icon.height <= 0 ||
+        icon.pixels.size() != static_cast<size_t>(icon.width) * icon.height * 4) {
+      return;
+    }
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(
+        const_cast<uint8_t*>(icon.pixels.data()), icon.width, icon.height, 32, icon.width * 4, SDL_PIXELFORMAT_RGBA32);
+    if (!surface) {
+      Log::Warning(std::string("display: the window icon cannot be used: ") + SDL_GetError());
+      return;
+    }
+    SDL_SetWindowIcon(window_, surface);  // SDL copies the pixels
+    SDL_FreeSurface(surface);
+  }
+
   static void SetAttributes(bool gles, int samples) {
     SDL_GL_ResetAttributes();
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK,
@@ -206,6 +249,7 @@ class SdlDisplay final : public Display {
   bool videoSystem_ = false;
   bool controllerSystem_ = false;
   bool fullscreen_ = false;
+  float aspect_ = 9.0f / 16.0f;  // the widest the game is drawn at
   GlContextInfo info_;
   std::unique_ptr<SdlInputFeed> feed_;
 };

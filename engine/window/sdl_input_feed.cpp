@@ -60,24 +60,24 @@ void SdlInputFeed::ReleaseFinger(SDL_FingerID finger) {
                  fingers_.end());
 }
 
-void SdlInputFeed::Handle(const SDL_Event& event, Input& input, glm::vec2 windowSize) {
+void SdlInputFeed::Handle(const SDL_Event& event, Input& input, glm::vec2 windowSize, glm::vec2 gameOrigin) {
   switch (event.type) {
     case SDL_MOUSEBUTTONDOWN:
       if (event.button.which != SDL_TOUCH_MOUSEID && event.button.button == SDL_BUTTON_LEFT)
-        input.PointerDown(0, {float(event.button.x), float(event.button.y)});
+        input.PointerDown(0, glm::vec2(event.button.x, event.button.y) - gameOrigin);
       break;
     case SDL_MOUSEBUTTONUP:
       if (event.button.which != SDL_TOUCH_MOUSEID && event.button.button == SDL_BUTTON_LEFT)
-        input.PointerUp(0, {float(event.button.x), float(event.button.y)});
+        input.PointerUp(0, glm::vec2(event.button.x, event.button.y) - gameOrigin);
       break;
     case SDL_MOUSEMOTION:
       if (event.motion.which != SDL_TOUCH_MOUSEID)
-        input.PointerMove(0, {float(event.motion.x), float(event.motion.y)});
+        input.PointerMove(0, glm::vec2(event.motion.x, event.motion.y) - gameOrigin);
       break;
     case SDL_FINGERDOWN:
     case SDL_FINGERMOTION:
     case SDL_FINGERUP: {
-      const glm::vec2 p(event.tfinger.x * windowSize.x, event.tfinger.y * windowSize.y);
+      const glm::vec2 p = glm::vec2(event.tfinger.x, event.tfinger.y) * windowSize - gameOrigin;
       const int id = FingerPointer(event.tfinger.fingerId, event.type == SDL_FINGERDOWN);
       if (id < 0) break;
       if (event.type == SDL_FINGERDOWN) {

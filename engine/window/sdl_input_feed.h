@@ -14,8 +14,10 @@ namespace engine {
 class SdlInputFeed {
  public:
   ~SdlInputFeed();
-  // `windowSize` in window pixels, to place touches (SDL reports them normalised).
-  void Handle(const SDL_Event& event, Input& input, glm::vec2 windowSize);
+  // `windowSize` in window pixels, to place touches (SDL reports them normalised). Positions
+  // are given relative to `gameOrigin`, the top-left corner of the game's viewport in the
+  // window, so they land where the game drew; outside it they run past its edges.
+  void Handle(const SDL_Event& event, Input& input, glm::vec2 windowSize, glm::vec2 gameOrigin = glm::vec2(0.0f));
   // Reads the stick of the first open controller (after the events of the frame).
   void UpdateGamepad(Input& input) const;
 

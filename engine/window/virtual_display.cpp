@@ -14,12 +14,32 @@ extern char** environ;
 
 namespace engine {
 
-VirtualDisplay::~VirtualDisplay() {
-  if (pid_ > 0) {
-    kill(pid_, SIGTERM);
-    int status = 0;
-    waitpid(pid_, &status, 0);
+namespace {
+
+void Stop(int pid) {
+  if (pid <= 0) return;
+  kill(pid, SIGTERM);
+  int status = 0;
+  waitpid(pid, &status, 0);
+}
+
+// Reads one line from `fd` within `seconds`; false when nothing came in time.
+bool ReadLine(int fd, std::string& line, int seconds) {
+  for (;;) {
+    pollfd p{fd, POLLIN, 0};
+    if (poll(&p, 1, seconds * 1000) <= 0) return false;
+    char c;
+    if (read(fd, &c, 1) != 1) return false;
+    if (c == '\n') return true;
+    line += c;
   }
+}
+
+}  // namespace
+
+VirtualDisplay::~VirtualDisplay() {
+  Stop(windowManagerPid_);
+  Stop(pid_);
   if (hadPrevious_) setenv("DISPLAY", previous_.c_str(), 1);
   else unsetenv("DISPLAY");
 }
@@ -62,13 +82,7 @@ std::unique_ptr<VirtualDisplay> VirtualDisplay::Start(glm::ivec2 screenSize, std
   }
   // Xvfb writes the display number and a newline once it accepts connections.
   std::string number;
-  for (;;) {
-    pollfd p{fds[0], POLLIN, 0};
-    if (poll(&p, 1, 20000) <= 0) break;
-    char c;
-    if (read(fds[0], &c, 1) != 1 || c == '\n') break;
-    number += c;
-  }
+  ReadLine(fds[0], number, 20);
   close(fds[0]);
   if (number.empty()) {
     error = "Xvfb did not start within 20 seconds";
@@ -77,6 +91,41 @@ std::unique_ptr<VirtualDisplay> VirtualDisplay::Start(glm::ivec2 screenSize, std
   display->name_ = ":" + number;
   setenv("DISPLAY", display->name_.c_str(), 1);
   return display;
+}
+
+bool VirtualDisplay::StartWindowManager(std::string& error) {
+  if (windowManagerPid_ > 0) return true;
+  int fds[2];
+  if (pipe(fds) != 0) {
+    error = "cannot start the window manager: no pipe";
+    return false;
+  }
+  fcntl(fds[0], F_SETFD, FD_CLOEXEC);
+  // Openbox runs the --startup command once it manages the screen; its line is the signal.
+  std::vector<std::string> args = {"openbox", "--sm-disable", "--startup", "echo managing"};
+  std::vector<char*> argv;
+  for (std::string& a : args) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, fds[1], 1);
+  posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+  pid_t pid = -1;
+  const int spawned = posix_spawnp(&pid, "openbox", &actions, nullptr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  close(fds[1]);
+  if (spawned != 0) {
+    close(fds[0]);
+    error = "cannot start openbox (is it installed? scripts/install-deps installs it)";
+    return false;
+  }
+  windowManagerPid_ = pid;
+  // Openbox may say other things on the way (a missing menu file, say).
+  bool ready = false;
+  for (std::string line; !ready && ReadLine(fds[0], line, 20); line.clear()) ready = line == "managing";
+  close(fds[0]);
+  if (!ready) error = "openbox did not take the screen " + name_ + " within 20 seconds";
+  return ready;
 }
 
 }  // namespace engine

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <sstream>
+
 #include "command_line.h"
 
 namespace {
@@ -63,12 +65,51 @@ TEST(CommandLine, FrameTimesThatCannotMoveTheClockAreUsageErrors) {
   EXPECT_FLOAT_EQ(Parse({"--frame-seconds", "0.0001"}).options.frameSeconds, 0.0001f);
 }
 
-TEST(CommandLine, HelpTellsHowLevelNumbersPickTheirScene) {
-  const std::string help = app::UsageText();
-  for (const char* phrase : {"level N plays the level scene number ((N - 1) mod S) + 1",
-                             "past the last scene", "still say \"Level N\""}) {
+// Every option with a value also takes it after an equals sign; the first one splits.
+TEST(CommandLine, ValuesAfterAnEqualsSign) {
+  auto ok = Parse({"--level=3", "--seed=9", "--assets=dir=with/equals", "--scene=--odd", "--max-seconds=2.5"});
+  ASSERT_EQ(ok.error, "");
+  EXPECT_EQ(ok.options.level, 3);
+  EXPECT_EQ(ok.options.seed, 9u);
+  EXPECT_EQ(ok.options.assetsDir, "dir=with/equals");
+  EXPECT_EQ(ok.options.scene, "--odd");  // a value after '=' may look like an option
+  EXPECT_EQ(ok.options.maxSeconds, 2.5);
+  auto check = Parse({"check", "--assets=d"});
+  EXPECT_EQ(check.options.command, app::Options::Command::Check);
+  EXPECT_EQ(check.options.assetsDir, "d");
+  EXPECT_EQ(Parse({"-V"}).options.command, app::Options::Command::Version);
+  EXPECT_EQ(Parse({"-h"}).options.command, app::Options::Command::Help);
+
+  const std::pair<std::vector<std::string>, std::string> bad[] = {
+      {{"--level="}, "--level needs a value"},
+      {{"--level=0"}, "--level needs a whole number of at least 1, got \"0\""},
+      {{"--headless=yes"}, "--headless takes no value"},
+      {{"--bogus=1"}, "unknown option \"--bogus\""},
+      {{"-V=1"}, "unknown option \"-V=1\""},  // short forms take no '='
+      {{"--headless", "--max-seconds=1e17"},
+       "--max-seconds 1e17 cannot be reached with frames of 0.0166667 s: the game clock stops advancing before it"},
+  };
+  for (const auto& [args, error] : bad) EXPECT_EQ(Parse(args).error, error) << args[0];
+}
+
+TEST(CommandLine, HelpListsTheKeysTheDataFolderAndWhatLevelDoesToTheSaves) {
+  const std::string help = app::UsageText("/home/someone/.local/share/ScrapRush/ScrapRush/");
+  for (const char* phrase : {
+           // how level numbers pick their scene
+           "level N plays the level scene number ((N - 1) mod S) + 1", "past the last scene",
+           "still say \"Level N\"",
+           // what --level does to the saves
+           "save it as your progress first", "replaces the level your saves had reached",
+           "later runs\n                         also start at level N",
+           // the keys and the data folder
+           "arrows, WASD, drag", "\n  F3 ", "\n  F11 ", "fullscreen",
+           "data folder: /home/someone/.local/share/ScrapRush/ScrapRush/\n",
+           // both forms of the version switch, and the '=' form
+           "-V, --version", "--level=3"}) {
     EXPECT_NE(help.find(phrase), std::string::npos) << phrase << "\n" << help;
   }
+  std::istringstream lines(help);
+  for (std::string line; std::getline(lines, line);) EXPECT_LE(line.size(), 100u) << line;  // a terminal's width
 }
 
 }  // namespace

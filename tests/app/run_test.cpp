@@ -26,15 +26,34 @@ using app_test::ScratchFolder;
 const std::string kFixtures = SCRAPRUSH_FLOW_FIXTURES;
 
 TEST(App, HelpVersionAndUsageErrorStatus) {
-  const Result help = RunGame("--help");
+  // The data folder --help names is this machine's: SDL's per-user one under XDG_DATA_HOME.
+  ScratchFolder home;
+  const Result help = RunGame("--help", "XDG_DATA_HOME=" + home.Path() + " ");
   EXPECT_EQ(help.status, 0);
   EXPECT_NE(help.out.find("--headless"), std::string::npos);
-  const Result version = RunGame("--version");
-  EXPECT_EQ(version.status, 0);
-  EXPECT_EQ(version.out.rfind("scraprush ", 0), 0u);
+  EXPECT_NE(help.out.find("data folder: " + home.Path() + "/ScrapRush/ScrapRush/\n"), std::string::npos) << help.out;
+  EXPECT_NE(RunGame("--help --data-dir /somewhere").out.find("data folder: /somewhere (given with --data-dir)"),
+            std::string::npos);
+  for (const char* flag : {"--version", "-V"}) {
+    const Result version = RunGame(flag);
+    EXPECT_EQ(version.status, 0);
+    EXPECT_EQ(version.out, std::string("scraprush ") + SCRAPRUSH_VERSION + "\n");
+  }
   const Result bad = RunGame("--level nine");
   EXPECT_EQ(bad.status, 2);
   EXPECT_NE(bad.out.find("--level needs a whole number"), std::string::npos);
+}
+
+// A start prints nothing but what was asked for: the log's info lines only with --log.
+TEST(App, InfoLinesOnlyWithLog) {
+  DataDir data;
+  const std::string run = "--headless --max-seconds 1 --assets " + kFixtures + " --data-dir " + data.Path();
+  const Result quiet = RunGame(run);
+  EXPECT_EQ(quiet.status, 0);
+  EXPECT_EQ(quiet.out, "");
+  const Result logged = RunGame(run + " --log");
+  EXPECT_EQ(logged.status, 0);
+  EXPECT_NE(logged.out.find("[info] audio: output off"), std::string::npos) << logged.out;
 }
 
 TEST(App, HeadlessAutoplayTracesTheStartOfALevel) {

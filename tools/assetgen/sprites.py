@@ -140,6 +140,22 @@ def logo_badge():
     return cv
 
 
+def window_icon():
+    """The game's icon for the window and the task bar: the logo's gold badge with its navy rim
+    and a scrap gear riding on speed streaks; bold enough to read at 32 pixels."""
+    size = 128
+    cv = Canvas(size, size)
+    badge = S.rounded_rect(64, 64, 112, 112, 28)
+    cv.fill(badge.grow(6), NAVY)
+    cv.fill(badge, vertical(8, C("#FFE36B"), 120, C("#FF8A1F")))
+    cv.fill(S.intersect(badge, S.rounded_rect(64, 22, 96, 24, 12)), (1, 1, 1, 0.30))
+    for y, length in ((46, 30), (64, 40), (82, 30)):
+        cv.fill(S.segment(18, y, 18 + length, y, 5), NAVY)
+    cv.fill(S.gear(76, 64, 28, 12, 13, 8, 10), NAVY)
+    cv.fill(S.circle(76, 64, 6), C("#C9D3DE"))
+    return cv
+
+
 def switch(on):
     w, h = 180, 92
     cv = Canvas(w, h)
@@ -301,6 +317,7 @@ SPRITES = {
     "star.png": star,
     "coin.png": coin,
     "logo_badge.png": logo_badge,
+    "window_icon.png": window_icon,
     "switch_on.png": lambda: switch(True),
     "switch_off.png": lambda: switch(False),
     "icon_gear.png": icon_gear,

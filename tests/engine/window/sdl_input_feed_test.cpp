@@ -85,6 +85,26 @@ TEST(SdlInputFeed, FingersGetSmallIdsFromOneThatAreReusedAfterLifting) {
   EXPECT_TRUE(input.FindPointer(2)->down);
 }
 
+// Letterboxed in a 1366 x 768 fullscreen window, the game's column starts 467 pixels in:
+// positions are the game's, and run past its edges over the bars.
+TEST(SdlInputFeed, PositionsAreRelativeToTheGamesViewport) {
+  constexpr glm::vec2 kFullscreen{1366.0f, 768.0f}, kColumn{467.0f, 0.0f};
+  SdlInputFeed feed;
+  Input input;
+  feed.Handle(MouseButton(SDL_MOUSEBUTTONDOWN, 683, 600), input, kFullscreen, kColumn);
+  EXPECT_EQ(input.FindPointer(0)->position, glm::vec2(216.0f, 600.0f));
+  SDL_Event move{};
+  move.type = SDL_MOUSEMOTION;
+  move.motion.x = 100;
+  move.motion.y = 700;
+  feed.Handle(move, input, kFullscreen, kColumn);
+  EXPECT_EQ(input.FindPointer(0)->position, glm::vec2(-367.0f, 700.0f));
+  feed.Handle(MouseButton(SDL_MOUSEBUTTONUP, 1300, 10), input, kFullscreen, kColumn);
+  EXPECT_EQ(input.FindPointer(0)->position, glm::vec2(833.0f, 10.0f));
+  feed.Handle(Finger(SDL_FINGERDOWN, 3, 0.5f, 0.5f), input, kFullscreen, kColumn);
+  EXPECT_EQ(input.FindPointer(1)->position, glm::vec2(216.0f, 384.0f));
+}
+
 TEST(SdlInputFeed, MotionOfAnUnknownFingerIsIgnored) {
   SdlInputFeed feed;
   Input input;
