@@ -14,10 +14,12 @@
 #include <cstdio>
 #include <filesystem>
 #include <memory>
+#include <random>
 
 #include "analytics/analytics.h"
 #include "audio/audio_device.h"
 #include "autoplay.h"
+#include "chaos_input.h"
 #include "check_command.h"
 #include "core/assets.h"
 #include "core/log.h"
@@ -139,6 +141,8 @@ int Play(const Options& o) {
     }
     std::unique_ptr<Autoplay> bot;
     if (o.autoplay) bot = std::make_unique<Autoplay>(world, ui);
+    std::unique_ptr<ChaosInput> chaos;
+    if (o.chaos) chaos = std::make_unique<ChaosInput>(world, ui, input, o.seed.value_or(std::random_device{}()));
 
     const double limit = o.maxSeconds.value_or(1e300);
     bool screenshotAsked = false;
@@ -164,6 +168,7 @@ int Play(const Options& o) {
         }
       }
     }
+    chaos.reset();
     bot.reset();
     Managers::GameTrace::SetSink(nullptr);
     Managers::SceneLoader::OnLoadFailed.Clear();

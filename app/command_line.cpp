@@ -76,6 +76,7 @@ const OptionSpec kOptions[] = {
     {"--version", "-V", nullptr, "print the version", &Run<Command::Version>},
     {"--headless", nullptr, nullptr, "run without a window, sound or GL (null devices)", &Switch<&Options::headless>},
     {"--autoplay", nullptr, nullptr, "let the built-in player press the buttons and drive", &Switch<&Options::autoplay>},
+    {"--chaos", nullptr, nullptr, "let a second, random hand press, tap and drag anywhere\n(its choices follow --seed)", &Switch<&Options::chaos>},
     {"--trace", nullptr, nullptr, "print one line per game event to standard output", &Switch<&Options::trace>},
     {"--level", nullptr, "N",
      "play level N (N >= 1), and save it as your progress first:\n"

@@ -16,6 +16,7 @@ struct Options {
   enum class Command { Play, Check, Help, Version } command = Command::Play;
   bool headless = false;
   bool autoplay = false;
+  bool chaos = false;  // a second, random player (soak runs)
   bool trace = false;
   bool gles = false;
   bool log = false;  // keep the log on for development, to standard error
