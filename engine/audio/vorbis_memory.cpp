@@ -16,8 +16,10 @@ Scope::~Scope() {
 
 void* Allocate(size_t size) {
   Scope* scope = g_scope;
-  if (!scope) return std::malloc(size);
-  void* block = size <= scope->limit_ - scope->used_ ? std::malloc(size) : nullptr;
+  // Zeroed: the decoder's clean-up after a failed setup frees every entry of a list it had only
+  // begun to fill; zeroed, the entries it never wrote are null.
+  if (!scope) return std::calloc(1, size);
+  void* block = size <= scope->limit_ - scope->used_ ? std::calloc(1, size) : nullptr;
   if (!block) {
     scope->limitReached_ = true;
     if (scope->escape_) std::longjmp(*scope->escape_, 1);

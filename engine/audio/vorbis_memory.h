@@ -2,8 +2,9 @@
 // The memory of the Ogg Vorbis decoder (stb_vorbis), whose malloc and free are routed here.
 //
 // A damaged stream's setup may ask for as much memory as its headers claim (a comment count of
-// two billion), and the decoder's error paths cannot be trusted with a refused allocation: some
-// forget blocks they took, and its clean-up then frees entries it never wrote. So a decode runs
+// two billion), and the decoder's error paths cannot be trusted: some forget blocks they took,
+// and its clean-up frees every entry of a list it had only begun to fill. So blocks come zeroed
+// (an entry never written is null), and a decode runs
 // in a Scope, and each call into the decoder through Guarded(): every block the decoder takes on
 // that thread is counted; an allocation past the scope's limit ends the guarded call at once (a
 // jump back into Guarded, over the decoder's C frames only), and whatever the decoder still
