@@ -1,8 +1,11 @@
 // The project settings (project.json): held to their rules by the check the game runs before it
-// starts, and read by the runtime's own readers (the layer list of the asset database, the
-// collision matrix of the physics world), which take what they understand of any file.
+// starts (which reads the collision matrix as the physics world does), and read by the asset
+// database's own reader of the layer list, which takes what it understands of any file.
 #include <cstddef>
 #include <cstdint>
+#include <fstream>
+#include <string>
+#include <vector>
 
 #include "app/modules.h"
 #include "app/project_settings_check.h"
@@ -10,7 +13,23 @@
 #include "core/layers.h"
 #include "core/world.h"
 #include "fuzz_support.h"
-#include "physics/physics_world.h"
+
+namespace {
+
+const std::vector<std::string>& ShippedLayers() {
+  static const std::vector<std::string> names = [] {
+    std::vector<std::string> read;
+    std::ifstream in(std::string(SCRAPRUSH_ASSETS_DIR) + "/project.json");
+    const engine::Json project = engine::Json::parse(in, nullptr, false);
+    if (project.is_object() && project.contains("layers") && project["layers"].is_array()) {
+      for (const engine::Json& name : project["layers"]) read.push_back(name.get<std::string>());
+    }
+    return read;
+  }();
+  return names;
+}
+
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   app::RegisterModules();
@@ -23,11 +42,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   {
     engine::World world;
     world.assets().SetRoot(assets.Root());
-    engine::PhysicsWorld::Of(world).Step(1.0f / 60.0f);  // reads the collision matrix
   }
   // The layer names are process-wide: the next input starts from the shipped ones.
-  assets.Restore("project.json");
-  engine::World reset;
-  reset.assets().SetRoot(assets.Root());
+  engine::LayerNames::Global().Set(ShippedLayers());
   return 0;
 }
