@@ -48,7 +48,9 @@
 namespace app {
 namespace {
 
-void PrintTrace(const std::string& line) {
+// With `clock`, the line starts with its game time in seconds, to the millisecond.
+void PrintTrace(const std::string& line, const engine::World* clock = nullptr) {
+  if (clock) std::printf("%.3f ", clock->time().GameTime());
   std::fputs(line.c_str(), stdout);
   std::fputc('\n', stdout);
   std::fflush(stdout);
@@ -109,10 +111,11 @@ int Play(const Options& o) {
 
     bool stop = false;
     if (o.trace) {
-      Managers::GameTrace::SetSink(PrintTrace);
+      const engine::World* clock = o.traceTime ? &world : nullptr;
+      Managers::GameTrace::SetSink([clock](const std::string& line) { PrintTrace(line, clock); });
       world.scenes().OnSceneActivating.Subscribe(engine::Delegate<void(const std::string&)>::From(
-          [](const std::string& name) {
-            if (name != Utilities::GlobalConsts::MainSceneName) PrintTrace("scene " + name);
+          [clock](const std::string& name) {
+            if (name != Utilities::GlobalConsts::MainSceneName) PrintTrace("scene " + name, clock);
           }));
     }
     Managers::SceneLoader::OnLoadFailed.Subscribe(

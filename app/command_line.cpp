@@ -78,6 +78,11 @@ const OptionSpec kOptions[] = {
     {"--autoplay", nullptr, nullptr, "let the built-in player press the buttons and drive", &Switch<&Options::autoplay>},
     {"--chaos", nullptr, nullptr, "let a second, random hand press, tap and drag anywhere\n(its choices follow --seed)", &Switch<&Options::chaos>},
     {"--trace", nullptr, nullptr, "print one line per game event to standard output", &Switch<&Options::trace>},
+    {"--trace-time", nullptr, nullptr, "--trace, each line starting with the game time in seconds",
+     [](Options& o, const std::string&) -> std::string {
+       o.trace = o.traceTime = true;
+       return {};
+     }},
     {"--level", nullptr, "N",
      "play level N (N >= 1), and save it as your progress first:\n"
      "it replaces the level your saves had reached, so later runs\n"

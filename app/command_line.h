@@ -18,6 +18,7 @@ struct Options {
   bool autoplay = false;
   bool chaos = false;  // a second, random player (soak runs)
   bool trace = false;
+  bool traceTime = false;  // each trace line starts with the game time (implies trace)
   bool gles = false;
   bool log = false;  // keep the log on for development, to standard error
   std::optional<int> level;

@@ -5,6 +5,8 @@
 #include "game/collectables/collect_controller.h"
 #include "game/collectables/collectable_car_piece.h"
 #include "game/collectables/collectable_car_piece_spawner.h"
+#include "game/collectables/currency.h"
+#include "game/collectables/speed_collectable.h"
 #include "game/core/do_not_destroy_that.h"
 #include "game/core/pools_manager.h"
 #include "game/core/spawners.h"
@@ -34,13 +36,24 @@
 #include "game/rivals/enemy_ai.h"
 #include "game/rivals/enemy_collision_controller.h"
 #include "game/rivals/enemy_death_controller.h"
+#include "game/rivals/enemy_distance_helper.h"
 #include "game/rivals/enemy_effect_controller.h"
 #include "game/rivals/enemy_movement.h"
 #include "game/rivals/enemy_state_machine.h"
 #include "game/rivals/enemy_target.h"
 #include "game/rivals/enemy_target_parent.h"
 #include "game/rivals/player_spawner.h"
+#include "game/track/brick.h"
+#include "game/track/finish_trigger.h"
+#include "game/track/gate_group.h"
+#include "game/track/gate_parent.h"
+#include "game/track/oil_obstacle.h"
+#include "game/track/vehicle_gate.h"
+#include "game/track/wall_obstacle.h"
+#include "game/ui/flag_container.h"
+#include "game/ui/flag_ui_controller.h"
 #include "game/ui/overlay.h"
+#include "game/ui/player_progress_bar.h"
 #include "game/ui/ui_manager.h"
 #include "game/vehicles/vehicle_attribute.h"
 #include "game/vehicles/vehicle_collision_controller.h"
@@ -87,6 +100,9 @@ void RegisterGameComponents() {
   r.Register<UI::SettingCanvasManager>();
   r.Register<UI::CurrencySpawner>();
   r.Register<UI::MoneyUI>();
+  r.Register<UI::PlayerProgressBar>();
+  r.Register<UI::FlagContainer>();
+  r.Register<UI::FlagUIController>();
   // racers
   r.Register<Players::UserPlayer>();
   r.Register<Players::UserMovement>();
@@ -123,12 +139,23 @@ void RegisterGameComponents() {
   r.Register<Collectables::CollectableCarPiece>();
   r.Register<Collectables::CollectController>();
   r.Register<Collectables::CollectableCarPieceSpawner>();
+  r.Register<Collectables::Currency>();
+  r.Register<Collectables::SpeedCollectable>();
+  // track
+  r.Register<WallObstacle>();
+  r.Register<OilObstacle>();
+  r.Register<Brick>();
+  r.Register<VehicleGate>();
+  r.Register<GateGroup>();
+  r.Register<GateParent>();
+  r.Register<FinishTrigger>();
   // rivals
   r.Register<Players::EnemyFolder::EnemyAI>();
   r.Register<Players::EnemyFolder::EnemyMovement>();
   r.Register<Players::EnemyFolder::EnemyCollisionController>();
   r.Register<Players::EnemyFolder::EnemyDeathController>();
   r.Register<Players::EnemyFolder::EnemyEffectController>();
+  r.Register<Players::EnemyFolder::EnemyDistanceHelper>();
   r.Register<Players::EnemyFolder::EnemyTarget>();
   r.Register<Players::EnemyFolder::EnemyTargetParent>();
   r.Register<Players::StateMachines::EnemyStateMachine>();

@@ -6,11 +6,27 @@
 #include "game/racers/user_player.h"
 #include "game/rivals/enemy_target_parent.h"
 #include "game/rivals/player_spawner.h"
+#include "game/track/finish_trigger.h"
+#include "game/track/gate_parent.h"
+#include "game/ui/flag_container.h"
 #include "tween/tweens.h"
 
 void LevelInfo::DeclareFields(engine::FieldList<LevelInfo>& f) {
   f.Add("PlayerSpawner", &LevelInfo::PlayerSpawner);
+  f.Add("gateParent", &LevelInfo::gateParent);
   f.Add("enemyTargetParent", &LevelInfo::enemyTargetParent);
+}
+
+void LevelInfo::ValidateFields(std::vector<engine::FieldIssue>& issues) const {
+  const Players::PlayerSpawner* spawner = PlayerSpawner.Get();
+  if (!spawner) return;
+  std::vector<FinishTrigger*> finishes;
+  for (engine::Entity* root : world().Roots(entity().Scene())) root->FindComponentsInDescendants(finishes, true);
+  for (const FinishTrigger* finish : finishes) {
+    if (const std::string problem = finish->PodiumProblem(spawner->GetTotalPlayerCount()); !problem.empty()) {
+      issues.push_back({"PlayerSpawner", problem + " (finish \"" + finish->entity().Name() + "\")"});
+    }
+  }
 }
 
 void LevelInfo::OnCreate() {
@@ -18,6 +34,7 @@ void LevelInfo::OnCreate() {
   gm->levelInfo = this;
   gm->SetState(GameStates::MENU);
   followCamera = entity().FindComponentInDescendants<CameraScripts::CameraFollow>();
+  flagContainer = entity().FindComponent<UI::FlagContainer>();
   _piecesOut.reserve(512);
 }
 

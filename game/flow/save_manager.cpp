@@ -1,6 +1,7 @@
 #include "game/flow/save_manager.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <limits>
 
 namespace Managers {
@@ -58,6 +59,13 @@ void SaveManager::SetNextLevel() {
 int SaveManager::GetCurrency() const { return GetInt(Utilities::GlobalConsts::Currency, 0, currency); }
 
 void SaveManager::SetCurrency(int amount) { SetInt(Utilities::GlobalConsts::Currency, amount, currency); }
+
+int SaveManager::AddCurrency(int amount) {
+  const int64_t sum = static_cast<int64_t>(GetCurrency()) + amount;
+  const int balance = static_cast<int>(std::clamp<int64_t>(sum, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+  SetCurrency(balance);
+  return balance;
+}
 
 bool SaveManager::TryCharge(int amount) {
   const int balance = GetCurrency();

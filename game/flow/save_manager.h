@@ -50,6 +50,9 @@ class SaveManager : public Utilities::SingletonComponent<SaveManager> {
   void SetNextLevel();
   int GetCurrency() const;
   void SetCurrency(int amount);
+  // Adds `amount` to the saved balance at once and returns the new balance. The balance stops
+  // at the largest int rather than wrapping round.
+  int AddCurrency(int amount);
   bool TryCharge(int amount);
   bool CanCharge(int amount) const { return GetCurrency() >= amount; }
 };

@@ -1,6 +1,7 @@
 #include "game/racers/player_base.h"
 
 #include "game/core/field_rules.h"
+#include "game/flow/game_manager.h"
 #include "game/racers/player_collision_controller.h"
 #include "game/racers/player_death_controller.h"
 #include "game/racers/player_effect_controller.h"
@@ -29,6 +30,13 @@ void PlayerBase::OnCreate() {
   _vehicleProgressController = e.FindComponent<VehicleFolder::VehicleProgressController>();
   _playerDeathController = e.FindComponent<Players::PlayerDeathController>();
   OnPlayerInit.Raise();
+}
+
+bool PlayerBase::InRace() const {
+  if (_finished) return false;
+  const Managers::GameManager* gm = Managers::GameManager::Instance();
+  const GameStates state = gm ? gm->GameState() : GameStates::MENU;
+  return state != GameStates::LEVELCOMPLETE && state != GameStates::GAMEOVER;
 }
 
 void PlayerBase::Notify(const RacerEvent& e) {

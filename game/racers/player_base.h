@@ -59,6 +59,14 @@ class PlayerBase : public engine::Component {
 
   const std::string& Name() const { return entity().Name(); }
 
+  // Finishing is final: a racer that crossed the finish line is never released again, and
+  // neither it nor anybody driving into it takes hits from then on.
+  bool IsFinished() const { return _finished; }
+  void SetFinished() { _finished = true; }
+  // Still racing: not finished, and the level not over (LEVELCOMPLETE or GAMEOVER). Hits count,
+  // and a get-up or respawn gives control back, only while this holds.
+  bool InRace() const;
+
  private:
   Collectables::Stack::StackManager* _stackManager = nullptr;
   Players::PlayerMovement* _playerMovement = nullptr;
@@ -68,6 +76,7 @@ class PlayerBase : public engine::Component {
   Players::PlayerCollisionController* _playerCollisionController = nullptr;
   VehicleFolder::VehicleProgressController* _vehicleProgressController = nullptr;
   Players::PlayerDeathController* _playerDeathController = nullptr;
+  bool _finished = false;
 };
 
 }  // namespace Players

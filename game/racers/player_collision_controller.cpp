@@ -41,7 +41,10 @@ void PlayerCollisionController::UpdateComponents(bool on) {
 engine::Routine PlayerCollisionController::ResetPhysics() {
   co_await engine::WaitSeconds{getUpTime};
   if (IsBusy) co_return;
+  // The finish put a finished racer where it stays; after the level a racer gets up but stays.
+  if (PlayerBase && PlayerBase->IsFinished()) co_return;
   UpdateComponents(true);
+  if (PlayerBase && !PlayerBase->InRace()) co_return;
   if (PlayerBase && PlayerBase->PlayerMovement()) PlayerBase->PlayerMovement()->SetNormalMove();
   OnResetPhysics();
   if (PlayerBase) PlayerBase->Notify({.kind = RacerEventKind::GetUp});

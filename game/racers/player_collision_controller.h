@@ -3,7 +3,8 @@
 // loses control for getUpTime seconds and then drives on. While driving a racer is a kinematic
 // trigger volume that collects pieces; during a knock-back it is a solid, physics-driven body
 // that collects nothing. IsBusy is set while the racer is broken down: a get-up that finds it
-// set restores nothing (the respawn does).
+// set restores nothing (the respawn does). A get-up never gives control back to a finished
+// racer, nor to anybody once the level is over.
 #include <glm/glm.hpp>
 
 #include "core/entity.h"

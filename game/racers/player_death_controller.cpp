@@ -48,6 +48,10 @@ void PlayerDeathController::Die() {
 }
 
 void PlayerDeathController::ResetPlayer() {
+  if (PlayerBase && PlayerBase->IsFinished()) {
+    RepairOnTheSpot();
+    return;
+  }
   LevelInfo* level = Managers::GameManager::Instance() ? Managers::GameManager::Instance()->levelInfo.Get() : nullptr;
   Players::PlayerSpawner* spawner = level ? level->PlayerSpawner.Get() : nullptr;
   engine::Entity* point = spawner ? spawner->GetRandomSpawnPoint() : nullptr;
@@ -68,10 +72,22 @@ void PlayerDeathController::ResetPlayer() {
     // the racer was broken down and so restored nothing.
     collision->UpdateComponents(true);
   }
-  if (PlayerBase && PlayerBase->PlayerMovement()) PlayerBase->PlayerMovement()->SetNormalMove();
   if (collectCollider) collectCollider->SetEnabled(true);
-  OnResetPlayer();
   Schedule(&PlayerDeathController::ResetVehicleParts, kResetVehiclePartsDelay);
+  if (PlayerBase && !PlayerBase->InRace()) return;  // the level is over: it stands where it came back
+  if (PlayerBase && PlayerBase->PlayerMovement()) PlayerBase->PlayerMovement()->SetNormalMove();
+  OnResetPlayer();
+}
+
+void PlayerDeathController::RepairOnTheSpot() {
+  CancelScheduled(&PlayerDeathController::ResetPlayer);
+  if (PlayerBase && PlayerBase->dieMesh) PlayerBase->dieMesh->SetActive(true);
+  if (PlayerBase) PlayerBase->Notify({.kind = RacerEventKind::Respawn});
+  if (PlayerBase && PlayerBase->VehicleMeshController()) {
+    VehicleFolder::VehicleMeshController* vehicles = PlayerBase->VehicleMeshController();
+    if (VehicleFolder::VehicleMesh* current = vehicles->CurrentVehicle()) vehicles->OpenVehicle(current->VehicleType());
+  }
+  if (PlayerBase && PlayerBase->PlayerCollisionController()) PlayerBase->PlayerCollisionController()->IsBusy = false;
 }
 
 void PlayerDeathController::ResetVehicleParts() { SetPartsBusy(false); }

@@ -6,6 +6,10 @@
 // its knock-back's get-up already ran), and 1.5 s later ResetVehicleParts() lets vehicles be
 // damaged again. A break-down inside those 1.5 s cancels the pending reset, so a vehicle broken
 // again stays broken until its own respawn.
+//
+// A finished racer does not respawn: its body comes back on a fresh vehicle where it stands (on
+// its podium step), without moving, control or a new target. Once the level is over a respawn
+// puts a racer back but gives it no control.
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -45,6 +49,9 @@ class PlayerDeathController : public engine::Component {
   void Die();
   void ResetPlayer();
   void ResetVehicleParts();
+  // A finished racer's respawn: body back on a fresh vehicle of its type, where it stands.
+  // Cancels a respawn still pending.
+  void RepairOnTheSpot();
 
  private:
   void SetPartsBusy(bool busy);

@@ -11,7 +11,7 @@ void PlayerMovement::OnEnable() { Managers::GameStateEvent::OnGameStateChange.Su
 void PlayerMovement::OnDisable() { Managers::GameStateEvent::OnGameStateChange.Unsubscribe(StateCallback()); }
 
 void PlayerMovement::OnGameStateChanged(GameStates state) {
-  CanMove = state == GameStates::GAME;
+  CanMove = state == GameStates::GAME && !(PlayerBase && PlayerBase->IsFinished());
   if (state == GameStates::LEVELCOMPLETE || state == GameStates::GAMEOVER) {
     CanMove = false;
     OnStop();
@@ -30,6 +30,7 @@ void PlayerMovement::SetVehicleBaseSpeed(float value) {
 
 void PlayerMovement::ResetSpeedMultiplier() {
   SpeedMultiplier = 1;
+  ++_multiplierResets;
   OnSpeedChange();
 }
 
@@ -40,6 +41,7 @@ void PlayerMovement::Stop(bool isRotationAdjust) {
 }
 
 void PlayerMovement::SetNormalMove() {
+  if (PlayerBase && PlayerBase->IsFinished()) return;  // finishing is final
   CanMove = true;
   OnSetMove();
 }

@@ -1,6 +1,7 @@
 #pragma once
 // What a racer tells about itself as it goes: spawned, opened a vehicle, knocked back, got up,
-// hit, broke down, respawned, threw pieces, collected one. The controllers raise these on their
+// hit, broke down, respawned, threw pieces, collected one, crossed the finish, stood on its
+// podium step, rose with the podium. The controllers raise these on their
 // racer (PlayerBase::Notify); the trace prints them and the look bindings (colours, rider
 // animation) listen to them, so no controller depends on a binding. A raise allocates nothing.
 #include <cstdint>
@@ -21,6 +22,9 @@ enum class RacerEventKind : int32_t {
   Respawn,        // put back at a spawn point on a fresh vehicle
   Throw,          // its vehicle threw `count` pieces
   Collect,        // it collected a piece thrown by `other`; `progress` of `progressMax` after it
+  Finish,         // crossed the finish (or was placed by the race's time limit); `count` = place
+  OnStep,         // stands on its podium step
+  PodiumRise,     // the podium rises; `count` = its place (1 won)
 };
 
 struct RacerEvent {

@@ -35,8 +35,11 @@ void TraceRacerEvent(const PlayerBase& racer, const RacerEvent& e) {
       line = "collect " + name + " " + NameOf(e.other) + numbers;
       break;
     }
+    case RacerEventKind::Finish: line = "finish " + name + " " + std::to_string(e.count); break;
     case RacerEventKind::KnockBack:
-    case RacerEventKind::GetUp: return;
+    case RacerEventKind::GetUp:
+    case RacerEventKind::OnStep:
+    case RacerEventKind::PodiumRise: return;
   }
   Managers::GameTrace::Emit(line);
 }

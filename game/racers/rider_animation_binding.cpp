@@ -23,11 +23,15 @@ void RiderAnimationBinding::OnDestroy() {
   if (PlayerBase* racer = _racer.Get()) racer->OnRacerEvent.Unsubscribe(Callback::Bind<&RiderAnimationBinding::OnRacerEvent>(this));
 }
 
-AnimState RiderAnimationBinding::PoseOn(VehicleFolder::VehicleType type) const {
+const VehicleFolder::VehicleAttribute* RiderAnimationBinding::AttributeOf(VehicleFolder::VehicleType type) const {
   const PlayerBase* racer = _racer.Get();
   const VehicleFolder::VehicleMeshController* vehicles = racer ? racer->VehicleMeshController() : nullptr;
-  const VehicleFolder::VehicleAttribute* a =
-      vehicles && vehicles->vehicleAttributeParent ? vehicles->vehicleAttributeParent->GetVehicleAttributeByType(type) : nullptr;
+  return vehicles && vehicles->vehicleAttributeParent ? vehicles->vehicleAttributeParent->GetVehicleAttributeByType(type)
+                                                      : nullptr;
+}
+
+AnimState RiderAnimationBinding::PoseOn(VehicleFolder::VehicleType type) const {
+  const VehicleFolder::VehicleAttribute* a = AttributeOf(type);
   if (!a) return AnimState::Idle;
   for (AnimState pose : kVehiclePoses) {
     if (a->currentState == pose) return pose;
@@ -38,13 +42,15 @@ AnimState RiderAnimationBinding::PoseOn(VehicleFolder::VehicleType type) const {
 void RiderAnimationBinding::ShowVehiclePose(VehicleFolder::VehicleType type) {
   AnimManager* anim = _anim.Get();
   if (!anim) return;
-  const AnimState pose = PoseOn(type);
+  // A finished rider stays off its vehicle (walking, then standing on the podium).
+  const bool finished = _racer && _racer->IsFinished();
+  const AnimState pose = finished ? AnimState::None : PoseOn(type);
   for (AnimState p : kVehiclePoses) anim->SetAnimBool(p, p == pose);
-  const PlayerBase* racer = _racer.Get();
-  const VehicleFolder::VehicleMeshController* vehicles = racer ? racer->VehicleMeshController() : nullptr;
-  const VehicleFolder::VehicleAttribute* a =
-      vehicles && vehicles->vehicleAttributeParent ? vehicles->vehicleAttributeParent->GetVehicleAttributeByType(type) : nullptr;
-  if (a && anim->GetAnimator()) anim->GetAnimator()->entity().SetActive(a->isPlayerOpen);
+  const VehicleFolder::VehicleAttribute* a = AttributeOf(type);
+  if (!a || !anim->GetAnimator()) return;
+  engine::Entity& rider = anim->GetAnimator()->entity();
+  rider.SetActive(a->isPlayerOpen);
+  rider.transform().SetLocalPosition(a->playerPosition);
 }
 
 void RiderAnimationBinding::OnRacerEvent(PlayerBase&, const RacerEvent& e) {
@@ -60,6 +66,12 @@ void RiderAnimationBinding::OnRacerEvent(PlayerBase&, const RacerEvent& e) {
       }
       break;
     case RacerEventKind::Break: anim->SetAnimTrigger(AnimState::Death); break;
+    case RacerEventKind::Finish:
+      for (AnimState p : kVehiclePoses) anim->SetAnimBool(p, false);
+      anim->SetWalkAnimBool(true);
+      break;
+    case RacerEventKind::OnStep: anim->SetWalkAnimBool(false); break;
+    case RacerEventKind::PodiumRise: anim->SetAnimTrigger(e.count == 1 ? AnimState::Win : AnimState::Fail); break;
     case RacerEventKind::Respawn:
       // A rider hidden with its body while broken down still holds the triggers of its fall.
       if (engine::AnimationController* rig = anim->GetAnimator()) {

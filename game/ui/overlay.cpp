@@ -1,5 +1,8 @@
 #include "game/ui/overlay.h"
 
+#include <algorithm>
+#include <limits>
+
 #include "game/collectables/currency.h"
 #include "game/core/field_rules.h"
 #include "game/flow/player_setting_store.h"
@@ -39,8 +42,38 @@ void CurrencyCanvasManager::ValidateFields(std::vector<engine::FieldIssue>& issu
 }
 
 void CurrencyCanvasManager::OnStart() {
-  SetCurrencyText(Managers::SaveManager::Instance()->GetCurrency());
+  ShowStoredBalance();
   if (UIManager::Instance()->IsVideoUI()) parent->SetActive(false);
+}
+
+void CurrencyCanvasManager::OnEnable() {
+  GameStatedComponent::OnEnable();
+  Collectables::Currency::OnMoneyCollectForUiMove.Subscribe(
+      engine::Delegate<void(engine::Transform*, int)>::Bind<&CurrencyCanvasManager::OnMoneyTaken>(this));
+  Collectables::Currency::OnCurrencyChange.Subscribe(engine::Delegate<void(int)>::Bind<&CurrencyCanvasManager::OnMoneyArrived>(this));
+}
+
+void CurrencyCanvasManager::OnDisable() {
+  GameStatedComponent::OnDisable();
+  _moneyInFlight = 0;  // icons landing while it does not listen are in the store it reads when back
+  Collectables::Currency::OnMoneyCollectForUiMove.Unsubscribe(
+      engine::Delegate<void(engine::Transform*, int)>::Bind<&CurrencyCanvasManager::OnMoneyTaken>(this));
+  Collectables::Currency::OnCurrencyChange.Unsubscribe(
+      engine::Delegate<void(int)>::Bind<&CurrencyCanvasManager::OnMoneyArrived>(this));
+}
+
+void CurrencyCanvasManager::ShowStoredBalance() {
+  const int64_t shown = static_cast<int64_t>(Managers::SaveManager::Instance()->GetCurrency()) - _moneyInFlight;
+  _shownBalance = static_cast<int>(std::clamp<int64_t>(shown, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+  SetCurrencyText(_shownBalance);
+}
+
+void CurrencyCanvasManager::OnMoneyTaken(engine::Transform*, int value) { _moneyInFlight += value; }
+
+void CurrencyCanvasManager::OnMoneyArrived(int value) {
+  _moneyInFlight = std::max<int64_t>(0, _moneyInFlight - value);
+  _shownBalance = static_cast<int>(std::min<int64_t>(static_cast<int64_t>(_shownBalance) + value, std::numeric_limits<int>::max()));
+  SetCurrencyText(_shownBalance);
 }
 
 void CurrencyCanvasManager::OnStateChange(GameStates state) { FollowStateGroup(*this, _isCurrencyOpen, state); }
@@ -57,7 +90,7 @@ void CurrencyCanvasManager::SetCurrencyText(int value) { currencyText->SetText(s
 void CurrencyCanvasManager::Enable() {
   TweensOf(*this).KillAll(&currencyPanel->entity());
   parent->SetActive(true);
-  SetCurrencyText(Managers::SaveManager::Instance()->GetCurrency());
+  ShowStoredBalance();
   CanvasManagers::TweenAnchoredX(TweensOf(*this), *currencyPanel, -30.0f, 0.5f).SetEase(engine::EaseType::OutBack);
 }
 
@@ -164,16 +197,25 @@ void MoneyUI::GoToCurrency(glm::vec2 spawnPoint, glm::vec2 currencyPoint, int va
   engine::Transform& t = rectTransform->transform();
   t.SetPosition({spawnPoint.x, spawnPoint.y, 0.0f});
   t.SetLocalScale(glm::vec3(0.0f));
+  _flying = true;
+  _value = value;
   engine::Tweens& tweens = TweensOf(*this);
-  engine::Ref<engine::Entity> icon(&entity());
+  engine::Ref<MoneyUI> self(this);
   const float moveDuration = doMoveDuration;
-  tweens.Scale(t, glm::vec3(1.0f), scaleUpDuration).OnComplete([&tweens, &t, icon, currencyPoint, moveDuration, value] {
-    if (!icon) return;
-    tweens.Move(t, {currencyPoint.x, currencyPoint.y, 0.0f}, moveDuration).OnComplete([icon, value] {
-      Collectables::Currency::FireOnCurrencyChange(value);
-      if (icon) icon->SetActive(false);
+  tweens.Scale(t, glm::vec3(1.0f), scaleUpDuration).OnComplete([&tweens, &t, self, currencyPoint, moveDuration] {
+    if (!self) return;
+    tweens.Move(t, {currencyPoint.x, currencyPoint.y, 0.0f}, moveDuration).OnComplete([self] {
+      if (!self) return;
+      self->Arrive();
+      self->entity().SetActive(false);
     });
   });
+}
+
+void MoneyUI::Arrive() {
+  if (!_flying) return;
+  _flying = false;
+  Collectables::Currency::FireOnCurrencyChange(_value);
 }
 
 void CurrencySpawner::ValidateFields(std::vector<engine::FieldIssue>& issues) const {
@@ -197,7 +239,10 @@ void CurrencySpawner::OnDisable() {
 void CurrencySpawner::OnMoneyCollectForUiMove(engine::Transform* coinTransform, int value) {
   const glm::vec2 target = UIManager::Instance()->ALWAYSONCANVAS->currencyCanvasManager->GetPositionOfCurrency();
   engine::Camera* camera = engine::Camera::Main(world());
-  if (!camera || !moneyUI || !moneyUI->Root()) return;
+  if (!camera || !moneyUI || !moneyUI->Root()) {
+    Collectables::Currency::FireOnCurrencyChange(value);  // no icon to fly: the money lands at once
+    return;
+  }
   const glm::vec3 screen = camera->WorldToScreen(coinTransform->Position());
   engine::Entity* clone = world().Clone(*moneyUI->Root(), {.parent = &entity(), .keepLocalPlacement = true});
   if (MoneyUI* icon = clone->FindComponent<MoneyUI>()) icon->GoToCurrency({screen.x, screen.y}, target, value);

@@ -2,6 +2,13 @@
 // The always-on overlay: the money counter and the settings button with its panel (sound and
 // vibration switches) slide in during MENU and GAME and out in LEVELCOMPLETE and GAMEOVER;
 // collected money flies to the counter as an icon.
+//
+// The counter shows the saved balance, counting up as the icons arrive: a coin writes its value
+// to the store when it is taken, and the counter adds it when its icon lands. So whenever the
+// counter (re)reads the store it leaves out the money still flying, and an icon that goes away
+// before it lands hands its value over as it goes.
+#include <cstdint>
+
 #include "core/assets.h"
 #include "game/core/game_stated_component.h"
 #include "tween/ease.h"
@@ -26,15 +33,25 @@ class CurrencyCanvasManager : public Utilities::GameStatedComponent {
   void ValidateFields(std::vector<engine::FieldIssue>& issues) const;
 
   void OnStart() override;
+  void OnEnable() override;
+  void OnDisable() override;
   void OnStateChange(GameStates state) override;
   glm::vec2 GetPositionOfCurrency() const;
   void SetCurrencyText(int value);
   void Enable();
   void Disable();
   bool IsOpen() const { return _isCurrencyOpen; }
+  // The number on the counter: the saved balance less the money still flying to it.
+  int ShownBalance() const { return _shownBalance; }
 
  private:
+  void ShowStoredBalance();
+  void OnMoneyTaken(engine::Transform* coin, int value);
+  void OnMoneyArrived(int value);
+
   bool _isCurrencyOpen = true;
+  int _shownBalance = 0;
+  int64_t _moneyInFlight = 0;
 };
 
 class SettingCanvasManager : public Utilities::GameStatedComponent {
@@ -86,7 +103,15 @@ class MoneyUI : public engine::Component {
 
   void OnCreate() override;
   void OnStart() override { rectTransform = engine::ui::RectTransform::Of(entity()); }
+  // An icon that goes before it lands hands its money to the counter as it goes.
+  void OnDisable() override { Arrive(); }
   void GoToCurrency(glm::vec2 spawnPoint, glm::vec2 currencyPoint, int value);
+  bool IsFlying() const { return _flying; }
+
+ private:
+  void Arrive();
+  bool _flying = false;
+  int _value = 0;
 };
 
 class CurrencySpawner : public engine::Component {

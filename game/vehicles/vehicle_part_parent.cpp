@@ -22,6 +22,8 @@ void VehiclePartParent::OnCreate() {
 
 void VehiclePartParent::Impact(VehiclePart& part, Players::PlayerBase* otherPlayerBase) {
   if (otherPlayerBase == _playerBase || IsBusy) return;
+  // Nothing is hit once either side has finished or the level is over.
+  if ((_playerBase && !_playerBase->InRace()) || (otherPlayerBase && !otherPlayerBase->InRace())) return;
   CheckVehicleHealth(otherPlayerBase);
   part.Impact(_currentCollisionCount >= maxCollisionCount ? 2 : 1);
   if (_playerBase && _playerBase->PlayerCollisionController()) {

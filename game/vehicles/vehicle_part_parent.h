@@ -2,7 +2,8 @@
 // The part group of one vehicle body: counts the hits the vehicle takes against its maximum,
 // shows the remaining health on the racer's bar, breaks the racer down at the maximum and knocks
 // it back from the hitter. Racers touching any part of the group are listed while they touch,
-// so one contact counts one hit however many parts it touches.
+// so one contact counts one hit however many parts it touches. A contact in which either racer
+// has finished, or after the level is over, is no hit at all.
 #include <vector>
 
 #include "core/entity.h"

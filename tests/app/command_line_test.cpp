@@ -18,6 +18,9 @@ TEST(CommandLine, OptionsAndUsageErrors) {
   EXPECT_EQ(ok.options.seed, 9u);
   EXPECT_EQ(ok.options.assetsDir, "a");
   EXPECT_EQ(Parse({"check", "--assets", "d"}).options.command, app::Options::Command::Check);
+  const app::Options timed = Parse({"--trace-time"}).options;
+  EXPECT_TRUE(timed.trace && timed.traceTime);
+  EXPECT_FALSE(ok.options.traceTime);
 
   const std::pair<std::vector<std::string>, std::string> bad[] = {
       {{"--level", "0"}, "--level needs a whole number of at least 1, got \"0\""},

@@ -73,6 +73,32 @@ TEST(App, HeadlessAutoplayTracesTheStartOfALevel) {
   EXPECT_NE(line.find("\"name\":\"Level1\""), std::string::npos);
 }
 
+// With --trace-time every line starts with the game time: seconds to the millisecond, never
+// going back.
+TEST(App, TraceTimeStampsEveryLine) {
+  DataDir data;
+  const Result r = RunGame("--headless --autoplay --trace-time --max-seconds 3 --assets " + kFixtures + " --data-dir " +
+                           data.Path());
+  ASSERT_EQ(r.status, 0) << r.out;
+  double last = 0;
+  int stamped = 0;
+  for (const std::string& line : Lines(r.out)) {
+    if (line.find("audio") != std::string::npos) continue;  // a device notice on standard error
+    double seconds = -1;
+    int used = 0;
+    ASSERT_EQ(std::sscanf(line.c_str(), "%lf %n", &seconds, &used), 1) << line;
+    const std::string stamp = line.substr(0, line.find(' '));
+    EXPECT_EQ(stamp.size() - stamp.find('.'), 4u) << line;  // three decimals
+    EXPECT_GE(seconds, last) << line;
+    EXPECT_LE(seconds, 3.0) << line;
+    last = seconds;
+    ++stamped;
+  }
+  EXPECT_NE(r.out.find(" scene Level1\n"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find(" state GAME\n"), std::string::npos) << r.out;
+  EXPECT_GE(stamped, 4);
+}
+
 TEST(App, LevelOptionIsSavedAndPicksTheSceneByWrapAround) {
   DataDir data;
   // Three level scenes in the fixture: level 5 plays the second one.

@@ -30,7 +30,8 @@ class Racing {
  public:
   static constexpr float kFrame = 1.0f / 60.0f;
 
-  Racing() { g.world.assets().SetRoot(RACING_FIXTURES_DIR); }
+  // `shared`: a store that outlives this game (a second boot of it is a restart).
+  explicit Racing(engine::Storage* shared = nullptr) : g(shared) { g.world.assets().SetRoot(RACING_FIXTURES_DIR); }
 
   // Boots the main scene into `level` and waits for the level's menu.
   bool Load(const std::string& level) {

@@ -1,9 +1,11 @@
 // The rider's animation as its racer goes, on the fixture rig (the rider graph with one-key
-// clips): the catalogue poses the rider OnSkateboard on a skateboard and OnBicycle on a bicycle.
+// clips): the catalogue poses the rider OnSkateboard on a skateboard (at (0, 0.3, 0)) and
+// OnBicycle on a bicycle (at (0, 0.8, -0.2)).
 #include <gtest/gtest.h>
 
 #include "anim/animation_controller.h"
 #include "game/racers/anim_manager.h"
+#include "game/rivals/player_spawner.h"
 #include "racing_harness.h"
 
 namespace {
@@ -35,6 +37,15 @@ TEST_F(Rider, TakesThePoseOfEachVehicleItRides) {
   r.Seconds(0.6f);  // back to Idle, then on the bicycle
   EXPECT_EQ(State(), "OnBicycle");
   EXPECT_FALSE(rig->GetBool("OnSkateboard"));
+}
+
+TEST_F(Rider, SitsWhereTheCatalogueSaysOnEachVehicle) {
+  engine::Transform& seat = rig->entity().transform();
+  EXPECT_EQ(seat.LocalPosition(), glm::vec3(0, 0.3f, 0));
+  user->VehicleMeshController()->OpenVehicle(VehicleType::Bicycle);
+  EXPECT_EQ(seat.LocalPosition(), glm::vec3(0, 0.8f, -0.2f));
+  user->VehicleMeshController()->OpenVehicle(VehicleType::Skateboard);
+  EXPECT_EQ(seat.LocalPosition(), glm::vec3(0, 0.3f, 0));
 }
 
 TEST_F(Rider, FallsBackWhenHitAndRespawnsStanding) {
@@ -101,6 +112,37 @@ TEST_F(Rider, TheSettersNameTheParametersAfterTheStates) {
   anim->SetWalkAnimBool(false);
   EXPECT_FALSE(rig->IsTriggerSet("Death"));
   EXPECT_TRUE(rig->GetBool("Walk"));
+}
+
+// At the finish (the Track fixture's line at z = 300) the rider walks to its step, then the
+// winner plays Win and the other Fail when the podium rises.
+TEST(RiderAtTheFinish, WalksToItsStepThenWinsOrFails) {
+  Racing r;
+  ASSERT_TRUE(r.Load("Track")) << r.g.bootErrors;
+  r.Level().PlayerSpawner->enemyCount = 1;
+  auto* user = r.PlaceUser({-10, 0, 0});
+  auto* rival = r.PlaceRival({10, 0, 0}, "Enemy1");
+  r.Frames(2);
+  r.Play();
+  r.Frames(1);
+  rival->PlayerMovement()->Stop(false);
+  auto* userRig = user->entity().FindComponent<Players::AnimManager>()->GetAnimator();
+  auto* rivalRig = rival->entity().FindComponent<Players::AnimManager>()->GetAnimator();
+  r.Seconds(0.5f);
+  user->transform().SetPosition({-5, 0, 300});
+  r.Frames(3);
+  rival->transform().SetPosition({5, 0, 300});
+  r.Frames(3);
+  EXPECT_TRUE(userRig->GetBool("Walk"));
+  EXPECT_FALSE(userRig->GetBool("OnSkateboard"));
+  r.Seconds(0.6f);
+  EXPECT_EQ(userRig->CurrentState(), "Walk");
+  EXPECT_EQ(rivalRig->CurrentState(), "Walk");
+  r.Seconds(1.3f);  // both on their steps: the podium rises
+  EXPECT_FALSE(userRig->GetBool("Walk"));
+  r.Seconds(0.4f);
+  EXPECT_EQ(userRig->CurrentState(), "Win");
+  EXPECT_EQ(rivalRig->CurrentState(), "Fail");
 }
 
 }  // namespace

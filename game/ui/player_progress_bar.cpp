@@ -1,0 +1,27 @@
+#include "game/ui/player_progress_bar.h"
+
+#include "game/flow/game_manager.h"
+
+namespace UI {
+namespace {
+using StateCallback = engine::Delegate<void(GameStates)>;
+}
+
+void PlayerProgressBar::OnEnable() {
+  Managers::GameStateEvent::OnGameStateChange.Subscribe(StateCallback::Bind<&PlayerProgressBar::OnGameStateChange>(this));
+}
+
+void PlayerProgressBar::OnDisable() {
+  Managers::GameStateEvent::OnGameStateChange.Unsubscribe(StateCallback::Bind<&PlayerProgressBar::OnGameStateChange>(this));
+}
+
+void PlayerProgressBar::OnUpdate() {
+  if (!IsActive) return;
+  Managers::GameManager* gm = Managers::GameManager::Instance();
+  const engine::Component* user = gm ? gm->userPlayer.Get() : nullptr;
+  if (!user) return;
+  CurrentValue = user->transform().Position().z;
+  ShowProgress();
+}
+
+}  // namespace UI
