@@ -29,6 +29,7 @@
 #include "debug_view.h"
 #include "file_system_errors.h"
 #include "game/core/global_consts.h"
+#include "game/flow/game_manager.h"
 #include "game/flow/game_trace.h"
 #include "game/flow/scene_loader.h"
 #include "input/input.h"
@@ -110,6 +111,12 @@ int Play(const Options& o) {
     graphics->SetCanvas(&ui.DrawList());
 
     bool stop = false;
+    // --races N: the run ends with the frame in which the Nth race ended.
+    int racesEnded = 0;
+    const auto raceEnded = engine::Delegate<void(GameStates)>::From([&](GameStates state) {
+      if ((state == GameStates::LEVELCOMPLETE || state == GameStates::GAMEOVER) && ++racesEnded >= *o.races) stop = true;
+    });
+    if (o.races) Managers::GameManager::OnGameStateChange.Subscribe(raceEnded);
     if (o.trace) {
       const engine::World* clock = o.traceTime ? &world : nullptr;
       Managers::GameTrace::SetSink([clock](const std::string& line) { PrintTrace(line, clock); });
@@ -175,6 +182,7 @@ int Play(const Options& o) {
     bot.reset();
     Managers::GameTrace::SetSink(nullptr);
     Managers::SceneLoader::OnLoadFailed.Clear();
+    Managers::GameManager::OnGameStateChange.Unsubscribe(raceEnded);
   }
   engine::AudioDevice::Get().Close();
   engine::Storage::SetCurrent(nullptr);

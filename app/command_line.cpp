@@ -112,6 +112,13 @@ const OptionSpec kOptions[] = {
        o.maxSeconds = s;
        return {};
      }},
+    {"--races", nullptr, "N", "end the run once N races have ended, won or lost",
+     [](Options& o, const std::string& v) -> std::string {
+       int n = 0;
+       if (!ParseNumber(v, n) || n < 1) return "--races needs a whole number of at least 1, got \"" + v + "\"";
+       o.races = n;
+       return {};
+     }},
     {"--scene", nullptr, "NAME", "run the scene NAME instead of the main scene", &Text<&Options::scene>},
     {"--frame-seconds", nullptr, "S", "headless frame time, 0.0001 to 1 (default 1/60)",
      [](Options& o, const std::string& v) -> std::string {

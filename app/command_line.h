@@ -24,6 +24,7 @@ struct Options {
   std::optional<int> level;
   std::optional<uint64_t> seed;
   std::optional<double> maxSeconds;
+  std::optional<int> races;  // end the run once this many races have ended
   std::optional<std::string> scene;  // a scene to run instead of the main scene
   std::string assetsDir;
   std::optional<std::string> dataDir;
