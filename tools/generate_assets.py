@@ -14,7 +14,7 @@ import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
-from assetgen import sounds, sprites, vehicle_icons  # noqa: E402
+from assetgen import sounds, sprites, track_sprites, vehicle_icons  # noqa: E402
 
 
 def main(argv):
@@ -29,6 +29,7 @@ def main(argv):
     if args.only in (None, "sprites"):
         jobs += [("sprites", name, paint) for name, paint in sprites.SPRITES.items()]
         jobs += [("sprites", name, paint) for name, paint in vehicle_icons.SPRITES.items()]
+        jobs += [("sprites", name, paint) for name, paint in track_sprites.SPRITES.items()]
     if args.only in (None, "sounds"):
         jobs += [("sounds", name, make) for name, make in sounds.SOUNDS.items()]
     if args.names:

@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 """Writes the racers' designer data into assets/: the seven vehicle bodies
-(templates/vehicles/), the racer templates and placeholder rider (templates/racers/), the
+(templates/vehicles/), the racer templates (templates/racers/), the
 effect templates (templates/effects/), the vehicle catalogue (data/) and their materials.
 
     python3 tools/generate_racers.py               # into the project's assets/

@@ -127,3 +127,32 @@ def write(root, relative, text):
     with open(path, "w", newline="\n") as f:
         f.write(text)
     return path
+
+
+def scene_text(entities):
+    """A scene file: {"entities": [...]}, its roots one level in."""
+    out = ['{"entities": [']
+    for i, e in enumerate(entities):
+        _write_entity(e, 1, out)
+        if i + 1 < len(entities):
+            out[-1] += ","
+    out.append("]}")
+    return "\n".join(out) + "\n"
+
+
+def box(position, size, color, rotation=None):
+    """One box of a box mesh."""
+    b = {"position": list(position), "size": list(size)}
+    if rotation is not None and any(abs(c) > 1e-9 for c in rotation):
+        b["rotation"] = list(rotation)
+    b["color"] = color
+    return b
+
+
+def box_mesh_text(boxes):
+    """A box-mesh data asset, one box a line."""
+    lines = ['{"type": "BoxMesh", "boxes": [']
+    for i, b in enumerate(boxes):
+        lines.append("  " + value(b) + ("," if i + 1 < len(boxes) else ""))
+    lines.append("]}")
+    return "\n".join(lines) + "\n"

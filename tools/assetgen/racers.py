@@ -1,10 +1,12 @@
 """The racers' designer data: vehicle templates from the bodies in vehicles.py, the effect
-templates, a placeholder rider, the user's and the rival's racer templates (with their health
+templates, the user's and the rival's racer templates (with their health
 and progress bars), the vehicle catalogue and the materials they use.
 
 The racer templates name the painted pieces of every vehicle body by path for the team-colour
 records, which is why one generator writes the bodies and the racers together.
 """
+import math
+
 from . import vehicles as V
 from .entity_json import component, data_asset_text, entity, entity_text, placed
 
@@ -13,28 +15,35 @@ TEAM = {  # material file -> colour
     "team_red": "#E63946",
     "team_yellow": "#FFC21A",
 }
-RIDER_MATERIALS = {  # the placeholder rider's own (the animated rig brings its materials)
-    "placeholder_rider_skin": "#FFCFA8",
-    "placeholder_rider_pants": "#34405C",
-    "placeholder_rider_shoe": "#1E2233",
-    "placeholder_rider_visor": "#1B2A4A",
-}
 EFFECT_MATERIALS = {}
 
 CHAIN = ["Skateboard", "Bicycle", "Bike", "Truck", "Car", "Plane", "Yacht"]
 
 # The catalogue, per vehicle type. Rivals drive at baseSpeed (their `speed` is 1); the user at
-# baseSpeed + 1. nextVehicleCount is small at first so the first evolution comes early.
+# baseSpeed + 1. nextVehicleCount is small at first so the first evolution comes early. The
+# follow camera keeps its distance to the user's vehicle (it pulls back as the vehicle grows) along
+# one line of sight, CAMERA_ELEVATION above the road, a little steeper than the level camera's
+# pitch (levels.py) so the racer sits below the middle of the screen and the road ahead shows.
 CATALOGUE = {
-    #            speed count  min scale  max scale  start cam offset      max cam offset      rider pose
-    "Skateboard": (7.0, 8, 1.00, 1.15, (0, -11.5, 9.6), (0, -12.3, 10.3), (True, (0, 0.17, 0), "OnSkateboard")),
-    "Bicycle": (8.0, 12, 1.05, 1.20, (0, -12.3, 10.3), (0, -13.2, 11.0), (True, (0, 0.36, -0.2), "OnBicycle")),
-    "Bike": (9.5, 16, 1.10, 1.25, (0, -13.2, 11.0), (0, -14.1, 11.8), (True, (0, 0.38, -0.22), "OnBike")),
-    "Truck": (10.5, 20, 1.15, 1.30, (0, -14.4, 12.0), (0, -15.4, 12.8), (False, (0, 0.45, 0.2), "Idle")),
-    "Car": (12.0, 26, 1.20, 1.35, (0, -15.6, 13.0), (0, -16.6, 13.8), (True, (-0.32, -0.08, 0.1), "OnBike")),
-    "Plane": (13.5, 32, 1.25, 1.40, (0, -17.0, 14.2), (0, -18.2, 15.2), (True, (0, 0.5, -0.16), "OnBike")),
-    "Yacht": (15.0, 40, 1.30, 1.50, (0, -18.6, 15.5), (0, -20.0, 16.7), (True, (-0.1, 0.83, -1.05), "Idle")),
+    #            speed count  min scale  max scale  camera distance (start, max)  rider pose
+    "Skateboard": (7.0, 8, 1.00, 1.15, (13.4, 14.3), (True, (0, 0.17, 0), "OnSkateboard")),
+    "Bicycle": (8.0, 12, 1.05, 1.20, (14.2, 15.2), (True, (0, 0.36, -0.2), "OnBicycle")),
+    "Bike": (9.5, 16, 1.10, 1.25, (15.2, 16.3), (True, (0, 0.38, -0.22), "OnBike")),
+    "Truck": (10.5, 20, 1.15, 1.30, (16.5, 17.6), (False, (0, 0.45, 0.2), "Idle")),
+    "Car": (12.0, 26, 1.20, 1.35, (17.9, 19.1), (True, (-0.32, -0.08, 0.1), "OnBike")),
+    "Plane": (13.5, 32, 1.25, 1.40, (19.5, 20.9), (True, (0, 0.5, -0.16), "OnBike")),
+    "Yacht": (15.0, 40, 1.30, 1.50, (21.4, 22.9), (True, (-0.1, 0.83, -1.05), "Idle")),
 }
+CAMERA_ELEVATION = 39.0  # degrees
+
+
+def camera_offset(distance):
+    """CameraFollow's offset: the camera sits at the target minus this, behind and above it."""
+    a = math.radians(CAMERA_ELEVATION)
+    return (0, -distance * math.sin(a), distance * math.cos(a))
+
+
+CATCH_UP = {"maxDistance": 35, "offset": 15, "speedBoostAmount": 0.7}
 
 HEALTH_START, HEALTH_END = "#5BE37A", "#FF4D5E"
 PROGRESS_FILL = "#FFC21A"
@@ -107,30 +116,15 @@ def effect_template(key):
     return entity(EFFECT_NAMES[key], [component("ParticleEffect", **EFFECTS[key])])
 
 
-# Rider (placeholder until the animated rig lands) -----------------------------------------
+# Rider ------------------------------------------------------------------------------------
 
-def rider_template():
-    def part(name, pos, size, material, mesh="box"):
-        return entity(name, [component("Renderer", mesh=mesh, material="materials/%s.json" % material)],
-                      position=pos, scale=list(size))
-    return entity("Rider", children=[
-        part("LegLeft", (-0.09, 0.25, 0), (0.13, 0.5, 0.14), "placeholder_rider_pants"),
-        part("LegRight", (0.09, 0.25, 0), (0.13, 0.5, 0.14), "placeholder_rider_pants"),
-        part("ShoeLeft", (-0.09, 0.04, 0.04), (0.14, 0.08, 0.22), "placeholder_rider_shoe"),
-        part("ShoeRight", (0.09, 0.04, 0.04), (0.14, 0.08, 0.22), "placeholder_rider_shoe"),
-        part("Torso", (0, 0.72, 0), (0.34, 0.46, 0.2), "team_blue"),
-        part("ArmLeft", (-0.23, 0.7, 0.02), (0.1, 0.42, 0.11), "team_blue"),
-        part("ArmRight", (0.23, 0.7, 0.02), (0.1, 0.42, 0.11), "team_blue"),
-        part("HandLeft", (-0.23, 0.46, 0.02), (0.09, 0.09, 0.09), "placeholder_rider_skin"),
-        part("HandRight", (0.23, 0.46, 0.02), (0.09, 0.09, 0.09), "placeholder_rider_skin"),
-        part("Head", (0, 1.06, 0), (0.26, 0.26, 0.26), "placeholder_rider_skin", mesh="sphere"),
-        part("Helmet", (0, 1.12, -0.01), (0.3, 0.2, 0.3), "team_blue", mesh="sphere"),
-        part("Visor", (0, 1.08, 0.12), (0.22, 0.07, 0.06), "placeholder_rider_visor"),
-    ])
-
-
-RIDER_PAINTED = ["Torso", "ArmLeft", "ArmRight", "Helmet"]
-RIDER_TEMPLATE = "templates/racers/placeholder_rider.json"
+# The animated rig (templates/rider.json, graph animations/rider.json), placed as "Rider" under
+# the steering body. Its team-painted parts, below its root, and its own team materials.
+RIDER_TEMPLATE = "templates/rider.json"
+RIDER_PAINTED = ["Body/Hips/Torso/Shirt", "Body/Hips/Torso/Head/Helmet", "Body/Hips/Torso/Head/Visor",
+                 "Body/Hips/Torso/UpperArmL/SleeveL", "Body/Hips/Torso/UpperArmR/SleeveR"]
+RIDER_TEAM = {"blueMat": "materials/rider_blue.json", "redMat": "materials/rider_red.json",
+              "yellowMat": "materials/rider_yellow.json"}
 
 
 # Bars over the racer ----------------------------------------------------------------------
@@ -197,14 +191,20 @@ def racer_template(user, bodies):
     vehicles_placed = [placed(vehicle_file(b.type), b.type) for b in bodies]
     paint = [steering + "/" + path for b in bodies for path in painted_pieces(b)]
     rider = [steering + "/Rider/" + name for name in RIDER_PAINTED]
+    animator = steering + "/Rider"
 
-    def team_record(renderers):
-        return {"renderers": renderers, "blueMat": "materials/team_blue.json", "redMat": "materials/team_red.json",
-                "yellowMat": "materials/team_yellow.json"}
+    def team_record(renderers, materials=None):
+        record = {"renderers": renderers}
+        record.update(materials or {"blueMat": "materials/team_blue.json", "redMat": "materials/team_red.json",
+                                    "yellowMat": "materials/team_yellow.json"})
+        return record
 
     components = [
         component("UserPlayer" if user else "EnemyAI", dieMesh=root + "/Body", collectPoint=root + "/CollectPoint"),
-        component("MeshTypeScript", meshColorCombines=[team_record(paint), team_record(rider)]),
+        component("MeshTypeScript", meshColorCombines=[team_record(paint), team_record(rider, RIDER_TEAM)],
+                  animator=animator),
+        component("PlayerAnimManager", animator=animator),
+        component("RiderAnimationBinding"),
         # The user wears blue; rivals alternate red and yellow in spawn order.
         component("TeamColorBinding", colors=["Blue"] if user else ["Red", "Yellow"]),
         component(form + "Movement", speed=1, childMesh=steering),
@@ -236,10 +236,15 @@ def racer_template(user, bodies):
         components += [
             component("NavigationAgent", acceleration=40, angularSpeed=540, radius=0.3, height=1.3),
             component("EnemyStateMachine"),
+            # A rival trailing the user by more than maxDistance drives at (1 + speedBoostAmount) times
+            # its pace until it is back within maxDistance - offset: far-behind rivals (a respawn puts
+            # them back at the start) return to the pack, but not past a user who drives well.
+            component("EnemyDistanceHelper", maxDistance=CATCH_UP["maxDistance"], offset=CATCH_UP["offset"],
+                      speedBoostAmount=CATCH_UP["speedBoostAmount"]),
         ]
     children = [
         entity("Body", children=[entity("Steering", children=vehicles_placed + [
-            placed(RIDER_TEMPLATE, "Rider", position=CATALOGUE["Skateboard"][6][1])])]),
+            placed(RIDER_TEMPLATE, "Rider", position=CATALOGUE["Skateboard"][5][1])])]),
         entity("CollectPoint", position=(0, 0.8, 0)),
         entity("Collector", [component("SphereCollider", isTrigger=True, center=[0, 0.5, 0], radius=1.1)],
                layer="Collector"),
@@ -263,7 +268,7 @@ def catalogue_assets():
     attributes = {"type": "VehicleAttributeParent", "vehicleAttributeList": []}
     progress = {"type": "VehicleProgressAttribute", "vehicleProgressStructs": []}
     for i, t in enumerate(CHAIN):
-        speed, count, lo, hi, cam0, cam1, (open_, pos, state) = CATALOGUE[t]
+        speed, count, lo, hi, (near, far), (open_, pos, state) = CATALOGUE[t]
         nxt = CHAIN[i + 1] if i + 1 < len(CHAIN) else "None"
         attributes["vehicleAttributeList"].append({
             "vehicleType": t, "baseSpeed": speed, "isPlayerOpen": open_, "playerPosition": list(pos),
@@ -271,7 +276,7 @@ def catalogue_assets():
         progress["vehicleProgressStructs"].append({
             "vehicleType": t, "nextVehicleType": nxt, "nextVehicleCount": count,
             "minScale": [lo, lo, lo], "maxScale": [hi, hi, hi],
-            "startCamOffset": list(cam0), "maxCamOffset": list(cam1),
+            "startCamOffset": list(camera_offset(near)), "maxCamOffset": list(camera_offset(far)),
             # Shown as the vehicle to come once the racer rides this one.
             "vehicleIcon": icon_path(nxt) if nxt != "None" else "sprites/icon_vehicle_max.png"})
     return attributes, progress
@@ -286,14 +291,13 @@ def files():
     out = []
     for name, color in sorted(list(V.MATERIALS.items())):
         out.append(("materials/vehicle_%s.json" % name, material_text(color)))
-    for name, color in sorted(list(TEAM.items()) + list(RIDER_MATERIALS.items())):
+    for name, color in sorted(TEAM.items()):
         out.append(("materials/%s.json" % name, material_text(color)))
     for key in EFFECTS:
         out.append(("templates/effects/%s.json" % key, entity_text(effect_template(key))))
     bodies = [make() for make in V.BODIES]
     for b in bodies:
         out.append((vehicle_file(b.type), entity_text(vehicle_template(b))))
-    out.append((RIDER_TEMPLATE, entity_text(rider_template())))
     out.append(("templates/racers/user_racer.json", entity_text(racer_template(True, bodies))))
     out.append(("templates/racers/rival_racer.json", entity_text(racer_template(False, bodies))))
     attributes, progress = catalogue_assets()

@@ -1,0 +1,59 @@
+#!/usr/bin/env python3
+"""Writes the shipped levels into assets/: the level scenes (scenes/Level1.json, Level2.json) from
+their short descriptions in tools/assetgen/levels.py, and the track's templates (templates/track/:
+gates and gate rows, oil, wall, bricks, coin, speed pad, flags, finish with podium), their box
+meshes and materials. The track's sprites (flags, gate signs) come from generate_assets.py.
+
+    python3 tools/generate_levels.py               # into the project's assets/
+    python3 tools/generate_levels.py --out /tmp/a  # somewhere else
+    python3 tools/generate_levels.py --check       # fail if the committed files differ
+
+Only the Python 3 standard library is used. The output is the same on every run.
+"""
+import argparse
+import os
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+
+from assetgen import entity_json, levels  # noqa: E402
+
+
+def main(argv):
+    here = os.path.dirname(os.path.abspath(__file__))
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("--out", default=os.path.join(here, "..", "assets"), help="the assets folder to write into")
+    parser.add_argument("--check", action="store_true", help="compare with the files there instead of writing")
+    args = parser.parse_args(argv)
+
+    try:
+        files = levels.files()
+    except ValueError as e:
+        print("tools/assetgen/levels.py: " + str(e), file=sys.stderr)
+        return 1
+    if args.check:
+        stale = []
+        for relative, text in files:
+            try:
+                with open(os.path.join(args.out, relative), newline="") as f:
+                    same = f.read() == text
+            except OSError:
+                same = False
+            if not same:
+                stale.append(relative)
+        for relative in stale:
+            print("differs: " + relative)
+        return 1 if stale else 0
+
+    for relative, text in files:
+        entity_json.write(args.out, relative, text)
+    for level in levels.LEVELS:
+        print("%-7s finish z %4d, %d racers, %d gate rows, %d oil, %d walls, %d coins, %d speed pads" % (
+            level["name"], level["finish"], levels.racers(level), len(level["rows"]), len(level["oil"]),
+            len(level["walls"]), sum(c[2] for c in level["coins"]), len(level["pads"])))
+    print("%d files written" % len(files))
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv[1:]))
