@@ -11,7 +11,8 @@
 //     an upgrade;
 //   - the settings, set once before the first run and never touched by play, are intact.
 //
-// 20 kills in the test run; SCRAPRUSH_KILLS=500 for a longer one (SCRAPRUSH_KILL_SEED to replay).
+// 20 kills in the test run; SCRAPRUSH_KILLS=500 for a longer one (SCRAPRUSH_KILL_SEED to replay,
+// SCRAPRUSH_KILL_EXE to play another build of the game, such as a copy that a rebuild leaves alone).
 #include <gtest/gtest.h>
 #include <fcntl.h>
 #include <poll.h>
@@ -42,6 +43,11 @@ using Clock = std::chrono::steady_clock;
 int EnvInt(const char* name, int fallback) {
   const char* v = std::getenv(name);
   return v && *v ? std::atoi(v) : fallback;
+}
+
+const char* GameExecutable() {
+  const char* v = std::getenv("SCRAPRUSH_KILL_EXE");
+  return v && *v ? v : SCRAPRUSH_EXE;
 }
 
 // Which store holds the level and which the money: the shipped main scene's SaveManager says
@@ -116,11 +122,12 @@ PlayRun PlayAndKill(const std::vector<std::string>& args, double killAt, std::op
   posix_spawn_file_actions_addopen(&actions, 2, errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
   posix_spawn_file_actions_addclose(&actions, out[0]);
   std::vector<char*> argv;
-  argv.push_back(const_cast<char*>(SCRAPRUSH_EXE));
+  const char* exe = GameExecutable();
+  argv.push_back(const_cast<char*>(exe));
   for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
   argv.push_back(nullptr);
   pid_t pid = 0;
-  const int spawned = posix_spawn(&pid, SCRAPRUSH_EXE, &actions, nullptr, argv.data(), environ);
+  const int spawned = posix_spawn(&pid, exe, &actions, nullptr, argv.data(), environ);
   posix_spawn_file_actions_destroy(&actions);
   ::close(out[1]);
   if (spawned != 0) {
