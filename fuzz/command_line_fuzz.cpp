@@ -1,5 +1,6 @@
 // The command line: the input is split into arguments at NUL bytes. Parsing answers with options
-// that hold to their rules or with a usage error that says what is wrong; it never exits.
+// that hold to their rules or with a usage error that names the option at fault (or the word it
+// does not know); it never exits.
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -20,7 +21,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   if (size == 0) args.clear();
   const app::ParseResult r = app::ParseCommandLine(args);
-  if (!r.error.empty()) return 0;
+  if (!r.error.empty()) {
+    const bool named = r.error.rfind("--", 0) == 0 || r.error.rfind("unknown option \"", 0) == 0 ||
+                       r.error.rfind("check ", 0) == 0;
+    fuzz::Require(named, "a usage error that names no option: " + r.error);
+    return 0;
+  }
   const app::Options& o = r.options;
   fuzz::Require(!o.level || *o.level >= 1, "a level below 1 was accepted");
   fuzz::Require(!o.maxSeconds || (std::isfinite(*o.maxSeconds) && *o.maxSeconds > 0), "a max-seconds that is not a positive number");
