@@ -32,6 +32,7 @@ const std::vector<std::string>& ShippedLayers() {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  fuzz::CapturedLog::Get().Clear();  // each refusal is also logged: a line a run is slow to print
   app::RegisterModules();
   const fuzz::ScratchAssets& assets = fuzz::ScratchAssets::Get();
   assets.Write("project.json", data, size);
