@@ -16,11 +16,13 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <random>
 #include <thread>
 
 #include "analytics/analytics.h"
 #include "audio/audio_device.h"
 #include "autoplay.h"
+#include "chaos_input.h"
 #include "check_command.h"
 #include "core/assets.h"
 #include "core/log.h"
@@ -32,6 +34,7 @@
 #include "file_system_errors.h"
 #include "hot_reload.h"
 #include "game/core/global_consts.h"
+#include "game/flow/game_manager.h"
 #include "game/flow/game_trace.h"
 #include "game/flow/scene_loader.h"
 #include "input/input.h"
@@ -70,7 +73,10 @@ int Play(const Options& o) {
   }
   std::unique_ptr<engine::Storage> storage = engine::Storage::Open(dataDir.path);
   engine::Storage::SetCurrent(storage.get());
-  engine::Analytics::Global().SetDirectory(dataDir.path);
+  // Said whether or not the game has switched its log off: progress that cannot be saved matters.
+  storage->SetWarningSink([](const std::string& warning) { std::fprintf(stderr, "scraprush: warning: %s\n", warning.c_str()); });
+  // In a read-only folder the store's warning says it all; analytics only counts its events.
+  engine::Analytics::Global().SetDirectory(dataDir.writable ? dataDir.path : std::filesystem::path());
 
   // The window first: the sound card's probe takes a moment, and a person sees the game meanwhile.
   std::string error;
@@ -124,6 +130,12 @@ int Play(const Options& o) {
     if (!inspector && !error.empty()) std::fprintf(stderr, "scraprush: warning: %s\n", error.c_str());
 
     bool stop = false;
+    // --races N: the run ends with the frame in which the Nth race ended.
+    int racesEnded = 0;
+    const auto raceEnded = engine::Delegate<void(GameStates)>::From([&](GameStates state) {
+      if ((state == GameStates::LEVELCOMPLETE || state == GameStates::GAMEOVER) && ++racesEnded >= *o.races) stop = true;
+    });
+    if (o.races) Managers::GameManager::OnGameStateChange.Subscribe(raceEnded);
     if (o.trace) {
       const engine::World* clock = o.traceTime ? &world : nullptr;
       Managers::GameTrace::SetSink([clock](const std::string& line) { PrintTrace(line, clock); });
@@ -162,6 +174,8 @@ int Play(const Options& o) {
     if (o.stats) stats = std::make_unique<RunStats>(world, ui, *graphics);
     std::unique_ptr<DesignerDataWatch> watch;  // hot reload: always in a window, headless with --watch
     if (!o.headless || o.watch) watch = std::make_unique<DesignerDataWatch>(world, o.assetsDir, !o.headless);
+    std::unique_ptr<ChaosInput> chaos;
+    if (o.chaos) chaos = std::make_unique<ChaosInput>(world, ui, input, o.seed.value_or(std::random_device{}()));
 
     const double limit = o.maxSeconds.value_or(1e300);
     bool screenshotAsked = false;
@@ -196,9 +210,11 @@ int Play(const Options& o) {
       }
     }
     if (stats) std::fputs(stats->Report().c_str(), stderr);
+    chaos.reset();
     bot.reset();
     Managers::GameTrace::SetSink(nullptr);
     Managers::SceneLoader::OnLoadFailed.Clear();
+    Managers::GameManager::OnGameStateChange.Unsubscribe(raceEnded);
   }
   engine::AudioDevice::Get().Close();
   engine::Storage::SetCurrent(nullptr);

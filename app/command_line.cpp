@@ -76,6 +76,7 @@ const OptionSpec kOptions[] = {
     {"--version", "-V", nullptr, "print the version", &Run<Command::Version>},
     {"--headless", nullptr, nullptr, "run without a window, sound or GL (null devices)", &Switch<&Options::headless>},
     {"--autoplay", nullptr, nullptr, "let the built-in player press the buttons and drive", &Switch<&Options::autoplay>},
+    {"--chaos", nullptr, nullptr, "let a second, random hand press, tap and drag anywhere\n(its choices follow --seed)", &Switch<&Options::chaos>},
     {"--trace", nullptr, nullptr, "print one line per game event to standard output", &Switch<&Options::trace>},
     {"--trace-time", nullptr, nullptr, "--trace, each line starting with the game time in seconds",
      [](Options& o, const std::string&) -> std::string {
@@ -109,6 +110,13 @@ const OptionSpec kOptions[] = {
        double s = 0;
        if (!ParseNumber(v, s) || s <= 0) return "--max-seconds needs a positive number, got \"" + v + "\"";
        o.maxSeconds = s;
+       return {};
+     }},
+    {"--races", nullptr, "N", "end the run once N races have ended, won or lost",
+     [](Options& o, const std::string& v) -> std::string {
+       int n = 0;
+       if (!ParseNumber(v, n) || n < 1) return "--races needs a whole number of at least 1, got \"" + v + "\"";
+       o.races = n;
        return {};
      }},
     {"--scene", nullptr, "NAME", "run the scene NAME instead of the main scene", &Text<&Options::scene>},

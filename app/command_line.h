@@ -17,6 +17,7 @@ struct Options {
   std::string fieldsType;  // `fields TYPE`: the one type to describe
   bool headless = false;
   bool autoplay = false;
+  bool chaos = false;  // a second, random player (soak runs)
   bool trace = false;
   bool traceTime = false;  // each trace line starts with the game time (implies trace)
   bool gles = false;
@@ -26,6 +27,7 @@ struct Options {
   std::optional<int> level;
   std::optional<uint64_t> seed;
   std::optional<double> maxSeconds;
+  std::optional<int> races;  // end the run once this many races have ended
   std::optional<std::string> scene;  // a scene to run instead of the main scene
   std::string assetsDir;
   std::optional<std::string> dataDir;

@@ -15,6 +15,31 @@ bool StartsWith(std::span<const uint8_t> bytes, size_t offset, const char* tag) 
   return bytes.size() >= offset + n && std::memcmp(bytes.data() + offset, tag, n) == 0;
 }
 
+uint32_t Read32(std::span<const uint8_t> bytes, size_t offset) {
+  return static_cast<uint32_t>(bytes[offset]) | static_cast<uint32_t>(bytes[offset + 1]) << 8 |
+         static_cast<uint32_t>(bytes[offset + 2]) << 16 | static_cast<uint32_t>(bytes[offset + 3]) << 24;
+}
+
+// SDL allocates what a chunk's header says before it reads the chunk, so a few bytes claiming
+// gigabytes would cost gigabytes. Every chunk must fit in the file.
+bool ChunksFit(std::span<const uint8_t> bytes, std::string* error) {
+  for (size_t at = 12; at + 8 <= bytes.size();) {
+    const uint32_t size = Read32(bytes, at + 4);
+    const size_t after = bytes.size() - (at + 8);
+    if (size > after) {
+      if (error) {
+        std::string id;
+        for (size_t i = at; i < at + 4; ++i) id += (bytes[i] >= 0x20 && bytes[i] < 0x7f) ? static_cast<char>(bytes[i]) : '?';
+        *error = "WAV: the \"" + id + "\" chunk says " + std::to_string(size) + " bytes, the file has " +
+                 std::to_string(after) + " after it";
+      }
+      return false;
+    }
+    at += 8 + static_cast<size_t>(size) + (size & 1);  // chunks start on even offsets
+  }
+  return true;
+}
+
 }  // namespace
 
 AudioClip::AudioClip(std::vector<int16_t> interleaved, int channels, int sampleRate)
@@ -41,6 +66,7 @@ std::shared_ptr<AudioClip> AudioClip::Decode(std::span<const uint8_t> bytes, std
 }
 
 std::shared_ptr<AudioClip> DecodeWav(std::span<const uint8_t> bytes, std::string* error) {
+  if (!ChunksFit(bytes, error)) return nullptr;
   SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
   SDL_AudioSpec wav{};
   Uint8* data = nullptr;

@@ -15,7 +15,6 @@ namespace engine {
 
 class World;
 
-
 // Returns the number of files checked; every error found goes to `errors`, each once.
 size_t CheckAssets(const std::filesystem::path& root, LoadErrors& errors, const BuiltFileRules& rules = {});
 

@@ -3,16 +3,72 @@
 #define STB_IMAGE_IMPLEMENTATION
 #define STB_IMAGE_STATIC
 #define STBI_ONLY_PNG
+#define STBI_MAX_DIMENSIONS 4096
 #include <stb_image.h>
+
+#include <algorithm>
+#include <fstream>
+#include <iterator>
+#include <vector>
 
 namespace engine {
 namespace {
 
 bool g_loadsVerify = false;
 
+// The largest texture side nearly every phone takes.
+constexpr uint32_t kMaxSide = STBI_MAX_DIMENSIONS;
+
+uint32_t Read32(const std::vector<uint8_t>& bytes, size_t at) {
+  return static_cast<uint32_t>(bytes[at]) << 24 | static_cast<uint32_t>(bytes[at + 1]) << 16 |
+         static_cast<uint32_t>(bytes[at + 2]) << 8 | static_cast<uint32_t>(bytes[at + 3]);
+}
+
+// stb_image sizes its buffers by what a PNG's header and chunk lengths claim before it reads
+// them, so a few bytes could cost gigabytes: every chunk must fit in the file, and the image in
+// a texture. Anything that is not a PNG is left to stb_image to refuse.
+bool ClaimsFit(const std::vector<uint8_t>& bytes, std::string& error) {
+  static const uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+  if (bytes.size() < 8 || !std::equal(kSignature, kSignature + 8, bytes.begin())) return true;
+  for (size_t at = 8; at + 12 <= bytes.size();) {
+    const uint32_t length = Read32(bytes, at);
+    const std::string type(bytes.begin() + static_cast<ptrdiff_t>(at) + 4, bytes.begin() + static_cast<ptrdiff_t>(at) + 8);
+    const size_t after = bytes.size() - at - 12;  // past the length, type and checksum
+    if (length > after) {
+      std::string shown;
+      for (char c : type) shown += (c >= 0x20 && c < 0x7f) ? c : '?';
+      error = "the \"" + shown + "\" chunk says " + std::to_string(length) + " bytes, the file has " +
+              std::to_string(after) + " after its header";
+      return false;
+    }
+    if (type == "IHDR" && length >= 8) {
+      const uint32_t w = Read32(bytes, at + 8), h = Read32(bytes, at + 12);
+      if (w > kMaxSide || h > kMaxSide) {
+        error = "the image is " + std::to_string(w) + " x " + std::to_string(h) + " pixels: a sprite is at most " +
+                std::to_string(kMaxSide) + " on a side";
+        return false;
+      }
+    }
+    at += 12 + static_cast<size_t>(length);
+  }
+  return true;
+}
+
+// Decodes the whole file; refused before decoding when its header claims more than it holds.
 bool DecodeFile(const std::string& file, int& width, int& height, std::vector<uint8_t>& rgba, std::string& error) {
+  std::ifstream in(file, std::ios::binary);
+  if (!in) {
+    error = "cannot read the image: cannot open the file";
+    return false;
+  }
+  const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  if (!ClaimsFit(bytes, error)) return false;
+  if (bytes.size() > static_cast<size_t>(INT32_MAX)) {
+    error = "cannot read the image: the file is larger than 2 GB";
+    return false;
+  }
   int channels = 0;
-  stbi_uc* data = stbi_load(file.c_str(), &width, &height, &channels, 4);
+  stbi_uc* data = stbi_load_from_memory(bytes.data(), static_cast<int>(bytes.size()), &width, &height, &channels, 4);
   if (!data) {
     error = std::string("cannot read the image: ") + stbi_failure_reason();
     return false;

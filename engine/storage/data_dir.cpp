@@ -25,9 +25,11 @@ DataDirResult Usable(const fs::path& dir, const std::string& what) {
     fs::create_directories(dir, ec);
     if (ec) return Fail(what, "cannot create it: " + ec.message());
   }
-  if (::access(dir.c_str(), W_OK | X_OK) != 0) return Fail(what, "is not writable");
+  if (::access(dir.c_str(), X_OK) != 0) return Fail(what, "cannot be entered");
   DataDirResult r;
   r.path = dir;
+  // Read-only: the store reads what was saved there and keeps the rest of the run in memory.
+  r.writable = ::access(dir.c_str(), W_OK) == 0;
   return r;
 }
 

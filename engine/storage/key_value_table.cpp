@@ -27,6 +27,21 @@ struct ResetOnExit {
   ~ResetOnExit() { statement.Reset(); }
 };
 
+// Failures that say the file or its disk cannot take the write, whatever is written; a busy or
+// locked file is another program's doing and passes.
+bool IsFileFailure(int rc) {
+  switch (rc & 0xff) {
+    case SQLITE_FULL:
+    case SQLITE_IOERR:
+    case SQLITE_READONLY:
+    case SQLITE_CANTOPEN:
+    case SQLITE_PERM:
+    case SQLITE_CORRUPT:
+    case SQLITE_NOTADB: return true;
+    default: return false;
+  }
+}
+
 }  // namespace
 
 const char* StoredKindName(StoredKind kind) {
@@ -40,12 +55,33 @@ const char* StoredKindName(StoredKind kind) {
 }
 
 KeyValueTable::KeyValueTable(sqlite::Database& db, const char* table, const char* storeName)
-    : db_(db), storeName_(storeName) {
-  const std::string name(table);
-  put_ = db.Prepare("INSERT INTO " + name + " (key, kind, value) VALUES (?1, ?2, ?3) " +
-                    "ON CONFLICT (key) DO UPDATE SET kind = excluded.kind, value = excluded.value");
-  get_ = db.Prepare("SELECT kind, value FROM " + name + " WHERE key = ?1");
-  delete_ = db.Prepare("DELETE FROM " + name + " WHERE key = ?1");
+    : db_(&db), table_(table), storeName_(storeName) {
+  Prepare();
+}
+
+void KeyValueTable::Prepare() {
+  const std::string name(table_);
+  put_ = db_->Prepare("INSERT INTO " + name + " (key, kind, value) VALUES (?1, ?2, ?3) " +
+                      "ON CONFLICT (key) DO UPDATE SET kind = excluded.kind, value = excluded.value");
+  get_ = db_->Prepare("SELECT kind, value FROM " + name + " WHERE key = ?1");
+  delete_ = db_->Prepare("DELETE FROM " + name + " WHERE key = ?1");
+}
+
+void KeyValueTable::MoveTo(sqlite::Database& db) {
+  db_ = &db;
+  Prepare();
+}
+
+int KeyValueTable::Write(sqlite::Statement& statement, const std::function<void(sqlite::Statement&)>& bind) {
+  bind(statement);
+  int rc = statement.Step();
+  statement.Reset();  // ends the failed statement before the owner reads the file
+  if (rc != SQLITE_DONE && IsFileFailure(rc) && onWriteFailure_ && onWriteFailure_(rc)) {
+    bind(statement);  // `statement` is now prepared on the new connection
+    rc = statement.Step();
+    statement.Reset();
+  }
+  return rc;
 }
 
 void KeyValueTable::Warn(const char* action, std::string_view key, const std::string& why) const {
@@ -55,17 +91,17 @@ void KeyValueTable::Warn(const char* action, std::string_view key, const std::st
 
 void KeyValueTable::Put(std::string_view key, StoredKind kind, int64_t integer, double real,
                         std::string_view text) {
-  ResetOnExit reset{put_};
-  put_.Bind(1, key).Bind(2, std::string_view(StoredKindName(kind)));
-  switch (kind) {
-    case StoredKind::Int:
-    case StoredKind::Bool: put_.Bind(3, integer); break;
-    case StoredKind::Float: put_.Bind(3, real); break;
-    case StoredKind::List: put_.Bind(3, text); break;
-  }
-  // Autocommit: with synchronous=FULL the value is on disk when Step returns.
-  const int rc = put_.Step();
-  if (rc != SQLITE_DONE) Warn("write", key, rc == SQLITE_MISUSE ? db_.LastError() : sqlite::DescribeResult(rc));
+  // Autocommit: with synchronous=FULL the value is on disk when the write returns.
+  const int rc = Write(put_, [&](sqlite::Statement& put) {
+    put.Bind(1, key).Bind(2, std::string_view(StoredKindName(kind)));
+    switch (kind) {
+      case StoredKind::Int:
+      case StoredKind::Bool: put.Bind(3, integer); break;
+      case StoredKind::Float: put.Bind(3, real); break;
+      case StoredKind::List: put.Bind(3, text); break;
+    }
+  });
+  if (rc != SQLITE_DONE) Warn("write", key, rc == SQLITE_MISUSE ? db_->LastError() : sqlite::DescribeResult(rc));
 }
 
 void KeyValueTable::PutInt(std::string_view key, int32_t value) { Put(key, StoredKind::Int, value, 0, {}); }
@@ -123,9 +159,7 @@ bool KeyValueTable::Has(std::string_view key) const {
 }
 
 void KeyValueTable::Delete(std::string_view key) {
-  ResetOnExit reset{delete_};
-  delete_.Bind(1, key);
-  const int rc = delete_.Step();
+  const int rc = Write(delete_, [&](sqlite::Statement& del) { del.Bind(1, key); });
   if (rc != SQLITE_DONE) Warn("delete", key, sqlite::DescribeResult(rc));
 }
 

@@ -4,6 +4,7 @@
 // (an int read as a float, a bool as an int) is told apart from a missing key only by the
 // caller's default, never by a crash or a silent conversion.
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -37,14 +38,29 @@ class KeyValueTable {
 
   const char* StoreName() const { return storeName_; }
 
+  // Called when a write fails for a reason of the file or its disk (full, read-only, I/O
+  // error), not of the value: returns true when it has moved the table to another connection
+  // (MoveTo), where the write is tried once more. Without it, or on false, the write is lost
+  // with a warning.
+  using WriteFailure = std::function<bool(int resultCode)>;
+  void OnWriteFailure(WriteFailure handler) { onWriteFailure_ = std::move(handler); }
+  // Prepares the table's statements on `db`, which holds the same tables.
+  void MoveTo(sqlite::Database& db);
+
  private:
+  void Prepare();
+  // Runs a bound write statement; on a failure of the file, lets the owner move the table and
+  // binds and runs it once more there. Returns the last result code.
+  int Write(sqlite::Statement& statement, const std::function<void(sqlite::Statement&)>& bind);
   void Put(std::string_view key, StoredKind kind, int64_t integer, double real, std::string_view text);
   // Steps the lookup for `key`; true with the row current when the key exists with `kind`.
   bool Lookup(std::string_view key, StoredKind kind) const;
   void Warn(const char* action, std::string_view key, const std::string& why) const;
 
-  sqlite::Database& db_;
+  sqlite::Database* db_;
+  const char* table_;
   const char* storeName_;
+  WriteFailure onWriteFailure_;
   sqlite::Statement put_;
   mutable sqlite::Statement get_;
   sqlite::Statement delete_;

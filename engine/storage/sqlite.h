@@ -46,11 +46,17 @@ class Statement {
   int bindError_ = 0;
 };
 
+// ReadWrite creates the file when missing; ReadOnly never writes (it still needs the write-ahead
+// log's index file, or the right to create it); Immutable reads the main file as it is, which
+// works in any folder but sees nothing a write-ahead log left uncheckpointed.
+enum class OpenMode { ReadWrite, ReadOnly, Immutable };
+
 class Database {
  public:
-  // Opens the file read-write, creating it when missing; ":memory:" opens a private database
-  // in memory. Returns null with `error` set when the file cannot be opened at all.
-  static std::unique_ptr<Database> Open(const std::string& path, std::string* error);
+  // Opens the file; ":memory:" opens a private database in memory. Returns null with `error`
+  // set when the file cannot be opened at all.
+  static std::unique_ptr<Database> Open(const std::string& path, std::string* error,
+                                        OpenMode mode = OpenMode::ReadWrite);
   ~Database();
   Database(const Database&) = delete;
   Database& operator=(const Database&) = delete;

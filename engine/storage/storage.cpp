@@ -108,7 +108,53 @@ Storage::Storage(std::unique_ptr<sqlite::Database> db, fs::path file, bool persi
       preferenceTable_(*db_, store_schema::kPreferenceTable, "preference store"),
       saveFileTable_(*db_, store_schema::kSaveFileTable, "save-file store"),
       preferences_(preferenceTable_),
-      saveFile_(saveFileTable_) {}
+      saveFile_(saveFileTable_) {
+  if (!persistent_) return;  // in memory already: nowhere better to go
+  preferenceTable_.OnWriteFailure([this](int code) { return MoveToMemory(code); });
+  saveFileTable_.OnWriteFailure([this](int code) { return MoveToMemory(code); });
+}
+
+bool Storage::MoveToMemory(int code) {
+  if (!persistent_) return false;
+  std::string error;
+  auto memory = sqlite::Database::Open(":memory:", &error);
+  if (!memory || !store_schema::Create(*memory, &error)) return false;
+  // What cannot be read now (an I/O error) reads as missing for the rest of the run; the file
+  // keeps it for the next.
+  std::string copyError;
+  store_schema::CopyRows(*db_, *memory, &copyError);
+  preferenceTable_.MoveTo(*memory);
+  saveFileTable_.MoveTo(*memory);
+  db_ = std::move(memory);  // closes the file
+  persistent_ = false;
+  const std::string warning = "storage: cannot write to " + file_.string() + " (" + sqlite::DescribeResult(code) +
+                              "); what was saved stays in it, and progress is kept in memory for this run only" +
+                              (copyError.empty() ? "" : " (" + copyError + ")");
+  if (warningSink_) {
+    warningSink_(warning);
+  } else {
+    Log::Warning(warning);
+  }
+  return true;
+}
+
+std::unique_ptr<Storage> Storage::ReadIntoMemory(const fs::path& file, const std::string& why) {
+  // Read-only needs the write-ahead log's index beside the file, or the right to make it; when
+  // neither is there, the file is read as it is (without what a log left uncheckpointed).
+  for (const sqlite::OpenMode mode : {sqlite::OpenMode::ReadOnly, sqlite::OpenMode::Immutable}) {
+    std::string error;
+    auto db = sqlite::Database::Open(file.string(), &error, mode);
+    if (!db || !store_schema::PrepareConnection(*db, &error)) continue;
+    if (store_schema::Inspect(*db).state != FileState::Ours) continue;
+    auto memory = OpenInMemory();
+    if (!store_schema::CopyRows(*db, *memory->db_, &error)) continue;
+    memory->file_ = file;
+    Log::Warning("storage: cannot write to " + file.string() + " (" + why +
+                 "); what was saved in it is read, and progress is kept in memory for this run only");
+    return memory;
+  }
+  return nullptr;
+}
 
 Storage::~Storage() {
   if (g_current == this) g_current = nullptr;
@@ -146,6 +192,14 @@ std::unique_ptr<Storage> Storage::OpenFile(const fs::path& file) {
     a = TryOpen(file);
   }
   if (a.inspection.state != FileState::Ours) {
+    a.db.reset();
+    std::error_code ec;
+    if (fs::exists(file, ec)) {
+      if (auto read = ReadIntoMemory(file, Reason(a))) {
+        read->movedAside_ = movedTo;
+        return read;
+      }
+    }
     Log::Warning("storage: cannot open " + file.string() + " (" + Reason(a) +
                  "); progress is kept in memory for this run only");
     auto memory = OpenInMemory();

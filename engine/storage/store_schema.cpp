@@ -147,4 +147,32 @@ bool Create(sqlite::Database& db, std::string* error) {
   return true;
 }
 
+bool CopyRows(sqlite::Database& from, sqlite::Database& to, std::string* error) {
+  for (const char* table : {kPreferenceTable, kSaveFileTable}) {
+    const std::string name(table);
+    sqlite3_stmt* read = nullptr;
+    sqlite3_stmt* write = nullptr;
+    int rc = sqlite3_prepare_v2(from.Handle(), ("SELECT key, kind, value FROM " + name).c_str(), -1, &read, nullptr);
+    if (rc == SQLITE_OK) {
+      rc = sqlite3_prepare_v2(to.Handle(), ("INSERT INTO " + name + " (key, kind, value) VALUES (?1, ?2, ?3)").c_str(),
+                              -1, &write, nullptr);
+    }
+    while (rc == SQLITE_OK && (rc = sqlite3_step(read)) == SQLITE_ROW) {
+      // Each value keeps its own SQLite type, so a row reads back exactly as it did from the file.
+      for (int column = 0; column < 3; ++column) sqlite3_bind_value(write, column + 1, sqlite3_column_value(read, column));
+      rc = sqlite3_step(write);
+      // A row the table's rules refuse (an edited file) could never be read: it is left behind.
+      rc = (rc == SQLITE_DONE || (rc & 0xff) == SQLITE_CONSTRAINT) ? SQLITE_OK : rc;
+      sqlite3_reset(write);
+    }
+    sqlite3_finalize(read);
+    sqlite3_finalize(write);
+    if (rc != SQLITE_DONE) {
+      if (error) *error = "copying the " + name + " table: " + sqlite::DescribeResult(rc);
+      return false;
+    }
+  }
+  return true;
+}
+
 }  // namespace engine::store_schema

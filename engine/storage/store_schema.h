@@ -35,5 +35,7 @@ Inspection Inspect(sqlite::Database& db);
 // Creates the tables and stamps the header in one transaction, so a kill leaves either an empty
 // file or a complete store.
 bool Create(sqlite::Database& db, std::string* error);
+// Copies every row of both tables of a store that is ours into `to`, a store just created.
+bool CopyRows(sqlite::Database& from, sqlite::Database& to, std::string* error);
 
 }  // namespace engine::store_schema

@@ -12,6 +12,7 @@
 
 #include "core/log.h"
 #include "window/display.h"
+#include "window/keep_libraries_loaded.h"
 #include "window/sdl_input_feed.h"
 
 namespace engine {
@@ -90,6 +91,7 @@ class SdlDisplay final : public Display {
       }
       samples = 0;  // try again without MSAA
     }
+    KeepLibrariesLoadedForLeakCheck();  // the GL driver is loaded now
     if (!ReadContextInfo(options.gles, error)) return false;
     if (options.vsync) {
       if (SDL_GL_SetSwapInterval(-1) != 0) SDL_GL_SetSwapInterval(1);

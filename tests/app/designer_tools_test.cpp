@@ -39,7 +39,7 @@ Json& Component(Json& entity, const std::string& type) {
 }
 
 TEST(Check, TheShippedDataPassesWithOnlyWarnings) {
-  const app_test::GameResult r = RunGame("check --assets " + kShipped);
+  const app_test::Result r = RunGame("check --assets " + kShipped);
   EXPECT_EQ(r.status, 0) << r.out;
   // The racers' vehicle parts are a few visual pieces short of a whole life of throws.
   EXPECT_NE(r.out.find("warning: templates/vehicles/yacht.json: entity 'Yacht/Parts/SternPort', component "
@@ -115,7 +115,7 @@ TEST(Check, RefusesEachBrokenRuleNamingTheFileAndTheFix) {
   for (const Case& c : cases) {
     ScratchFolder assets(kShipped, "");
     assets.Edit(c.file, c.change);
-    const app_test::GameResult r = RunGame("check --assets " + assets.Path());
+    const app_test::Result r = RunGame("check --assets " + assets.Path());
     EXPECT_EQ(r.status, 1) << c.what << "\n" << r.out;
     for (const std::string& line : c.expected) {
       EXPECT_NE(r.out.find(line), std::string::npos) << c.what << ": expected\n  " << line << "\nin\n" << r.out;
@@ -135,20 +135,20 @@ TEST(Fields, DescribesEveryTypeFromItsDeclarations) {
     EXPECT_NE(all.find("\n" + name + " (data asset"), std::string::npos) << name;
   }
   // Defaults, limits and a record's own fields, as the loader has them; rules in words.
-  const app_test::GameResult finish = RunGame("fields FinishTrigger");
+  const app_test::Result finish = RunGame("fields FinishTrigger");
   EXPECT_EQ(finish.status, 0);
   for (const char* line : {"  timeLimit             a number; default 20.0; must be 0 or more\n",
                            "    id                  an integer; default 0; must be 1 or more\n",
                            "    place               an entity path; default none\n"}) {
     EXPECT_NE(finish.out.find(line), std::string::npos) << line << "\n" << finish.out;
   }
-  const app_test::GameResult spawner = RunGame("fields PlayerSpawner");
+  const app_test::Result spawner = RunGame("fields PlayerSpawner");
   EXPECT_NE(spawner.out.find("  enemyCount            an integer; default 0\n"), std::string::npos) << spawner.out;
   for (const char* rule : {"    enemyCount: must not be negative\n",  // the type's own rule
                            "    spawnPoints: (check) at least one point per racer: 1 + enemyCount\n"}) {
     EXPECT_NE(spawner.out.find(rule), std::string::npos) << rule << "\n" << spawner.out;
   }
-  const app_test::GameResult typo = RunGame("fields PlayerSpawnr");
+  const app_test::Result typo = RunGame("fields PlayerSpawnr");
   EXPECT_EQ(typo.status, 1);
   EXPECT_EQ(typo.out,
             "scraprush fields: no component or data-asset type \"PlayerSpawnr\" (did you mean \"PlayerSpawner\"?); "

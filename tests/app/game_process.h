@@ -1,6 +1,6 @@
 #pragma once
-// The scraprush executable as a tool runs it: to its end (RunGame), or in the background while
-// the test changes its files and reads its lines as they come (GameProcess).
+// The scraprush executable in the background while the test changes its files and reads its
+// lines as they come (GameProcess); run to its end, see run_game.h.
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -13,25 +13,9 @@
 #include <string>
 #include <vector>
 
+#include "run_game.h"
+
 namespace app_test {
-
-struct GameResult {
-  int status = -1;
-  std::string out;  // standard output and error together
-};
-
-inline GameResult RunGame(const std::string& args) {
-  GameResult r;
-  const std::string command = std::string(SCRAPRUSH_EXE) + " " + args + " 2>&1";
-  FILE* pipe = popen(command.c_str(), "r");
-  if (!pipe) return r;
-  std::array<char, 4096> buffer;
-  size_t n;
-  while ((n = fread(buffer.data(), 1, buffer.size(), pipe)) > 0) r.out.append(buffer.data(), n);
-  const int raw = pclose(pipe);
-  r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-  return r;
-}
 
 class GameProcess {
  public:

@@ -106,6 +106,18 @@ TEST(AudioClipDecoding, UnusableBytesAreErrorsSayingWhy) {
   std::vector<uint8_t> noSamples = SineWav(WavEncoding::S16, 1, 8000, 0.0);
   std::vector<uint8_t> zeroChannels = SineWav(WavEncoding::S16, 1, 8000, 0.1);
   zeroChannels[22] = 0;
+  // 1,636 bytes of samples under a "data" chunk that says 1,548,633,408: SDL would allocate what
+  // the chunk says before finding out.
+  std::vector<uint8_t> hugeChunk = SineWav(WavEncoding::S16, 1, 8000, 0.1);
+  for (int i = 0; i < 4; ++i) hugeChunk[40 + i] = static_cast<uint8_t>(0x5C4E4540u >> (8 * i));
+  // A sparse codebook whose decoding fails part-way (the decoder used to lose its scratch
+  // memory on that path).
+  const std::vector<uint8_t> brokenCodebook = ReadFixture("sparse-codebook-cut-short.ogg");
+  // 256 comments, the first claiming gigabytes: the decoder's clean-up after a refused
+  // allocation used to free the comments it had not read yet.
+  const std::vector<uint8_t> hugeComment = ReadFixture("comments-past-the-memory-limit.ogg");
+  // 2,883,584 comments announced, none there: the clean-up freed the list's unwritten entries.
+  const std::vector<uint8_t> commentsCutShort = ReadFixture("comment-list-cut-short.ogg");
   struct Case {
     const char* what;
     std::vector<uint8_t> bytes;
@@ -118,12 +130,26 @@ TEST(AudioClipDecoding, UnusableBytesAreErrorsSayingWhy) {
       {"WAV without samples", noSamples, "holds no samples"},
       {"WAV with no channels", zeroChannels, "WAV:"},
       {"Ogg cut after its first page", oggHeaderOnly, "Ogg Vorbis:"},
+      {"WAV chunk past the end", hugeChunk, "WAV: the \"data\" chunk says 1548633408 bytes, the file has 1600 after it"},
+      {"Ogg with a broken codebook", brokenCodebook, "Ogg Vorbis: cannot read the stream"},
+      {"Ogg comment past the memory limit", hugeComment, "Ogg Vorbis: the stream asks for more than 32 MB to decode"},
+      {"Ogg comment list cut short", commentsCutShort, "Ogg Vorbis: cannot read the stream"},
   };
   for (const Case& c : cases) {
     std::string error;
     EXPECT_EQ(AudioClip::Decode(c.bytes, &error), nullptr) << c.what;
     EXPECT_NE(error.find(c.fragment), std::string::npos) << c.what << ": " << error;
   }
+}
+
+// Damaged audio packets can decode to floats far outside -1..1; they come out as the loudest
+// samples there are, whatever the float (the conversion used to overflow an int on the way).
+TEST(AudioClipDecoding, SamplesFarOutOfRangeAreClamped) {
+  std::string error;
+  auto clip = AudioClip::Decode(ReadFixture("samples-out-of-range.ogg"), &error);
+  ASSERT_TRUE(clip) << error;
+  const auto& s = clip->Samples();
+  EXPECT_TRUE(std::any_of(s.begin(), s.end(), [](int16_t v) { return v == 32767 || v == -32768; }));
 }
 
 TEST(AudioClipAsset, LoadsThroughTheAssetDatabaseAndNamesBadFiles) {

@@ -12,6 +12,8 @@ namespace {
 
 namespace fs = std::filesystem;
 using engine::ResolveDataDir;
+using storage_test::InChild;
+using storage_test::MakeReadOnlyHere;
 using storage_test::ScratchDir;
 
 TEST(DataDir, AGivenDirectoryIsCreatedWithItsParents) {
@@ -42,6 +44,21 @@ TEST(DataDir, UnusableGivenDirectoriesAreErrorsNamingThem) {
     EXPECT_NE(r.error.find(c.fragment), std::string::npos) << r.error;
     EXPECT_NE(r.error.find(c.value), std::string::npos) << r.error;
   }
+}
+
+// Saved progress in a folder that turned read-only can still be played from: the folder is used,
+// marked as one that takes no writes.
+TEST(DataDir, AReadOnlyDirectoryIsUsedForReading) {
+  ScratchDir dir;
+  ASSERT_TRUE(ResolveDataDir(dir.path().string()).writable);
+  const std::string report = InChild([&] {
+    if (!MakeReadOnlyHere(dir.path())) return std::string("unsupported");
+    const auto r = ResolveDataDir(dir.path().string());
+    if (!r.Ok()) return "refused: " + r.error;
+    return std::string(r.writable ? "taken for writable" : "");
+  });
+  if (report == "unsupported") GTEST_SKIP() << "this kernel refuses user namespaces: no read-only folder for root";
+  EXPECT_EQ(report, "");
 }
 
 TEST(DataDir, WithoutAnOverrideItIsThePerUserDirectory) {

@@ -1,0 +1,11 @@
+# SCRAPRUSH_FUZZ_TARGETS: "name:source:define" for each line of fuzz/targets.txt.
+file(STRINGS ${CMAKE_CURRENT_LIST_DIR}/targets.txt lines REGEX "^[a-z]")
+set(SCRAPRUSH_FUZZ_TARGETS "")
+foreach(line ${lines})
+  string(REGEX REPLACE "[ \t]+" ";" columns "${line}")
+  list(GET columns 0 name)
+  list(GET columns 1 source)
+  list(GET columns 2 define)
+  list(APPEND SCRAPRUSH_FUZZ_TARGETS "${name}:${source}:${define}")
+endforeach()
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${CMAKE_CURRENT_LIST_DIR}/targets.txt)
