@@ -54,19 +54,26 @@ bool ClaimsFit(const std::vector<uint8_t>& bytes, std::string& error) {
   return true;
 }
 
-// Decodes the whole file; refused before decoding when its header claims more than it holds.
-bool DecodeFile(const std::string& file, int& width, int& height, std::vector<uint8_t>& rgba, std::string& error) {
+// The file's bytes, refused when its header claims more than it holds.
+bool ReadVetted(const std::string& file, std::vector<uint8_t>& bytes, std::string& error) {
   std::ifstream in(file, std::ios::binary);
   if (!in) {
     error = "cannot read the image: cannot open the file";
     return false;
   }
-  const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
   if (!ClaimsFit(bytes, error)) return false;
   if (bytes.size() > static_cast<size_t>(INT32_MAX)) {
     error = "cannot read the image: the file is larger than 2 GB";
     return false;
   }
+  return true;
+}
+
+// Decodes the whole file.
+bool DecodeFile(const std::string& file, int& width, int& height, std::vector<uint8_t>& rgba, std::string& error) {
+  std::vector<uint8_t> bytes;
+  if (!ReadVetted(file, bytes, error)) return false;
   int channels = 0;
   stbi_uc* data = stbi_load_from_memory(bytes.data(), static_cast<int>(bytes.size()), &width, &height, &channels, 4);
   if (!data) {
@@ -104,8 +111,15 @@ std::shared_ptr<Sprite> AssetTraits<Sprite>::Load(AssetDatabase& db, const std::
     return nullptr;
   };
   const std::string file = full.string();
+  // The file is vetted now, its header read; its pixels are decoded when first drawn.
+  std::vector<uint8_t> bytes;
+  std::string vetError;
+  if (!ReadVetted(file, bytes, vetError)) return fail(vetError);
   int w = 0, h = 0, channels = 0;
-  if (!stbi_info(file.c_str(), &w, &h, &channels)) return fail(std::string("cannot read the image: ") + stbi_failure_reason());
+  if (!stbi_info_from_memory(bytes.data(), static_cast<int>(bytes.size()), &w, &h, &channels)) {
+    return fail(std::string("cannot read the image: ") + stbi_failure_reason());
+  }
+  bytes = {};
   if (g_loadsVerify) {
     std::vector<uint8_t> scratch;
     std::string error;
