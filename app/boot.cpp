@@ -33,6 +33,7 @@
 #include "level_choice.h"
 #include "modules.h"
 #include "project_settings_check.h"
+#include "sim_command.h"
 #include "render/camera.h"
 #include "render/graphics.h"
 #include "start_scene_check.h"
@@ -194,6 +195,8 @@ int RunCommand(const Options& o) {
     case Options::Command::Check:
       RegisterModules();
       return RunCheck(o.assetsDir);
+    case Options::Command::Sim:
+      return RunSim(o);
     case Options::Command::Play:
       break;
   }

@@ -92,8 +92,12 @@ const OptionSpec kOptions[] = {
      "the levels start over, and analytics and the level text\n"
      "still say \"Level N\" (level 3 of 2 scenes plays the first)",
      [](Options& o, const std::string& v) -> std::string {
+       if (o.command == Command::Sim && v == "all") return o.allLevels = true, std::string();
        int n = 0;
-       if (!ParseNumber(v, n) || n < 1) return "--level needs a whole number of at least 1, got \"" + v + "\"";
+       if (!ParseNumber(v, n) || n < 1) {
+         return std::string("--level needs a whole number of at least 1") +
+                (o.command == Command::Sim ? " or \"all\"" : "") + ", got \"" + v + "\"";
+       }
        o.level = n;
        return {};
      }},
@@ -133,6 +137,21 @@ const OptionSpec kOptions[] = {
        return {};
      }},
     {"--log", nullptr, nullptr, "show the log's info lines too, on standard error", &Switch<&Options::log>},
+    {"--races", nullptr, "R", "sim: races per level (default 20)",
+     [](Options& o, const std::string& v) -> std::string {
+       int n = 0;
+       if (!ParseNumber(v, n) || n < 1 || n > 100000) return "--races needs a whole number from 1 to 100000, got \"" + v + "\"";
+       o.races = n;
+       return {};
+     }},
+    {"--jobs", nullptr, "J", "sim: races run at once, each its own process\n(default: half the processors)",
+     [](Options& o, const std::string& v) -> std::string {
+       int n = 0;
+       if (!ParseNumber(v, n) || n < 1 || n > 256) return "--jobs needs a whole number from 1 to 256, got \"" + v + "\"";
+       o.jobs = n;
+       return {};
+     }},
+    {"--report", nullptr, "FILE", "sim: also draw the figures as histograms in FILE (SVG)", &Text<&Options::report>},
 };
 
 const OptionSpec* FindOption(const std::string& name) {
@@ -161,6 +180,9 @@ std::string UsageText(const std::string& dataFolder) {
   std::string text =
       "usage: scraprush [options]            play the game in a window\n"
       "       scraprush check [--assets DIR]  check every designer-data file, exit 1 on errors\n"
+      "       scraprush sim [--level N|all] [--races R] [--seed S] [--jobs J] [--report FILE.svg]\n"
+      "                 play R headless races per level with the built-in player and print\n"
+      "                 their figures; exit 1 if a race did not end or logged an error\n"
       "\n"
       "options (a value also goes after an equals sign: --level=3):\n";
   for (const OptionSpec& spec : kOptions) {
@@ -185,6 +207,9 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
   size_t i = 0;
   if (!args.empty() && args[0] == "check") {
     o.command = Command::Check;
+    i = 1;
+  } else if (!args.empty() && args[0] == "sim") {
+    o.command = Command::Sim;
     i = 1;
   }
   for (; i < args.size(); ++i) {
@@ -212,6 +237,15 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
   }
   if (o.command == Command::Check && (o.headless || o.autoplay || o.level || o.screenshot)) {
     r.error = "check takes only --assets DIR";
+    return r;
+  }
+  if (o.command == Command::Sim &&
+      (o.headless || o.autoplay || o.trace || o.screenshot || o.scene || o.dataDir || o.gles || o.log)) {
+    r.error = "sim takes only --level, --races, --seed, --jobs, --report, --max-seconds and --assets";
+    return r;
+  }
+  if (o.command != Command::Sim && (o.races || o.jobs || o.report)) {
+    r.error = std::string(o.races ? "--races" : o.jobs ? "--jobs" : "--report") + " goes only with sim";
     return r;
   }
   // A headless run ends on its game clock; in a window, frames take real time instead.

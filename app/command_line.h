@@ -13,7 +13,7 @@
 namespace app {
 
 struct Options {
-  enum class Command { Play, Check, Help, Version } command = Command::Play;
+  enum class Command { Play, Check, Sim, Help, Version } command = Command::Play;
   bool headless = false;
   bool autoplay = false;
   bool trace = false;
@@ -29,6 +29,12 @@ struct Options {
   std::optional<std::string> screenshot;
   double screenshotAfter = 1.0;
   float frameSeconds = 1.0f / 60.0f;  // headless frame time
+  // sim: which levels (--level N, or every level scene with --level all), races per level,
+  // worker processes and the picture of the figures.
+  bool allLevels = false;
+  std::optional<int> races;
+  std::optional<int> jobs;
+  std::optional<std::string> report;
 };
 
 struct ParseResult {
