@@ -127,7 +127,7 @@ SimRun RunSim(const std::string& args) {
 // the user never wins, and is second every time.
 class SimFixture : public ::testing::Test {
  protected:
-  SimFixture() : assets_(SCRAPRUSH_SHIPPED_ASSETS, "") {
+  SimFixture() : assets_(SCRAPRUSH_ASSETS_DIR, "") {
     assets_.Edit("scenes/Level1.json", [](nlohmann::json& scene) {
       for (nlohmann::json& root : scene["entities"]) {
         if (root["name"] != "PlayerSpawner") continue;

@@ -4,7 +4,9 @@ A level is a straight road from z = 0 along +z to the finish line at `finish`, t
 The description lists what stands along it, by z (and x across the road, which runs from -7 to 7):
 gate rows (2-4 gates each, left to right, better vehicles further along), oil patches, walls,
 loose brick piles, lines of coins and speed pads. The theme gives the level its look: ground
-and road, light and sky, the scenery scattered beside the road, the road's markings.
+and road, light and sky, the scenery scattered beside the road, the road's markings. The levels
+get harder along the list: more rivals, more gate rows (with worse vehicles beside the better
+ones further along, so the choice matters), oil and walls closer together.
 
 Everything placed on the track is a template of track.py, one line each in the scene. Scenery is
 scattered by a fixed little generator of our own, so regenerating gives the same files.
@@ -210,7 +212,7 @@ THEMES.update({
                     tower_blue="#2F4B8C", tower_purple="#4E3A7A", tower_teal="#1F6B73"),
         marks=dict(style="lanes", lane="#FFD23F", curb=("#9AA3B8", "#5F6780")),
         props=[("meshes/level/street_lamp.json", 14, 14, 8.6, 8.6, (1.0, 1.0)),
-               ("meshes/crate_stack.json", 40, 60, 9.5, 13, (1.0, 1.0))],
+               ("meshes/crate_stack.json", 40, 60, 9.5, 13, (1.0, 1.0), ["materials/crate_blue.json", "materials/crate_orange.json"])],
         blocks=dict(parts=["tower_blue", "tower_purple", "tower_teal"], every=(16, 22), x=(20, 24),
                     size=((10, 14), (22, 46), (10, 14)))),
     "harbour": dict(
@@ -218,7 +220,7 @@ THEMES.update({
         colors=dict(ground="#8C96A3", road="#4B515E", post="#F4F7FB", banner="#E0453A", plaza="#A3ADBA",
                     sea="#2F7FC1", container_red="#C9463D", container_blue="#2F62B5", container_green="#3E9B5A"),
         marks=dict(style="edges", lane="#FFD23F", edge="#FFFFFF"),
-        props=[("meshes/crate_stack.json", 18, 30, 9.5, 12, (1.0, 1.4)), ("meshes/rocks.json", 30, 45, 10, 13, (0.8, 1.2))],
+        props=[("meshes/crate_stack.json", 18, 30, 9.5, 12, (1.0, 1.4), ["materials/crate_teal.json", "materials/crate_purple.json"]), ("meshes/rocks.json", 30, 45, 10, 13, (0.8, 1.2))],
         blocks=dict(parts=["container_red", "container_blue", "container_green"], every=(10, 16), x=(16, 22),
                     size=((6, 6), (2.6, 5.2), (12, 12))),
         water=-1),
@@ -592,13 +594,15 @@ FACING_ROAD = {"meshes/level/street_lamp.json", "meshes/level/flag_banner.json"}
 
 
 def scenery(level, theme):
-    """Props beside the road on both sides in turn, then the theme's blocks (houses, towers,
-    containers, hangars), stands or sea."""
+    """Props beside the road on both sides in turn (mesh, gap between two, distance from the
+    middle, scale, and their materials in turn, plain if none given), then the theme's blocks
+    (houses, towers, containers, hangars), stands or sea."""
     rnd = Scatter(LEVELS.index(level) + 1)
     f = level["finish"]
     roots = []
     water = theme.get("water", 0)
-    for n, (mesh, gap_lo, gap_hi, x_lo, x_hi, (s_lo, s_hi)) in enumerate(theme["props"]):
+    for n, (mesh, gap_lo, gap_hi, x_lo, x_hi, (s_lo, s_hi), *looks) in enumerate(theme["props"]):
+        looks = looks[0] if looks else ["materials/plain.json"]
         out = []
         z, k = -8.0 + 3 * n, 0
         while z < f + 60:
@@ -607,7 +611,7 @@ def scenery(level, theme):
                 side = -side
             turn = (0 if side < 0 else 180) if mesh in FACING_ROAD else rnd.between(0, 360)
             scale = round(rnd.between(s_lo, s_hi), 1) if s_hi > s_lo else None
-            out.append(prop("Prop%d" % (k + 1), mesh, "materials/plain.json", (side * rnd.between(x_lo, x_hi), 0, z),
+            out.append(prop("Prop%d" % (k + 1), mesh, looks[k % len(looks)], (side * rnd.between(x_lo, x_hi), 0, z),
                             turn, scale))
             z += rnd.between(gap_lo, gap_hi)
             k += 1
