@@ -40,6 +40,7 @@ LEVELS = [
         coins=[(24, -3.0, 5), (72, 3.0, 5), (140, -4.0, 4), (186, 0.0, 5), (214, 4.5, 4), (290, -3.5, 5),
                (345, 3.5, 4), (398, 0.5, 6)],
         pads=[(40, 0.0), (110, -3.5), (214, -0.5), (305, 4.0), (376, -2.0), (420, 1.5)],
+        narrows=[(92, 0.0), (161.5, -2.4), (234.5, 2.4), (314.5, 0.0), (400, 0.5)],
         flags_every=48,
     ),
     dict(
@@ -58,6 +59,7 @@ LEVELS = [
         coins=[(22, 2.5, 5), (68, -3.0, 5), (132, 3.5, 4), (182, -1.0, 5), (258, 4.0, 5), (332, -4.0, 4),
                (372, 1.0, 5), (452, 4.0, 5), (490, -2.0, 6)],
         pads=[(36, -2.5), (105, 3.0), (160, -0.5), (240, 3.5), (315, -1.5), (395, -3.0), (470, 2.0)],
+        narrows=[(85, 0.0), (156.5, -2.4), (232.5, 2.4), (310, 0.0), (392, -2.4), (473, 2.4)],
         flags_every=52,
     ),
     # From here on the obstacles come in patterns (`along`): a list of x across the road, laid
@@ -78,6 +80,7 @@ LEVELS = [
         coins=[(24, -3.0, 5), (75, 3.0, 5), (150, 0.0, 5), (228, -4.0, 4), (300, 4.0, 5), (380, -2.0, 5),
                (445, 2.5, 4)],
         pads=along(40, 58, [0.0, -3.5, 3.0, 0.0, -2.5, 3.5, -1.0, 1.5]),
+        narrows=[(92.5, 0.0), (167.5, -2.4), (245, 2.4), (322.5, 0.0), (392.5, -2.0), (452.5, 2.4)],
         flags_every=50,
     ),
     dict(
@@ -97,6 +100,7 @@ LEVELS = [
         coins=[(22, 2.5, 5), (70, -3.0, 5), (140, 3.5, 4), (210, -1.0, 5), (285, 4.0, 5), (355, -4.0, 4),
                (425, 1.0, 5), (470, -2.0, 5)],
         pads=along(36, 52, [-2.5, 3.0, -0.5, 3.5, -1.5, -3.0, 2.0, 0.0, -3.5]),
+        narrows=[(82.5, -2.4), (157, -2.4), (222.5, -1.0), (293, 2.4), (363, -2.4), (432.5, 1.0), (477.5, -2.0)],
         flags_every=46,
     ),
     dict(
@@ -116,6 +120,7 @@ LEVELS = [
         coins=[(24, -2.5, 5), (80, 3.0, 5), (150, -4.0, 4), (225, 0.5, 5), (300, 4.0, 5), (370, -3.0, 5),
                (440, 2.0, 4), (490, -1.0, 5)],
         pads=along(38, 55, [0.0, -3.0, 3.5, -1.0, 2.5, -3.5, 1.0, 3.0, -2.0]),
+        narrows=[(81, 2.4), (152, -2.4), (225, 0.5), (297.5, 0.0), (371, -2.4), (430.5, 2.4), (495, -1.0)],
         flags_every=48,
     ),
     dict(
@@ -136,6 +141,7 @@ LEVELS = [
         coins=[(22, 3.0, 5), (75, -3.0, 5), (140, 0.0, 5), (210, 4.0, 4), (280, -4.0, 5), (350, 2.0, 5),
                (420, -2.0, 5), (475, 3.5, 4), (515, 0.0, 4)],
         pads=along(34, 50, [-3.0, 2.5, 0.0, -2.0, 3.5, -3.5, 1.5, 0.0, -1.5, 2.0]),
+        narrows=[(78, -2.4), (142.5, 0.0), (210, 2.4), (287, -2.4), (354, 2.0), (413.5, 2.4), (476, 2.4), (520, 0.0)],
         flags_every=45,
     ),
     dict(
@@ -156,6 +162,7 @@ LEVELS = [
         coins=[(24, -3.0, 5), (78, 3.0, 5), (145, 0.0, 4), (215, -4.0, 5), (290, 4.0, 5), (360, -2.0, 5),
                (430, 2.5, 4), (490, -1.0, 5), (535, 3.0, 4)],
         pads=along(36, 50, [0.0, -3.0, 3.0, -1.5, 2.0, -3.5, 3.5, 0.5, -2.5, 1.0]),
+        narrows=[(89.5, 2.4), (147.5, 0.0), (210, 2.4), (283, 0.0), (359, -2.0), (420.5, 2.4), (480, 0.0), (537.5, 2.4)],
         flags_every=44,
     ),
     dict(
@@ -177,6 +184,7 @@ LEVELS = [
         coins=[(22, 3.0, 5), (72, -3.0, 5), (135, 0.0, 5), (200, 4.0, 4), (265, -4.0, 5), (330, 2.0, 5),
                (395, -2.0, 5), (460, 3.5, 4), (520, -1.0, 5), (556, 1.5, 4)],
         pads=along(32, 48, [-2.5, 3.0, 0.0, -3.5, 2.0, -1.0, 3.5, -3.0, 1.0, 0.0, -2.0]),
+        narrows=[(71, -2.4), (138, 0.0), (196.5, 2.4), (262.5, 0.0), (337.5, 2.0), (395.5, -2.0), (467.5, 2.4), (515, -2.4), (560, 1.5)],
         flags_every=42,
     ),
 ]
@@ -355,8 +363,34 @@ def gates(level):
         for i, ((z, kinds), (_, is_finish)) in enumerate(zip(level["rows"], gate_rows(level)))])
 
 
-def obstacles(level):
+NARROWS_GAP = 4.6  # wide enough for two racers side by side, so the pack squeezes and meets
+
+
+def narrows(level):
+    """Brick walls across the road but for one gap at x (`narrows`: (z, x) of the gaps). The
+    walls stand on static colliders that the navigation mesh leaves out, so the rivals crowd
+    through the gap; a racer driving by translation may still smash through a wall, slowed."""
     out = []
+    for i, (z, gap) in enumerate(level.get("narrows", [])):
+        parts = [(-T.ROAD_HALF_WIDTH, gap - NARROWS_GAP / 2), (gap + NARROWS_GAP / 2, T.ROAD_HALF_WIDTH)]
+        for side, (lo, hi) in zip("LR", parts):
+            width = hi - lo
+            if width < 0.5:
+                continue
+            name = "Narrows%d%s" % (i + 1, side)
+            walls = max(1, int(-(-width // (T.WALL_WIDTH + 0.1))))
+            step = width / walls
+            squeeze = min(1.0, round(step / (T.WALL_WIDTH + 0.05), 2))  # a short stretch takes narrower walls
+            out.append(entity(name, [component("BoxCollider", size=[width, 1.5, 0.9], center=[0, 0.75, 0])],
+                              position=((lo + hi) / 2, 0, z), children=[
+                placed("templates/track/wall.json", "Wall%d" % (k + 1), position=(-width / 2 + step * (k + 0.5), 0, 0),
+                       scale=None if squeeze == 1 else [squeeze, 1, 1])
+                for k in range(walls)]))
+    return out
+
+
+def obstacles(level):
+    out = narrows(level)
     out += [placed("templates/track/oil.json", "Oil%d" % (i + 1), position=(x, 0, z))
             for i, (z, x) in enumerate(level["oil"])]
     out += [placed("templates/track/wall.json", "Wall%d" % (i + 1), position=(x, 0, z))
@@ -690,6 +724,20 @@ def check(level):
         for z, x in level[what]:
             if not 10 < z < f - 5 or abs(x) > T.ROAD_HALF_WIDTH:
                 raise ValueError("%s: %s at z %g, x %g is off the road before the finish" % (name, what, z, x))
+    for z, gap in level.get("narrows", []):
+        if not 20 < z < f - 10 or abs(gap) > T.ROAD_HALF_WIDTH - NARROWS_GAP / 2 - 2:
+            raise ValueError("%s: the narrows at z %g (gap at x %g) is not on the road before the finish, with walls "
+                             "on both sides" % (name, z, gap))
+        near = [r for r, _ in level["rows"] if abs(r - z) < 12] + [w for w, _ in level["walls"] if abs(w - z) < 7]
+        if near:
+            raise ValueError("%s: the narrows at z %g is too close to the gate row or wall at z %g" % (name, z, near[0]))
+    for z, gap in level.get("narrows", []):
+        if not 20 < z < f - 10 or abs(gap) > T.ROAD_HALF_WIDTH - NARROWS_GAP / 2 - 2:
+            raise ValueError("%s: the narrows at z %g (gap at x %g) is not on the road before the finish, with walls "
+                             "on both sides" % (name, z, gap))
+        near = [r for r, _ in level["rows"] if abs(r - z) < 12] + [w for w, _ in level["walls"] if abs(w - z) < 7]
+        if near:
+            raise ValueError("%s: the narrows at z %g is too close to the gate row or wall at z %g" % (name, z, near[0]))
     for z, x, count in level["coins"]:
         if not 10 < z < f - 5 - count * COIN_SPACING or abs(x) > T.ROAD_HALF_WIDTH:
             raise ValueError("%s: coins at z %g, x %g run off the road before the finish" % (name, z, x))
