@@ -30,6 +30,7 @@
 #include "game/flow/game_trace.h"
 #include "game/flow/scene_loader.h"
 #include "input/input.h"
+#include "inspector.h"
 #include "level_choice.h"
 #include "modules.h"
 #include "project_settings_check.h"
@@ -104,6 +105,10 @@ int Play(const Options& o) {
       return screenAndDepth.z > 0;
     });
     graphics->SetCanvas(&ui.DrawList());
+    // F1: the developers' inspector over the window; none headless or in a build without it.
+    error.clear();
+    std::unique_ptr<Inspector> inspector = Inspector::Open(world, *display, error);
+    if (!inspector && !error.empty()) std::fprintf(stderr, "scraprush: warning: %s\n", error.c_str());
 
     bool stop = false;
     if (o.trace) {

@@ -27,3 +27,20 @@ target_link_libraries(recast INTERFACE ${Recast_LIBRARY} ${Detour_LIBRARY} ${Det
 find_path(STB_INCLUDE_DIR stb_image.h PATH_SUFFIXES stb REQUIRED)
 add_library(stb INTERFACE)
 target_include_directories(stb SYSTEM INTERFACE ${STB_INCLUDE_DIR})
+
+# The developers' inspector (app/inspector.h) needs Dear ImGui with its SDL2 and OpenGL 3
+# backends. Phone builds go without it; a desktop build without the package says so and builds
+# without the inspector.
+if(ANDROID OR IOS)
+  set(scraprush_inspector_default OFF)
+else()
+  set(scraprush_inspector_default ON)
+endif()
+option(SCRAPRUSH_INSPECTOR "Build the in-game inspector (F1) with Dear ImGui" ${scraprush_inspector_default})
+if(SCRAPRUSH_INSPECTOR)
+  pkg_check_modules(IMGUI IMPORTED_TARGET imgui)
+  if(NOT IMGUI_FOUND)
+    message(WARNING "Dear ImGui (pkg-config imgui) not found: building without the inspector")
+    set(SCRAPRUSH_INSPECTOR OFF CACHE BOOL "Build the in-game inspector (F1) with Dear ImGui" FORCE)
+  endif()
+endif()

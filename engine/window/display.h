@@ -55,6 +55,22 @@ struct DisplayOptions {
 // The key that toggles fullscreen; the display handles it itself.
 constexpr Key kFullscreenKey = Key::F11;
 
+// A developer overlay over the whole window, such as the inspector. The window display hands it
+// every window event before the game sees it, and lets it keep the event from the game; it has
+// the overlay draw once the game's frame is drawn, just before the frame is shown, into the
+// default framebuffer with the viewport on the whole drawable (bars included). The null
+// display has no events and draws nothing, so it never calls one.
+class DisplayOverlay {
+ public:
+  virtual ~DisplayOverlay() = default;
+  // `event` is the window system's own event (an SDL_Event for the window display). True
+  // keeps it from the game.
+  virtual bool TakeEvent(const void* event) = 0;
+  virtual void Draw() = 0;
+  // The frame, overlay included, has been shown (the buffer swap returned).
+  virtual void Presented() {}
+};
+
 // What the renderer needs to know of the GL context it draws with.
 struct GlContextInfo {
   bool gles = false;
@@ -94,6 +110,13 @@ class Display {
 
   // ReadPixels written to a PNG file. Call after drawing and before Present.
   bool SaveScreenshot(const std::string& path, std::string& error);
+
+  // At most one overlay; null removes it. The display does not own it.
+  virtual void SetOverlay(DisplayOverlay*) {}
+  // The window system's window and GL context (SDL_Window*, SDL_GLContext), for an overlay
+  // that draws with a library of its own; null without a window.
+  virtual void* NativeWindow() const { return nullptr; }
+  virtual void* NativeGlContext() const { return nullptr; }
 };
 
 // Opens the window and its GL context and makes the context current. On failure returns

@@ -3,7 +3,8 @@
 // has no such visual; vsync prefers adaptive sync and falls back to plain. The window opens
 // fitted to the usable screen when asked, and the game's viewport in it (screen_fit.h) is
 // worked out afresh from the window's size whenever it is read, so a resize, maximise or
-// fullscreen toggle needs no event of its own.
+// fullscreen toggle needs no event of its own. An overlay (display.h) sees each event before
+// the game and draws in Present, before the swap.
 #include <SDL.h>
 #include <epoxy/gl.h>
 
@@ -133,6 +134,7 @@ class SdlDisplay final : public Display {
           SdlInputFeed::KeyFromScancode(event.key.keysym.scancode) == kFullscreenKey) {
         SetFullscreen(!fullscreen_);
       }
+      if (overlay_ && overlay_->TakeEvent(&event)) continue;
       // Read per event: a toggle or resize moves the viewport for the events after it.
       const glm::ivec2 window = WindowSize();
       feed_->Handle(event, input, glm::vec2(window), glm::vec2(engine::GameViewport(window, aspect_).origin));
@@ -142,7 +144,20 @@ class SdlDisplay final : public Display {
     return quit;
   }
 
-  void Present() override { SDL_GL_SwapWindow(window_); }
+  void Present() override {
+    if (overlay_) {
+      const glm::ivec2 drawable = DrawableSize();
+      glBindFramebuffer(GL_FRAMEBUFFER, 0);
+      glViewport(0, 0, drawable.x, drawable.y);
+      overlay_->Draw();
+    }
+    SDL_GL_SwapWindow(window_);
+    if (overlay_) overlay_->Presented();
+  }
+
+  void SetOverlay(DisplayOverlay* overlay) override { overlay_ = overlay; }
+  void* NativeWindow() const override { return window_; }
+  void* NativeGlContext() const override { return context_; }
 
   bool ReadPixels(Image& out, std::string& error) override {
     const PixelRect game = GameViewport();
@@ -250,6 +265,7 @@ class SdlDisplay final : public Display {
   float aspect_ = 9.0f / 16.0f;  // the widest the game is drawn at
   GlContextInfo info_;
   std::unique_ptr<SdlInputFeed> feed_;
+  DisplayOverlay* overlay_ = nullptr;
 };
 
 }  // namespace

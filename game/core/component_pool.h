@@ -11,6 +11,7 @@
 // whose member class is known only then; ComponentPoolSimple<T> and ComponentPoolTypeInvolved<T,
 // TLogic> are typed views over the untyped pools that PoolsManager owns, and read as empty once
 // that manager has gone.
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -30,6 +31,15 @@ using MemberRef = engine::Ref<engine::Component>;
 // clone has none (see the note above).
 engine::Component* CounterpartOnClone(const engine::Entity& clone, const engine::Component& original);
 
+// What a pool holds now, for tools that show it: members it has made, members waiting in it,
+// and members handed out. A simple pool does not follow its members out, so one destroyed
+// while handed out still counts as out there; a typed pool counts only those that exist.
+struct PoolCounts {
+  int made = 0;
+  int free = 0;
+  int out = 0;
+};
+
 // The scene side shared by both pools: cloning, naming, parenting and activation.
 class ComponentPoolBase {
  public:
@@ -46,6 +56,7 @@ class ComponentPoolBase {
   engine::Transform* ObjectParent() const { return _objectParent; }
   int ObjectCount() const { return _objectCount; }
   std::type_index MemberType() const { return memberType_; }
+  virtual PoolCounts Counts() const = 0;
 
  protected:
   engine::Transform* _objectParent;
@@ -61,6 +72,10 @@ class ComponentPoolSimpleCore final : public ComponentPoolBase {
   void Push(MemberRef member) override;
   MemberRef Create() { return CreateBase(); }
   size_t FreeCount() const { return _poolLogicSimple->FreeCount(); }
+  PoolCounts Counts() const override {
+    const int free = static_cast<int>(FreeCount());
+    return {_objectCount, free, std::max(0, _objectCount - free)};
+  }
 
  private:
   std::unique_ptr<PoolLogicSimple<MemberRef>> _poolLogicSimple;
@@ -142,6 +157,9 @@ class ComponentPoolTypeInvolvedKeyed final : public ComponentPoolTypeInvolvedCor
     return {};
   }
   int GetActiveObjectsCount() const { return _poolLogicWithType->GetActiveObjects(); }
+  PoolCounts Counts() const override {
+    return {_objectCount, _poolLogicWithType->GetFreeObjects(), _poolLogicWithType->GetActiveObjects()};
+  }
   // Nothing for a template that has gone.
   MemberRef Pull(MemberRef type) {
     if (!type.Exists()) return {};

@@ -125,6 +125,12 @@ class PoolLogicWithType final : public PoolLogicBase<T> {
       : PoolLogicBase<T>(std::move(onEnterPool), std::move(onExitPool), initialSpawnCount),
         _onCreate(std::move(onCreate)) {}
 
+  // Members waiting in the pool and not gone.
+  int GetFreeObjects() const {
+    return static_cast<int>(std::count_if(_objectList.begin(), _objectList.end(), [](const Entry& e) {
+      return !e.active && !Traits::Gone(e.member);
+    }));
+  }
   // Members handed out and not gone since.
   int GetActiveObjects() const {
     return static_cast<int>(std::count_if(_objectList.begin(), _objectList.end(), [](const Entry& e) {

@@ -113,4 +113,22 @@ void PoolsManager::ComponentPoolTypeInvolvedInitiate() {
   }
 }
 
+std::vector<PoolsManager::PoolState> PoolsManager::PoolStates() const {
+  std::vector<PoolState> states;
+  for (size_t j = 0; j < _componentPoolsDictionary.size(); ++j) {
+    const auto& pool = _componentPoolsDictionary[j];
+    if (!pool) continue;
+    const bool named = j < simpleSpawnObjects.size() && simpleSpawnObjects[j].spawnObject &&
+                       simpleSpawnObjects[j].spawnObject->Root();
+    states.push_back({named ? simpleSpawnObjects[j].spawnObject->Root()->Name() : "?", false, pool->Counts()});
+  }
+  for (size_t i = 0; i < _componentPoolsWithTypeInvolved.size(); ++i) {
+    const auto& pool = _componentPoolsWithTypeInvolved[i];
+    if (!pool) continue;
+    const bool named = i < spawnObjectWithTypeInvolved.size();
+    states.push_back({named ? spawnObjectWithTypeInvolved[i].poolName : "?", true, pool->Counts()});
+  }
+  return states;
+}
+
 }  // namespace Structure::Pool_Spawner

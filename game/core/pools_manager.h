@@ -48,6 +48,15 @@ class PoolsManager : public Utilities::SingletonComponent<PoolsManager> {
 
   void OnCreate() override;
 
+  // Every pool built, in the order of the two designer lists (simple ones first), named after
+  // its template or its poolName, for tools that show what the pools hold.
+  struct PoolState {
+    std::string name;
+    bool typed = false;
+    PoolCounts counts;
+  };
+  std::vector<PoolState> PoolStates() const;
+
   template <class T>
   ComponentPoolSimple<T> GetMyPoolSimple() const {
     for (const auto& pool : _componentPoolsDictionary) {

@@ -63,6 +63,7 @@ class SimpleTimer : public std::enable_shared_from_this<SimpleTimer> {
   }
 
   float TimeLeft() const { return _targetTime; }
+  float Duration() const { return _targetTimeStart; }
   bool IsStopped() const { return _stopped; }
   bool IsRegistered() const { return Runner() != nullptr; }
 
@@ -113,6 +114,9 @@ class BaseSimpleTimerRunner : public SingletonComponentAutoCreated<T>, public IS
   }
 
   size_t ActiveCount() const { return _timers.size(); }
+  // The timers it ticks, and those that join at its next frame step; for tools that show them.
+  const std::vector<std::shared_ptr<SimpleTimer>>& Timers() const { return _timers; }
+  const std::vector<std::shared_ptr<SimpleTimer>>& TimersToAdd() const { return _timersToAdd; }
 
  private:
   std::vector<std::shared_ptr<SimpleTimer>> _timers;

@@ -105,7 +105,7 @@ TEST(CommandLine, HelpListsTheKeysTheDataFolderAndWhatLevelDoesToTheSaves) {
            "save it as your progress first", "replaces the level your saves had reached",
            "later runs\n                         also start at level N",
            // the keys and the data folder
-           "arrows, WASD, drag", "\n  F3 ", "\n  F11 ", "fullscreen",
+           "arrows, WASD, drag", "\n  F1 ", "inspector", "\n  F3 ", "\n  F11 ", "fullscreen",
            "data folder: /home/someone/.local/share/ScrapRush/ScrapRush/\n",
            // both forms of the version switch, and the '=' form
            "-V, --version", "--level=3"}) {

@@ -20,19 +20,7 @@ UI::CurrencyCanvasManager& Counter(Racing& r) { return *r.g.UIM().ALWAYSONCANVAS
 std::string Shown(Racing& r) { return Counter(r).currencyText->text; }
 int Saved(Racing& r) { return r.g.storage->SaveFile().GetInt("Currency", -1); }
 
-class Pickups : public ::testing::Test {
- protected:
-  void SetUp() override {
-    ASSERT_TRUE(t.Load()) << t.g.bootErrors;
-    user = t.PlaceUser({-20, 0, 0});
-    rival = t.PlaceRival({20, 0, 0}, "Enemy1");
-    t.Frames(2);
-    t.ClearTrace();
-  }
-  Track t;
-  Players::UserPlayer* user = nullptr;
-  Players::EnemyFolder::EnemyAI* rival = nullptr;
-};
+class Pickups : public TrackWithTwoRacers {};
 
 TEST_F(Pickups, ACoinIsSavedAtOnceAndCountedWhenItsIconLands) {
   int flights = 0;

@@ -298,3 +298,44 @@ TEST_F(Pools, StockBeyondTheLimitBuildsNoPoolAndSaysWhy) {
 }
 
 }  // namespace
+
+namespace {
+
+// What tools read of the pools: members made, waiting and handed out.
+TEST_F(Pools, StatesCountWhatEachPoolMadeHoldsAndHandedOut) {
+  PoolsManager* m = MakeManager(2);
+  auto pool = m->GetMyPoolSimple<Piece>();
+  auto counts = [&] {
+    const std::vector<PoolsManager::PoolState> states = m->PoolStates();
+    EXPECT_EQ(states.size(), 1u);
+    EXPECT_EQ(states.at(0).name, "Piece");
+    EXPECT_FALSE(states.at(0).typed);
+    const PoolCounts c = states.at(0).counts;
+    return std::vector<int>{c.made, c.free, c.out};
+  };
+  EXPECT_EQ(counts(), (std::vector<int>{2, 2, 0}));
+  Piece* a = pool.Pull();
+  pool.Pull();
+  pool.Pull();  // the third is a new clone
+  EXPECT_EQ(counts(), (std::vector<int>{3, 0, 3}));
+  pool.Push(a);
+  EXPECT_EQ(counts(), (std::vector<int>{3, 1, 2}));
+}
+
+TEST_F(Pools, TypedCountsLeaveOutMembersThatAreGone) {
+  Entity* holder = w.TemplateStorage();
+  Entity* cubeT = w.CreateEntity("Cube", holder);
+  cubeT->AddComponent<Shaped>()->shape = Shapes::Cube;
+  Entity* parent = w.CreateEntity("ShapesParent");
+  ComponentPoolTypeInvolvedKeyed<Shape> core({cubeT->FindComponent<Shaped>()}, typeid(Shaped), &parent->transform(), 2);
+  ComponentPoolTypeInvolved<Shaped, Shape> pool(&core);
+  auto counts = [&] { return std::vector<int>{core.Counts().made, core.Counts().free, core.Counts().out}; };
+  EXPECT_EQ(counts(), (std::vector<int>{2, 2, 0}));
+  Shaped* cube = pool.Pull(pool.GetSpecificType(Shapes::Cube));
+  EXPECT_EQ(counts(), (std::vector<int>{2, 1, 1}));
+  w.Destroy(&cube->entity());
+  w.Frame(0.0f);  // destruction happens at the frame's end
+  EXPECT_EQ(counts(), (std::vector<int>{2, 1, 0}));
+}
+
+}  // namespace

@@ -17,15 +17,12 @@ namespace {
 using Lines = std::vector<std::string>;
 using Players::VehicleFolder::VehicleType;
 
-class Gates : public ::testing::Test {
+class Gates : public TrackWithTwoRacers {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(t.Load()) << t.g.bootErrors;
-    user = t.PlaceUser({-20, 0, 0});
-    rival = t.PlaceRival({20, 0, 0}, "Enemy1");
-    t.Frames(2);
+    TrackWithTwoRacers::SetUp();
+    if (HasFatalFailure()) return;
     VehicleGate::OnVehicleGateTriggered.Subscribe(Heard());
-    t.ClearTrace();
   }
   void TearDown() override { VehicleGate::OnVehicleGateTriggered.Unsubscribe(Heard()); }
   engine::Delegate<void(VehicleGate*, Players::PlayerBase*)> Heard() {
@@ -47,9 +44,6 @@ class Gates : public ::testing::Test {
   static VehicleType Riding(Players::PlayerBase* r) { return Racing::Vehicle(r)->VehicleType(); }
   const char* State() const { return rival->EnemyStateMachine()->stateName; }
 
-  Track t;
-  Players::UserPlayer* user = nullptr;
-  Players::EnemyFolder::EnemyAI* rival = nullptr;
   std::vector<std::string> heard;
 };
 

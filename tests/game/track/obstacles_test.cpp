@@ -17,19 +17,7 @@ namespace {
 using Lines = std::vector<std::string>;
 using Players::VehicleFolder::VehicleType;
 
-class Obstacles : public ::testing::Test {
- protected:
-  void SetUp() override {
-    ASSERT_TRUE(t.Load()) << t.g.bootErrors;
-    user = t.PlaceUser({-20, 0, 0});
-    rival = t.PlaceRival({20, 0, 0}, "Enemy1");
-    t.Frames(2);
-    t.ClearTrace();
-  }
-  Track t;
-  Players::UserPlayer* user = nullptr;
-  Players::EnemyFolder::EnemyAI* rival = nullptr;
-};
+class Obstacles : public TrackWithTwoRacers {};
 
 // The worked drift case: the second racer in leaves first, then the first. Each racer's
 // multiplier is lowered while it is inside and comes back exactly, whoever leaves first; a

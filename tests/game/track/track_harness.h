@@ -6,6 +6,8 @@
 // row), the finish line at z = 300 with three podium steps 6 units past it, a progress bar of
 // maxValue 200 and three flag pictures. The spawner counts 3 racers (2 rivals) but spawns
 // nobody: tests place their racers, and move them into and out of things by teleporting them.
+#include <gtest/gtest.h>
+
 #include <string>
 
 #include "../racers/racing_harness.h"
@@ -29,4 +31,20 @@ class Track : public Racing {
     return Crash{*this, racer}.Step();
   }
   static float Multiplier(Players::PlayerBase* racer) { return racer->PlayerMovement()->SpeedMultiplier; }
+};
+
+// A test on the Track fixture with the user waiting at x = -20 and one rival ("Enemy1") at
+// x = 20, both at the start, out of everything's way; the trace starts empty.
+class TrackWithTwoRacers : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(t.Load()) << t.g.bootErrors;
+    user = t.PlaceUser({-20, 0, 0});
+    rival = t.PlaceRival({20, 0, 0}, "Enemy1");
+    t.Frames(2);
+    t.ClearTrace();
+  }
+  Track t;
+  Players::UserPlayer* user = nullptr;
+  Players::EnemyFolder::EnemyAI* rival = nullptr;
 };
