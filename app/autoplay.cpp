@@ -1,9 +1,12 @@
 #include "autoplay.h"
 
 #include "game/flow/game_manager.h"
+#include "game/flow/level_info.h"
+#include "game/racers/player_base.h"
+#include "game/ui/state_screens.h"
 #include "game/ui/ui_manager.h"
-#include "core/entity.h"
-#include "ui/rect_transform.h"
+#include "screen_button.h"
+#include "ui/joystick.h"
 
 namespace app {
 
@@ -21,26 +24,58 @@ Autoplay::~Autoplay() {
 void Autoplay::Decide() {
   auto* gm = Managers::GameManager::Instance();
   auto* uim = UI::UIManager::Instance();
-  if (!gm || !uim || !pointer_.Idle()) return;
-  if (gm->GameState() != GameStates::MENU) {
-    pressedThisMenu_ = false;
+  if (!gm || !uim) return;
+  const GameStates state = gm->GameState();
+  if (state != lastState_) {
+    lastState_ = state;
+    pressedThisVisit_ = false;
+  }
+  if (state != GameStates::GAME) hand_.Lift();
+  if (!pointer_.Idle()) return;
+  using UIState = UI::UIManager::UIState;
+  switch (state) {
+    case GameStates::MENU:
+      if (uim->CurrentUIState() == UIState::Menu && uim->MENU) PressOnce(uim->MENU.Get(), uim->MENU->playButton.Get());
+      break;
+    case GameStates::GAME: Drive(); break;
+    case GameStates::LEVELCOMPLETE:
+      if (uim->CurrentUIState() == UIState::LevelComplete && uim->LEVELCOMPLETE) {
+        PressOnce(uim->LEVELCOMPLETE.Get(), uim->LEVELCOMPLETE->nextButton.Get());
+      }
+      break;
+    case GameStates::GAMEOVER:
+      if (uim->CurrentUIState() == UIState::GameOver && uim->GAMEOVER) {
+        PressOnce(uim->GAMEOVER.Get(), uim->GAMEOVER->tryAgainButton.Get());
+      }
+      break;
+  }
+}
+
+void Autoplay::PressOnce(const UI::CanvasManagers::CanvasManager* screen, const engine::ui::Button* button) {
+  glm::vec2 at;
+  if (pressedThisVisit_ || !screen || !PressableAt(ui_, *screen, button, at)) return;
+  pointer_.Tap(at);
+  pressedThisVisit_ = true;
+}
+
+void Autoplay::Drive() {
+  auto* gm = Managers::GameManager::Instance();
+  auto* uim = UI::UIManager::Instance();
+  LevelInfo* level = gm->levelInfo.Get();
+  auto* user = dynamic_cast<Players::PlayerBase*>(gm->userPlayer.Get());
+  const UI::AlwaysOnCanvasManager* overlay = uim->ALWAYSONCANVAS.Get();
+  const engine::ui::Joystick* stick =
+      overlay && overlay->joyStickCanvas ? overlay->joyStickCanvas->joyStick.Get() : nullptr;
+  if (!level || !user || !stick || !stick->entity().ActiveInHierarchy()) {
+    hand_.Lift();
     return;
   }
-  if (pressedThisMenu_ || uim->CurrentUIState() != UI::UIManager::UIState::Menu) return;
-  auto* menu = uim->MENU.Get();
-  if (!menu || !menu->canvasGroup || !menu->playButton) return;
-  // Pressable: the menu is open and interactable, and the button has grown in.
-  const engine::ui::CanvasGroup& group = *menu->canvasGroup;
-  if (!group.interactable || !group.blocksRaycasts || group.alpha < 0.99f) return;
-  if (menu->playButton->transform().LocalScale().x < 0.99f) return;
-  engine::ui::RectTransform* rect = menu->playButton->rectTransform();
-  glm::vec2 center;
-  if (!rect || !engine::ui::ScriptedPointer::CenterOf(*rect, center)) return;
-  // Something in front (the loading screen) would take the tap.
-  engine::ui::RectTransform* hit = ui_.HitTest(center);
-  if (!hit || (hit != rect && !hit->entity().IsDescendantOf(&rect->entity()))) return;
-  pointer_.Tap(center);
-  pressedThisMenu_ = true;
+  // The driver sees every frame (it keeps its lane); an errand, when there is one, leads instead.
+  const glm::vec2 raced = driver_.Choose(*level, *user);
+  const glm::vec2 way = stackErrands_.Choose(*level, *user).value_or(raced);
+  // The joystick steers in the racer's own axes: right is its x, up its z.
+  const glm::vec3 local = glm::inverse(user->transform().Rotation()) * glm::vec3(way.x, 0.0f, way.y);
+  hand_.Steer(*stick, {local.x, local.z});
 }
 
 }  // namespace app

@@ -6,14 +6,16 @@
 // world: storage in the data directory, the analytics client, the display (a window or the
 // null display), the audio output (silent headless), graphics, the UI system, then the main
 // scene "Main" (or --scene). The frame loop runs until the window closes, --max-seconds of game
-// time pass, a screenshot is written, or a level scene fails to load (exit status 1). A
-// file-system exception from anywhere below ends the run with a message and status 1.
+// time pass, a screenshot is written, or a level scene fails to load (exit status 1); with
+// --stats, the run's figures go to standard error then (run_stats.h). A file-system exception
+// from anywhere below ends the run with a message and status 1.
 #include "boot.h"
 
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
+#include <optional>
 
 #include "analytics/analytics.h"
 #include "audio/audio_device.h"
@@ -37,6 +39,7 @@
 #include "sim_command.h"
 #include "render/camera.h"
 #include "render/graphics.h"
+#include "run_stats.h"
 #include "start_scene_check.h"
 #include "storage/data_dir.h"
 #include "storage/storage.h"
@@ -98,12 +101,20 @@ int Play(const Options& o) {
       return 1;
     }
     ui.InstallInputHook();
-    ui.SetWorldToScreen([&world](const glm::vec3& p, glm::vec3& screenAndDepth) {
-      engine::Camera* camera = engine::Camera::Main(world);
-      if (!camera) return false;
-      screenAndDepth = camera->WorldToScreen(p);
-      return screenAndDepth.z > 0;
-    });
+    // The main camera's matrices are worked out once a layout pass, not for every corner of
+    // every world-space canvas (they were a sixth of a headless race's time).
+    std::optional<engine::Camera::ScreenProjection> cameraProjection;
+    ui.SetWorldToScreen(
+        [&cameraProjection](const glm::vec3& p, glm::vec3& screenAndDepth) {
+          if (!cameraProjection) return false;
+          screenAndDepth = cameraProjection->Project(p);
+          return screenAndDepth.z > 0;
+        },
+        [&world, &cameraProjection] {
+          engine::Camera* camera = engine::Camera::Main(world);
+          cameraProjection.reset();
+          if (camera) cameraProjection = camera->Projection();
+        });
     graphics->SetCanvas(&ui.DrawList());
     // F1: the developers' inspector over the window; none headless or in a build without it.
     error.clear();
@@ -145,6 +156,8 @@ int Play(const Options& o) {
     }
     std::unique_ptr<Autoplay> bot;
     if (o.autoplay) bot = std::make_unique<Autoplay>(world, ui);
+    std::unique_ptr<RunStats> stats;
+    if (o.stats) stats = std::make_unique<RunStats>(world, ui, *graphics);
 
     const double limit = o.maxSeconds.value_or(1e300);
     bool screenshotAsked = false;
@@ -156,7 +169,9 @@ int Play(const Options& o) {
         dt = std::chrono::duration<float>(now - last).count();
         last = now;
       }
+      if (stats) stats->BeforeFrame();
       world.Frame(dt);
+      if (stats) stats->AfterFrame();
       if (o.screenshot) {
         if (!screenshotAsked && world.time().GameTime() >= o.screenshotAfter) {
           graphics->RequestScreenshot(*o.screenshot);
@@ -170,6 +185,7 @@ int Play(const Options& o) {
         }
       }
     }
+    if (stats) std::fputs(stats->Report().c_str(), stderr);
     bot.reset();
     Managers::GameTrace::SetSink(nullptr);
     Managers::SceneLoader::OnLoadFailed.Clear();

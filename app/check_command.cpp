@@ -9,6 +9,7 @@
 #include "file_system_errors.h"
 #include "game/core/global_consts.h"
 #include "project_settings_check.h"
+#include "render/sprite.h"
 #include "start_scene_check.h"
 
 namespace app {
@@ -56,6 +57,7 @@ int RunCheck(const std::string& assetsDir) {
     return 1;
   }
   engine::LoadErrors found;
+  engine::SetSpriteLoadsVerify(true);  // damaged pixels too, not only a damaged header
   const size_t files = CheckEveryFile(assetsDir, found);
   CheckProjectSettings(assetsDir, /*required=*/true, found);
   CheckMainScene(assetsDir, found);

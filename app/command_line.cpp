@@ -137,6 +137,11 @@ const OptionSpec kOptions[] = {
        return {};
      }},
     {"--log", nullptr, nullptr, "show the log's info lines too, on standard error", &Switch<&Options::log>},
+    {"--stats", nullptr, nullptr,
+     "when the run ends, print its frame times, draw calls,\n"
+     "heap allocations, level load time and peak memory\n"
+     "to standard error",
+     &Switch<&Options::stats>},
     {"--races", nullptr, "R", "sim: races per level (default 20)",
      [](Options& o, const std::string& v) -> std::string {
        int n = 0;
@@ -235,7 +240,7 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
     if (!r.error.empty()) return r;
     given[spec->name] = value;
   }
-  if (o.command == Command::Check && (o.headless || o.autoplay || o.level || o.screenshot)) {
+  if (o.command == Command::Check && (o.headless || o.autoplay || o.level || o.screenshot || o.stats)) {
     r.error = "check takes only --assets DIR";
     return r;
   }

@@ -20,6 +20,7 @@ struct Options {
   bool traceTime = false;  // each trace line starts with the game time (implies trace)
   bool gles = false;
   bool log = false;  // keep the log on for development, to standard error
+  bool stats = false;  // print the run's speed and memory figures when it ends
   std::optional<int> level;
   std::optional<uint64_t> seed;
   std::optional<double> maxSeconds;

@@ -1,25 +1,51 @@
-// Navigation figures on a 40 x 400 track with ramps and walls: building its navigation mesh
-// from the track's colliders, and one frame of 64 agents driving to random destinations.
+// Navigation figures. Building a navigation mesh from colliders, on a synthetic track of a given
+// length and on each shipped level as it stands once loaded; and one frame of a crowd of agents
+// driving to random destinations, for a given number of agents.
+//
+//   BM_NavigationBuild_Track/N        a 40-wide road N long with ramps, decks and walls across
+//                                     it, on a non-walkable ground plane twice as wide: how the
+//                                     build grows with the level's length.
+//   BM_NavigationBuild_ShippedLevel/I the level scene number I of the main scene, loaded through
+//                                     the game's own flow, built a stage a frame as a level start
+//                                     does (the frames' own work included): the total, and the
+//                                     slowest frame.
+//   BM_NavigationFrame/N              N agents on the 400-long track.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
+#include <string>
+#include <vector>
+
+#include "audio/audio_device.h"
+#include "core/assets.h"
 #include "core/entity.h"
 #include "core/random.h"
+#include "core/scene_manager.h"
 #include "core/world.h"
+#include "game/flow/game_manager.h"
+#include "game/flow/scene_loader.h"
+#include "modules.h"
 #include "nav/navigation_agent.h"
+#include "nav/navigation_mesh.h"
 #include "nav/navigation_world.h"
 #include "physics/shape_colliders.h"
+#include "storage/storage.h"
+#include "tween/tweens.h"
 
 namespace {
 using namespace engine;
 
 class Track {
  public:
-  Track() {
-    // The road: 40 wide, 400 long, its top at y = 0; rails along both sides.
-    Block(glm::vec3(0, -0.5f, 200), glm::vec3(40, 1, 400), glm::vec3(0.0f), true);
-    Block(glm::vec3(-20.5f, 1.5f, 200), glm::vec3(1, 3, 400), glm::vec3(0.0f), false);
-    Block(glm::vec3(20.5f, 1.5f, 200), glm::vec3(1, 3, 400), glm::vec3(0.0f), false);
-    for (int i = 0; i < 10; ++i) {
+  explicit Track(float length) : length_(length) {
+    // The ground: not walkable, wider and longer than the road, as levels have it.
+    Block(glm::vec3(0, -0.55f, length / 2), glm::vec3(80, 1, length + 40), glm::vec3(0.0f), false);
+    // The road: 40 wide, its top at y = 0; rails along both sides.
+    Block(glm::vec3(0, -0.5f, length / 2), glm::vec3(40, 1, length), glm::vec3(0.0f), true);
+    Block(glm::vec3(-20.5f, 1.5f, length / 2), glm::vec3(1, 3, length), glm::vec3(0.0f), false);
+    Block(glm::vec3(20.5f, 1.5f, length / 2), glm::vec3(1, 3, length), glm::vec3(0.0f), false);
+    for (int i = 0; 30.0f + static_cast<float>(i) * 36.0f + 26 < length; ++i) {
       const float z = 30.0f + static_cast<float>(i) * 36.0f;
       // A ramp up onto a raised deck, and walls across part of the road to drive round.
       Block(glm::vec3(-8, 0.6f, z), glm::vec3(10, 0.4f, 8), glm::vec3(-12, 0, 0), true);
@@ -35,48 +61,119 @@ class Track {
     box->size = size;
     box->walkable = walkable;
   }
-  static NavigationBuildSettings Settings(float cellSize) {
+  static NavigationBuildSettings Settings() {
     NavigationBuildSettings s;
-    s.cellSize = cellSize;
     s.agentRadius = 0.6f;
     s.agentHeight = 2.0f;
     s.agentMaxClimb = 0.4f;
     s.agentMaxSlope = 30.0f;
     return s;
   }
+  glm::vec3 Somewhere() const {
+    return glm::vec3(Random::Range(-17.0f, 17.0f), 0.0f, Random::Range(5.0f, length_ - 5.0f));
+  }
 
   World world;
   NavigationWorld& nav = NavigationWorld::Of(world);
+
+ private:
+  float length_;
 };
 
-// The argument is the cell size in hundredths of a unit (0.35 is the default).
-void BM_NavigationBuild_Track40x400(benchmark::State& state) {
-  Track track;
-  const float cellSize = static_cast<float>(state.range(0)) / 100.0f;
+void BM_NavigationBuild_Track(benchmark::State& state) {
+  Track track(static_cast<float>(state.range(0)));
   for (auto _ : state) {
-    if (!track.nav.Build(Track::Settings(cellSize))) state.SkipWithError(track.nav.LastError().c_str());
+    if (!track.nav.Build(Track::Settings())) state.SkipWithError(track.nav.LastError().c_str());
   }
   state.counters["polygons"] = track.nav.PolygonCount();
+  state.SetComplexityN(state.range(0));
 }
-BENCHMARK(BM_NavigationBuild_Track40x400)->Arg(30)->Arg(35)->Arg(40)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_NavigationBuild_Track)
+    ->Arg(100)
+    ->Arg(200)
+    ->Arg(400)
+    ->Arg(800)
+    ->Arg(1600)
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity();
 
-void BM_NavigationFrame_64Agents(benchmark::State& state) {
-  Track track;
-  if (!track.nav.Build(Track::Settings(NavigationBuildSettings{}.cellSize))) {
+// The game boots into its first level as it ships; the level scene number `index` (from 0) is
+// loaded in its place, and its mesh is built again and again from what the level holds.
+void BM_NavigationBuild_ShippedLevel(benchmark::State& state) {
+  app::RegisterModules();
+  AudioDevice::Get().Open(AudioOutput::None);
+  auto storage = Storage::OpenInMemory();
+  Storage::SetCurrent(storage.get());
+  {
+    World world;
+    world.assets().SetRoot(SCRAPRUSH_ASSETS_DIR);
+    Tweens::Of(world);
+    LoadErrors errors;
+    if (!world.scenes().LoadScene("Main", errors)) {
+      state.SkipWithError(errors.Format().c_str());
+      return;
+    }
+    const std::vector<std::string> levels = Managers::SceneLoader::Instance()->GetAllScenes();
+    const size_t index = static_cast<size_t>(state.range(0));
+    if (index >= levels.size()) {
+      state.SkipWithError("the main scene has fewer level scenes");
+      return;
+    }
+    Managers::SceneLoader::Instance()->SetAllScenes({levels[index]});
+    const float dt = 1.0f / 60.0f;
+    for (int i = 0; i < 600 && !(Managers::GameManager::Instance()->levelInfo &&
+                                 world.scenes().ActiveSceneName() == levels[index]);
+         ++i) {
+      world.Frame(dt);
+    }
+    world.Frame(dt);
+    std::vector<NavigationMesh*> meshes;
+    for (Entity* root : world.Roots(world.ActiveScene())) root->FindComponentsInDescendants(meshes, true);
+    if (meshes.empty()) {
+      state.SkipWithError(("no navigation mesh in " + levels[index]).c_str());
+      return;
+    }
+    NavigationWorld& nav = NavigationWorld::Of(world);
+    // As a level start does it: a stage a frame. The slowest stage is the most one frame carries
+    // (the median over the runs, as a busy machine makes single frames slow).
+    std::vector<double> slowest;
+    for (auto _ : state) {
+      nav.BeginBuild(meshes.front()->Settings());
+      double most = 0;
+      while (nav.Building()) {
+        const auto start = std::chrono::steady_clock::now();
+        world.Frame(0.0f);  // no game time: the build's stage and nothing else moves
+        most = std::max(most, std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+      }
+      slowest.push_back(most);
+      if (!nav.HasMesh()) state.SkipWithError(nav.LastError().c_str());
+    }
+    std::sort(slowest.begin(), slowest.end());
+    state.counters["polygons"] = nav.PolygonCount();
+    state.counters["slowest_frame_ms"] = slowest.empty() ? 0.0 : slowest[slowest.size() / 2];
+    state.SetLabel(levels[index]);
+  }
+  AudioDevice::Get().Close();
+  Storage::SetCurrent(nullptr);
+}
+BENCHMARK(BM_NavigationBuild_ShippedLevel)->DenseRange(0, 1)->Unit(benchmark::kMillisecond);
+
+void BM_NavigationFrame(benchmark::State& state) {
+  Track track(400);
+  if (!track.nav.Build(Track::Settings())) {
     state.SkipWithError(track.nav.LastError().c_str());
     return;
   }
   Random::Seed(7);
-  auto somewhere = [] { return glm::vec3(Random::Range(-17.0f, 17.0f), 0.0f, Random::Range(5.0f, 395.0f)); };
   std::vector<NavigationAgent*> agents;
-  for (int i = 0; i < 64; ++i) {
+  for (int i = 0; i < state.range(0); ++i) {
     Entity* e = track.world.CreateEntity("Rival");
-    e->transform().SetPosition(somewhere());
+    e->transform().SetPosition(track.Somewhere());
     auto* agent = e->AddComponent<NavigationAgent>();
     agent->speed = Random::Range(12.0f, 24.0f);
     agent->acceleration = 30;
     agent->radius = 0.6f;
-    agent->SetDestination(somewhere());
+    agent->SetDestination(track.Somewhere());
     agents.push_back(agent);
   }
   constexpr float kFrame = 1.0f / 60.0f;
@@ -85,7 +182,7 @@ void BM_NavigationFrame_64Agents(benchmark::State& state) {
   for (auto _ : state) {
     for (NavigationAgent* a : agents) {
       if (a->HasArrived() || a->PathIsPartial()) {
-        a->SetDestination(somewhere());
+        a->SetDestination(track.Somewhere());
         ++arrivals;
       }
     }
@@ -95,8 +192,9 @@ void BM_NavigationFrame_64Agents(benchmark::State& state) {
   for (NavigationAgent* a : agents) onMesh += a->IsOnMesh() ? 1 : 0;
   state.counters["agents_on_mesh"] = onMesh;
   state.counters["new_destinations"] = static_cast<double>(arrivals);
+  state.SetComplexityN(state.range(0));
 }
-BENCHMARK(BM_NavigationFrame_64Agents)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_NavigationFrame)->RangeMultiplier(4)->Range(16, 256)->Unit(benchmark::kMicrosecond)->Complexity();
 
 }  // namespace
 

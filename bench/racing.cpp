@@ -2,8 +2,11 @@
 // racer and 15 rivals with 300 pieces lying about, and a stress scene of 63 rivals with 4,000
 // pieces. Rivals drive from target to target over a shared arena, so they crash, throw pieces,
 // collect them and evolve while the frames are measured. The piece pool is stocked beforehand,
-// as a shipped level's pool list is sized for its peak. Reports time and heap allocations per
-// frame, and how many hits, throws, collections and evolutions happened in the measured frames.
+// as a shipped level's pool list is sized for its peak, and the race runs 30 s before it is
+// measured, so every list has grown to its peak; the pieces collected meanwhile are strewn
+// again. Reports time and heap allocations per frame (SCRAPRUSH_TRACE_ALLOCATIONS=1 prints
+// where each comes from), the pieces lying about when the measure starts and ends, and how
+// many hits, throws, collections and vehicle switches happened in the measured frames.
 #include <benchmark/benchmark.h>
 
 #include "allocation_counter.h"
@@ -85,32 +88,42 @@ void Race(benchmark::State& state, const char* level, int pieces) {
     std::vector<CollectableCarPiece*> stock;
     for (int i = 0; i < pieces + 2000; ++i) stock.push_back(pool.Pull());
     for (CollectableCarPiece* p : stock) pool.Push(p);
-    for (int i = 0; i < pieces; ++i) {
-      CollectableCarPiece* p = pool.Pull();
-      p->transform().SetPosition({engine::Random::Range(-45.0f, 45.0f), 0.3f, engine::Random::Range(-45.0f, 45.0f)});
-      info->TrackPiece(*p);
-    }
+    auto strewUpTo = [&](int count) {
+      for (int i = static_cast<int>(info->PiecesOut()); i < count; ++i) {
+        CollectableCarPiece* p = pool.Pull();
+        p->transform().SetPosition({engine::Random::Range(-45.0f, 45.0f), 0.3f, engine::Random::Range(-45.0f, 45.0f)});
+        info->TrackPiece(*p);
+      }
+    };
+    strewUpTo(pieces);
     Tally tally;
     for (Players::PlayerBase* racer : info->PlayerSpawner->SpawnedPlayers()) {
       racer->OnRacerEvent.Subscribe(
           engine::Delegate<void(Players::PlayerBase&, const Players::RacerEvent&)>::Bind<&Tally::On>(&tally));
     }
     Managers::GameManager::Instance()->SetState(GameStates::GAME);
-    for (int i = 0; i < 600; ++i) world.Frame(dt);  // racers under way, first bodies of each type made
+    // Racers under way until every list has grown to the race's peak (crashes, knock-backs,
+    // break-downs and respawns all seen); then the track gets its pieces back and they come to rest.
+    for (int i = 0; i < 1800; ++i) world.Frame(dt);
+    strewUpTo(pieces);
+    for (int i = 0; i < 180; ++i) world.Frame(dt);  // landed and at rest (asleep) when not touched
+    state.counters["pieces_at_start"] = static_cast<double>(info->PiecesOut());
     tally = {};
     uint64_t frames = 0;
     const uint64_t before = bench::Allocations();
+    bench::TraceAllocations(true);
     for (auto _ : state) {
       world.Frame(dt);
       ++frames;
     }
+    bench::TraceAllocations(false);
     const double n = static_cast<double>(frames);
     state.counters["allocations_per_frame"] = static_cast<double>(bench::Allocations() - before) / n;
     state.counters["hits"] = static_cast<double>(tally.hits);
     state.counters["throws"] = static_cast<double>(tally.throws);
     state.counters["collects"] = static_cast<double>(tally.collects);
     state.counters["switches"] = static_cast<double>(tally.evolutions);
-    state.counters["pieces_out"] = static_cast<double>(info->PiecesOut());
+    state.counters["pieces_at_end"] = static_cast<double>(info->PiecesOut());
     state.counters["frames"] = n;
   }
   engine::AudioDevice::Get().Close();

@@ -1,5 +1,7 @@
-// Rendering a busy frame: 5,000 boxes in 10 materials under a shadowing sun, plus 200 UI quads.
-// Targets: at most 15 draw calls, and at most 1 ms of CPU time to build and submit the frame.
+// Rendering a busy frame: boxes in 10 colours under a shadowing sun, plus 200 UI quads; the
+// argument is the number of boxes (5,000 is the figure the targets are for: at most 15 draw
+// calls, and at most 1 ms of CPU time to build and submit the frame), fitted to show how the
+// cost grows with them.
 //
 //   BM_BuildFrame            the CPU side alone: walking the batches, world matrices, ranges.
 //   BM_BuildAndSubmit        build + every GL call of the frame, on Mesa's llvmpipe under a
@@ -35,7 +37,7 @@ struct BusyScene {
   CanvasDrawList canvas;
   FrameData frame;
 
-  BusyScene() {
+  explicit BusyScene(int boxes) {
     Entity* cam = world.CreateEntity("camera");
     cam->transform().SetPosition({0, 30, -40});
     cam->transform().LookAt({0, 0, 10});
@@ -44,7 +46,7 @@ struct BusyScene {
     world.CreateEntity("environment")->AddComponent<Environment>();
     std::vector<AssetRef<Material>> materials;
     for (int i = 0; i < 10; ++i) materials.push_back(MakeMaterial({0.1f * i, 1.0f - 0.1f * i, 0.5f, 1}));
-    for (int i = 0; i < 5000; ++i) {
+    for (int i = 0; i < boxes; ++i) {
       Entity* e = world.CreateEntity("box");
       e->transform().SetPosition({(i % 100) - 50.0f, 0.5f, (i / 100) * 1.5f});
       e->transform().SetEulerAngles({0, float(i % 90), 0});
@@ -67,15 +69,16 @@ struct BusyScene {
 };
 
 void BM_BuildFrame(benchmark::State& state) {
-  BusyScene scene;
+  BusyScene scene(static_cast<int>(state.range(0)));
   for (auto _ : state) {
     BuildFrame(scene.renderWorld, scene.frame);
     benchmark::DoNotOptimize(scene.frame.instances.data());
   }
   state.counters["instances"] = static_cast<double>(scene.frame.instances.size());
   state.counters["batches"] = static_cast<double>(scene.frame.draws.size());
+  state.SetComplexityN(state.range(0));
 }
-BENCHMARK(BM_BuildFrame)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BuildFrame)->Arg(1000)->Arg(5000)->Arg(20000)->Unit(benchmark::kMicrosecond)->Complexity();
 
 void BuildAndSubmit(benchmark::State& state, bool noDraw) {
   std::string error;
@@ -94,7 +97,7 @@ void BuildAndSubmit(benchmark::State& state, bool noDraw) {
     state.SkipWithError(error.c_str());
     return;
   }
-  BusyScene scene;
+  BusyScene scene(static_cast<int>(state.range(0)));
   for (auto _ : state) {
     BuildFrame(scene.renderWorld, scene.frame);
     renderer->Render(scene.frame, &scene.canvas, display->DrawableSize());
@@ -108,6 +111,7 @@ void BuildAndSubmit(benchmark::State& state, bool noDraw) {
   state.counters["instances"] = stats.instances;
   state.counters["ui_quads"] = stats.canvasQuads;
   state.SetLabel(display->ContextInfo().renderer);
+  state.SetComplexityN(state.range(0));
   renderer.reset();
   display.reset();
   if (noDraw) unsetenv("GALLIUM_NOOP");
@@ -115,8 +119,8 @@ void BuildAndSubmit(benchmark::State& state, bool noDraw) {
 
 void BM_BuildAndSubmit(benchmark::State& state) { BuildAndSubmit(state, false); }
 void BM_BuildAndSubmitNoDraw(benchmark::State& state) { BuildAndSubmit(state, true); }
-BENCHMARK(BM_BuildAndSubmit)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_BuildAndSubmitNoDraw)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BuildAndSubmit)->Arg(1000)->Arg(5000)->Arg(20000)->Unit(benchmark::kMicrosecond)->Complexity();
+BENCHMARK(BM_BuildAndSubmitNoDraw)->Arg(1000)->Arg(5000)->Arg(20000)->Unit(benchmark::kMicrosecond)->Complexity();
 
 }  // namespace
 

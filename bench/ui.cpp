@@ -1,14 +1,17 @@
-// UI figures: laying out and routing pointers through 500 widgets (target: 0.2 ms together),
-// building their draw list, and heap allocations in a steady UI frame.
+// UI figures: laying out and routing pointers through a screen of widgets (target: 0.2 ms
+// together for 500), building their draw list, and heap allocations in a steady UI frame. The
+// argument is the number of panels; each panel is 25 elements, so 20 panels are 500 widgets,
+// and the figures fit how the cost grows with them.
 //
-// The screen: a 1080 x 1920 canvas with 20 panels (each with a canvas group), each holding
-// 6 buttons with a label image, 6 filled images, 6 texts and 5 plain images: 20 + 20 x 24 =
-// 500 elements, plus a joystick area. Two pointers are busy every frame: one drags the
-// joystick in a circle, the other presses and releases buttons in turn.
+// The screen: a 1080 x 1920 canvas of panels (each with a canvas group), each holding 6 buttons
+// with a label image, 6 filled images, 6 texts and 5 plain images: 1 + 24 elements a panel,
+// plus a joystick area. Two pointers are busy every frame: one drags the joystick in a circle,
+// the other presses and releases buttons in turn.
 #include <benchmark/benchmark.h>
 
 #include "allocation_counter.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <cstdlib>
@@ -54,15 +57,18 @@ struct Screen {
   size_t elements = 0;
   uint64_t frame = 0;
 
-  Screen() {
+  explicit Screen(int panels) {
     ui::RegisterUiComponents();
     input.SetScreenSize({1080, 1920});
     Entity* canvas = world.CreateEntity("Canvas");
     canvas->AddComponent<ui::Canvas>();
-    for (int p = 0; p < 20; ++p) {
+    // Four panels a row, as many rows as it takes over the top nine tenths of the screen.
+    const int rows = (panels + 3) / 4;
+    const float rowHeight = 0.9f / static_cast<float>(std::max(rows, 1));
+    for (int p = 0; p < panels; ++p) {
       const int col = p % 4, row = p / 4;
-      RectTransform* panel = Element(world, canvas, {col * 0.25f, 1 - (row + 1) * 0.18f},
-                                     {(col + 1) * 0.25f, 1 - row * 0.18f}, {0, 0}, {-10, -10});
+      RectTransform* panel = Element(world, canvas, {col * 0.25f, 1 - (row + 1) * rowHeight},
+                                     {(col + 1) * 0.25f, 1 - row * rowHeight}, {0, 0}, {-10, -10});
       panel->entity().AddComponent<ui::CanvasGroup>()->alpha = 0.9f;
       ++elements;
       for (int i = 0; i < 24; ++i) {
@@ -128,8 +134,8 @@ struct Screen {
   }
 };
 
-void BM_UiLayoutAndPointerRouting500(benchmark::State& state) {
-  Screen s;
+void BM_UiLayoutAndPointerRouting(benchmark::State& state) {
+  Screen s(static_cast<int>(state.range(0)));
   for (int i = 0; i < 10; ++i) {  // warm: first layouts, widget lists
     s.FeedPointers();
     s.system.Layout();
@@ -142,24 +148,27 @@ void BM_UiLayoutAndPointerRouting500(benchmark::State& state) {
   }
   state.counters["elements"] = static_cast<double>(s.elements);
   state.counters["clicks"] = s.clicks;
+  state.SetComplexityN(static_cast<int64_t>(s.elements));
 }
-BENCHMARK(BM_UiLayoutAndPointerRouting500)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_UiLayoutAndPointerRouting)->Arg(4)->Arg(20)->Arg(80)->Unit(benchmark::kMicrosecond)->Complexity();
 
-void BM_UiDrawList500(benchmark::State& state) {
-  Screen s;
+void BM_UiDrawList(benchmark::State& state) {
+  Screen s(static_cast<int>(state.range(0)));
   s.system.BuildDrawList();
   for (auto _ : state) {
     s.system.BuildDrawList();
     benchmark::DoNotOptimize(s.system.DrawList().Quads().data());
   }
   state.counters["quads"] = static_cast<double>(s.system.DrawList().Quads().size());
+  state.counters["elements"] = static_cast<double>(s.elements);
+  state.SetComplexityN(static_cast<int64_t>(s.elements));
 }
-BENCHMARK(BM_UiDrawList500)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_UiDrawList)->Arg(4)->Arg(20)->Arg(80)->Unit(benchmark::kMicrosecond)->Complexity();
 
 // A whole UI frame as the hooks run it (input step and draw list); allocations per frame
 // should be zero once the screen is warm.
 void BM_UiSteadyFrameAllocations(benchmark::State& state) {
-  Screen s;
+  Screen s(static_cast<int>(state.range(0)));
   for (int i = 0; i < 10; ++i) {
     s.FeedPointers();
     s.system.InputStep();
@@ -175,8 +184,9 @@ void BM_UiSteadyFrameAllocations(benchmark::State& state) {
     ++frames;
   }
   state.counters["allocs/frame"] = static_cast<double>(allocations) / static_cast<double>(frames);
+  state.counters["elements"] = static_cast<double>(s.elements);
 }
-BENCHMARK(BM_UiSteadyFrameAllocations)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_UiSteadyFrameAllocations)->Arg(20)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -7,6 +7,16 @@
 #include "game/collectables/collectable_car_piece_spawner.h"
 #include "game/collectables/currency.h"
 #include "game/collectables/speed_collectable.h"
+#include "game/collectables/stack/pace_upgrade_counter.h"
+#include "game/collectables/stack/pace_upgrade_label.h"
+#include "game/collectables/stack/player_stack.h"
+#include "game/collectables/stack/player_stack_taker.h"
+#include "game/collectables/stack/point.h"
+#include "game/collectables/stack/stack_holder.h"
+#include "game/collectables/stack/stack_point.h"
+#include "game/collectables/stack/stack_point_manager.h"
+#include "game/collectables/stack/user_pace_upgrade.h"
+#include "game/collectables/stack/user_stack_manager.h"
 #include "game/core/do_not_destroy_that.h"
 #include "game/core/pools_manager.h"
 #include "game/core/spawners.h"
@@ -141,6 +151,17 @@ void RegisterGameComponents() {
   r.Register<Collectables::CollectableCarPieceSpawner>();
   r.Register<Collectables::Currency>();
   r.Register<Collectables::SpeedCollectable>();
+  // stacks
+  r.Register<Collectables::Stack::Point>();
+  r.Register<Collectables::Stack::UserStackManager>();
+  r.Register<Collectables::Stack::PlayerStack>();
+  r.Register<Collectables::Stack::PlayerStackTaker>();
+  r.Register<Collectables::Stack::StackPointManager>();
+  r.Register<Collectables::Stack::StackPoint>();
+  r.Register<Collectables::Stack::StackHolder>();
+  r.Register<Collectables::Stack::PaceUpgradeCounter>();
+  r.Register<Collectables::Stack::UserPaceUpgrade>();
+  r.Register<Collectables::Stack::PaceUpgradeLabel>();
   // track
   r.Register<WallObstacle>();
   r.Register<OilObstacle>();

@@ -1,7 +1,7 @@
 #include "core/assets.h"
 
 #include <fstream>
-#include <sstream>
+#include <system_error>
 
 #include "core/entity_file.h"
 #include "core/layers.h"
@@ -151,9 +151,20 @@ bool AssetDatabase::ReadJson(const std::string& path, Json& out, LoadErrors& err
     errors.Add(e);
     return false;
   }
-  std::stringstream buffer;
-  buffer << in.rdbuf();
-  const std::string text = buffer.str();
+  // In one read, at the size the file system gives (which a folder has none of): a level's
+  // load reads a hundred files.
+  std::error_code sizeError;
+  const uintmax_t size = std::filesystem::file_size(full, sizeError);
+  std::string text;
+  if (!sizeError && size > 0 && size < text.max_size()) {
+    text.resize(static_cast<size_t>(size));
+    in.read(text.data(), static_cast<std::streamsize>(size));
+  }
+  if (sizeError || !in || in.gcount() != static_cast<std::streamsize>(size)) {
+    e.message = "cannot read the file";
+    errors.Add(e);
+    return false;
+  }
   try {
     out = Json::parse(text);
   } catch (const Json::parse_error& ex) {

@@ -120,6 +120,11 @@ class AssetDatabase {
 
   template <class T>
   std::shared_ptr<const T> Load(const std::string& path, LoadErrors& errors) {
+    // Loaded before as a T: the path passed every check then. A level names the same few
+    // templates, meshes and materials hundreds of times.
+    if (auto it = cache_.find(path); it != cache_.end() && it->second.type == std::type_index(typeid(T))) {
+      return std::static_pointer_cast<const T>(it->second.asset);
+    }
     if (Resolve(path, errors).empty()) return nullptr;
     if (const std::string problem = KindProblem<T>(path); !problem.empty()) {
       AddError(path, problem, errors);

@@ -27,29 +27,19 @@ bool WillBeStatic(const Collider& c) {
   return true;
 }
 
-struct Bounds {
-  glm::vec3 lo{INFINITY}, hi{-INFINITY};
-  bool any = false;
-  bool finite = true;
-};
-
-// Grows the bounds by the static colliders of a subtree that will be active.
-void AddStaticBounds(const Entity& e, Bounds& b, std::vector<glm::vec3>& vertices, std::vector<int>& indices) {
+// Adds the static colliders of a subtree that will be active, as the build will see them.
+void AddStaticGeometry(const Entity& e, NavigationGeometry& g) {
   if (!e.ActiveSelf()) return;
   for (const auto& c : e.Components()) {
     const auto* collider = dynamic_cast<const Collider*>(c.get());
     if (!collider || c->IsDestroying() || !WillBeStatic(*collider)) continue;
-    vertices.clear();
-    indices.clear();
-    collider->AppendWorldTriangles(vertices, indices);
-    for (const glm::vec3& v : vertices) {
-      b.any = true;
-      b.finite = b.finite && std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
-      b.lo = glm::min(b.lo, v);
-      b.hi = glm::max(b.hi, v);
-    }
+    const int first = static_cast<int>(g.indices.size() / 3);
+    collider->AppendWorldTriangles(g.vertices, g.indices);
+    const int count = static_cast<int>(g.indices.size() / 3) - first;
+    g.walkable.insert(g.walkable.end(), static_cast<size_t>(count), collider->walkable ? 1 : 0);
+    if (collider->Shape() != ColliderShape::TriangleMesh && count > 0) g.solids.push_back({first, count});
   }
-  for (const Entity* child : e.Children()) AddStaticBounds(*child, b, vertices, indices);
+  for (const Entity* child : e.Children()) AddStaticGeometry(*child, g);
 }
 
 }  // namespace
@@ -70,16 +60,18 @@ void NavigationMesh::ValidateFields(std::vector<FieldIssue>& issues) const {
   } else {
     for (const Entity* root : world().Roots(top->Scene())) roots.push_back(root);
   }
-  Bounds bounds;
-  std::vector<glm::vec3> vertices;
-  std::vector<int> indices;
-  for (const Entity* root : roots) AddStaticBounds(*root, bounds, vertices, indices);
-  if (!bounds.any) return;  // no static geometry: the build says so when it runs
-  if (!bounds.finite) {
-    issues.push_back({"", "the level's static geometry reaches past finite coordinates"});
-    return;
+  NavigationGeometry geometry;
+  for (const Entity* root : roots) AddStaticGeometry(*root, geometry);
+  for (const glm::vec3& v : geometry.vertices) {
+    if (!std::isfinite(v.x) || !std::isfinite(v.y) || !std::isfinite(v.z)) {
+      issues.push_back({"", "the level's static geometry reaches past finite coordinates"});
+      return;
+    }
   }
-  NavigationGridIssues(bounds.lo, bounds.hi, s, issues);
+  // The height field spans the walkable geometry (navigation_mesh_build.h); with none, the build
+  // says so when it runs.
+  glm::vec3 lo, hi;
+  if (WalkableBounds(geometry, s, lo, hi)) NavigationGridIssues(lo, hi, s, issues);
 }
 
 NavigationBuildSettings NavigationMesh::Settings() const {
@@ -95,7 +87,7 @@ NavigationBuildSettings NavigationMesh::Settings() const {
 
 bool NavigationMesh::Rebuild() { return NavigationWorld::Of(world()).Build(Settings()); }
 
-void NavigationMesh::OnStart() { Rebuild(); }
+void NavigationMesh::OnStart() { NavigationWorld::Of(world()).BeginBuild(Settings()); }
 
 void NavigationMesh::OnDestroy() {
   if (NavigationWorld* nav = NavigationWorld::Find(world())) nav->Clear();

@@ -1,9 +1,9 @@
 #pragma once
-// The level's navigation mesh settings; the mesh is built when the component starts (once the
-// level's entities exist), from the static colliders of the loaded scenes. Put one in each
-// level scene. Loading checks the settings against the static colliders of the mesh's own scene
-// (navigation_mesh_build.h's limits), so a level that would make an absurd height field is
-// refused before it runs.
+// The level's navigation mesh settings; the mesh is built from the static colliders of the
+// loaded scenes, starting when the component starts (once the level's entities exist) and a
+// stage a frame from there (navigation_world.h). Put one in each level scene. Loading checks the settings against the walkable static colliders of the mesh's
+// own scene (navigation_mesh_build.h's limits), so a level that would make an absurd height
+// field is refused before it runs.
 #include "core/component.h"
 #include "core/component_type.h"
 #include "core/fields.h"

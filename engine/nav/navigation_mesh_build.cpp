@@ -127,7 +127,49 @@ std::string FirstIssue(const std::vector<FieldIssue>& issues) {
   return issues.front().field.empty() ? issues.front().message : issues.front().field + ": " + issues.front().message;
 }
 
+float MinimumUp(const NavigationBuildSettings& s) { return std::cos(s.agentMaxSlope / 180.0f * 3.14159265f); }
+
+// The upward part of a triangle's unit normal, as wound; 0 for a degenerate one. In double, so
+// that a triangle of a level scaled to absurd sizes still has a direction.
+float UpFraction(const glm::vec3& a, const glm::vec3& b, const glm::vec3& c) {
+  const glm::dvec3 n = glm::cross(glm::dvec3(b) - glm::dvec3(a), glm::dvec3(c) - glm::dvec3(a));
+  const double len = glm::length(n);
+  return len > 0 && std::isfinite(len) ? static_cast<float>(n.y / len) : 0.0f;
+}
+
+// Which triangles lie in closed solids.
+std::vector<uint8_t> SolidTriangles(const NavigationGeometry& g) {
+  std::vector<uint8_t> inSolid(g.indices.size() / 3, 0);
+  for (const auto& [first, count] : g.solids) {
+    for (int t = std::max(first, 0); t < first + count && t < static_cast<int>(inSolid.size()); ++t) {
+      inSolid[static_cast<size_t>(t)] = 1;
+    }
+  }
+  return inSolid;
+}
+
 }  // namespace
+
+bool WalkableBounds(const NavigationGeometry& g, const NavigationBuildSettings& s, glm::vec3& lo, glm::vec3& hi) {
+  const float minUp = MinimumUp(s);
+  const std::vector<uint8_t> inSolid = SolidTriangles(g);
+  bool any = false;
+  lo = glm::vec3(INFINITY);
+  hi = glm::vec3(-INFINITY);
+  const size_t triCount = g.indices.size() / 3;
+  for (size_t t = 0; t < triCount; ++t) {
+    if (t < g.walkable.size() && !g.walkable[t]) continue;
+    const glm::vec3& a = g.vertices[static_cast<size_t>(g.indices[3 * t])];
+    const glm::vec3& b = g.vertices[static_cast<size_t>(g.indices[3 * t + 1])];
+    const glm::vec3& c = g.vertices[static_cast<size_t>(g.indices[3 * t + 2])];
+    const float up = UpFraction(a, b, c);
+    if (!((inSolid[t] ? up : std::abs(up)) >= minUp)) continue;
+    any = true;
+    lo = glm::min(lo, glm::min(a, glm::min(b, c)));
+    hi = glm::max(hi, glm::max(a, glm::max(b, c)));
+  }
+  return any;
+}
 
 void NavigationSettingsIssues(const NavigationBuildSettings& s, std::vector<FieldIssue>& issues) {
   using L = NavigationLimits;
@@ -167,17 +209,17 @@ void NavigationGridIssues(const glm::vec3& lo, const glm::vec3& hi, const Naviga
   using L = NavigationLimits;
   const glm::dvec3 span = glm::dvec3(hi) - glm::dvec3(lo);
   if (!std::isfinite(span.x) || !std::isfinite(span.y) || !std::isfinite(span.z)) {
-    issues.push_back({"", "the level's static geometry reaches past finite coordinates"});
+    issues.push_back({"", "the level's walkable geometry reaches past finite coordinates"});
     return;
   }
   // As Recast sizes the grid: cells across, rounded to the nearest.
   const double across = std::floor(span.x / s.cellSize + 0.5), deep = std::floor(span.z / s.cellSize + 0.5);
   const std::string extent = Rough(span.x) + " x " + Rough(span.z) + " units";
   if (across < 1 || deep < 1) {
-    issues.push_back({"cellSize", "the level's static geometry, " + extent + ", is less than one cell across at cellSize " +
+    issues.push_back({"cellSize", "the level's walkable geometry, " + extent + ", is less than one cell across at cellSize " +
                                       NumberText(s.cellSize) + " (lower cellSize)"});
   } else if (across * deep > L::kMaxGridCells) {
-    issues.push_back({"cellSize", "the level's static geometry, " + extent + ", makes a grid of " +
+    issues.push_back({"cellSize", "the level's walkable geometry, " + extent + ", makes a grid of " +
                                       Rough(across * deep) + " cells at cellSize " + NumberText(s.cellSize) +
                                       "; at most " + NumberText(L::kMaxGridCells) +
                                       " (raise cellSize or make the level smaller)"});
@@ -185,7 +227,7 @@ void NavigationGridIssues(const glm::vec3& lo, const glm::vec3& hi, const Naviga
   const double tall = span.y + s.agentHeight;  // room above the highest surface
   const double layers = std::ceil(tall / s.cellHeight);
   if (layers > L::kMaxGridLayers) {
-    issues.push_back({"cellHeight", "the level's static geometry with room for an agent above, " + Rough(tall) +
+    issues.push_back({"cellHeight", "the level's walkable geometry with room for an agent above, " + Rough(tall) +
                                         " units tall, makes " + Rough(layers) + " layers at cellHeight " +
                                         NumberText(s.cellHeight) + "; at most " + std::to_string(L::kMaxGridLayers) +
                                         " (raise cellHeight)"});
@@ -194,61 +236,109 @@ void NavigationGridIssues(const glm::vec3& lo, const glm::vec3& hi, const Naviga
 
 void NavMeshDeleter::operator()(dtNavMesh* mesh) const { dtFreeNavMesh(mesh); }
 
-NavMeshPtr BuildNavigationMesh(const NavigationGeometry& geometry, const NavigationBuildSettings& s,
-                               std::string& error) {
-  const std::vector<glm::vec3>& vertices = geometry.vertices;
-  const std::vector<int>& indices = geometry.indices;
-  const std::vector<uint8_t>& walkable = geometry.walkable;
-  const int triCount = static_cast<int>(indices.size() / 3);
-  if (triCount == 0 || vertices.empty()) return error = "no static geometry to build on", nullptr;
-  std::vector<FieldIssue> issues;
-  NavigationSettingsIssues(s, issues);
-  if (!issues.empty()) return error = FirstIssue(issues), nullptr;
-  for (const glm::vec3& v : vertices) {
-    if (!std::isfinite(v.x) || !std::isfinite(v.y) || !std::isfinite(v.z)) {
-      return error = "the level's static geometry reaches past finite coordinates", nullptr;
+// The build's state between its stages: what each stage leaves for the next.
+struct NavigationMeshBuild::State {
+  NavigationGeometry geometry;
+  NavigationBuildSettings settings;
+  rcConfig cfg{};
+  rcContext ctx{false};
+  Heightfield solid;
+  Compact chf;
+  Contours cset;
+  PolyMesh pmesh;
+  Detail dmesh;
+  NavMeshPtr mesh;
+  std::string error;
+  int stage = 0;
+  bool done = false;
+
+  bool Fail(std::string why) {
+    error = std::move(why);
+    solid.reset();
+    chf.reset();
+    cset.reset();
+    pmesh.reset();
+    dmesh.reset();
+    done = true;
+    return false;
+  }
+  bool Check();
+  bool Rasterize();
+  bool Filter();
+  bool Partition();
+  bool Outline();
+  bool Finish();
+};
+
+// The input and the settings, and the height field's size over the walkable geometry.
+bool NavigationMeshBuild::State::Check() {
+  const NavigationBuildSettings& s = settings;
+  if (geometry.indices.size() < 3 || geometry.vertices.empty()) return Fail("no static geometry to build on");
+  for (int index : geometry.indices) {
+    if (index < 0 || static_cast<size_t>(index) >= geometry.vertices.size()) {
+      return Fail("the level's static geometry names a vertex it does not have");
     }
   }
-
-  rcConfig cfg{};
+  std::vector<FieldIssue> issues;
+  NavigationSettingsIssues(s, issues);
+  if (!issues.empty()) return Fail(FirstIssue(issues));
+  for (const glm::vec3& v : geometry.vertices) {
+    if (!std::isfinite(v.x) || !std::isfinite(v.y) || !std::isfinite(v.z)) {
+      return Fail("the level's static geometry reaches past finite coordinates");
+    }
+  }
   cfg.cs = s.cellSize;
   cfg.ch = s.cellHeight;
   cfg.walkableSlopeAngle = s.agentMaxSlope;
   cfg.walkableHeight = static_cast<int>(std::ceil(s.agentHeight / cfg.ch));
   cfg.walkableClimb = static_cast<int>(std::floor(s.agentMaxClimb / cfg.ch));
   cfg.walkableRadius = static_cast<int>(std::ceil(s.agentRadius / cfg.cs));
-  cfg.maxEdgeLen = static_cast<int>(12.0f / cfg.cs);
+  // Edges up to 24 m: a road's long sides are one outline, and Recast's triangulation of an
+  // outline grows with the cube of its vertices (12 m edges made Level1's 480 m road a 132-vertex
+  // outline and a 10 ms frame; 24 m makes it 66 and about 1 ms).
+  cfg.maxEdgeLen = static_cast<int>(24.0f / cfg.cs);
   cfg.maxSimplificationError = 1.3f;
   cfg.minRegionArea = 8 * 8;
   cfg.mergeRegionArea = 20 * 20;
   cfg.maxVertsPerPoly = 6;
   cfg.detailSampleDist = cfg.cs * 6;
   cfg.detailSampleMaxError = cfg.ch;
-  const float* verts = &vertices[0].x;
-  const int vertCount = static_cast<int>(vertices.size());
-  rcCalcBounds(verts, vertCount, cfg.bmin, cfg.bmax);
-  NavigationGridIssues(glm::vec3(cfg.bmin[0], cfg.bmin[1], cfg.bmin[2]), glm::vec3(cfg.bmax[0], cfg.bmax[1], cfg.bmax[2]),
-                       s, issues);
-  if (!issues.empty()) return error = FirstIssue(issues), nullptr;
-  cfg.bmax[1] += s.agentHeight;  // room above the highest surface
-  rcCalcGridSize(cfg.bmin, cfg.bmax, cfg.cs, &cfg.width, &cfg.height);
-
-  rcContext ctx(false);
-  Heightfield solid(rcAllocHeightfield());
-  if (!rcCreateHeightfield(&ctx, *solid, cfg.width, cfg.height, cfg.bmin, cfg.bmax, cfg.cs, cfg.ch)) {
-    return error = "out of memory for the height field", nullptr;
+  glm::vec3 walkLo, walkHi;
+  if (!WalkableBounds(geometry, s, walkLo, walkHi)) {
+    return Fail("nothing walkable: no static geometry is flagged walkable and flat enough to stand on");
   }
-  // Walkable where flagged and flat enough; everything else only blocks.
+  NavigationGridIssues(walkLo, walkHi, s, issues);
+  if (!issues.empty()) return Fail(FirstIssue(issues));
+  // Cells on a lattice fixed in the world, so that what lies outside the bounds cannot move them.
+  const float margin = static_cast<float>(cfg.walkableRadius + 3) * cfg.cs;
+  cfg.bmin[0] = std::floor((walkLo.x - margin) / cfg.cs) * cfg.cs;
+  cfg.bmin[2] = std::floor((walkLo.z - margin) / cfg.cs) * cfg.cs;
+  cfg.bmax[0] = std::ceil((walkHi.x + margin) / cfg.cs) * cfg.cs;
+  cfg.bmax[2] = std::ceil((walkHi.z + margin) / cfg.cs) * cfg.cs;
+  cfg.bmin[1] = (std::floor((walkLo.y - s.agentMaxClimb) / cfg.ch) - 2) * cfg.ch;
+  cfg.bmax[1] = walkHi.y + s.agentHeight;  // room above the highest surface
+  rcCalcGridSize(cfg.bmin, cfg.bmax, cfg.cs, &cfg.width, &cfg.height);
+  return true;
+}
+
+// Every surface into the height field, walkable where flagged and flat enough; then the solids.
+bool NavigationMeshBuild::State::Rasterize() {
+  const std::vector<glm::vec3>& vertices = geometry.vertices;
+  const std::vector<int>& indices = geometry.indices;
+  const std::vector<uint8_t>& walkable = geometry.walkable;
+  const int triCount = static_cast<int>(indices.size() / 3);
+  solid.reset(rcAllocHeightfield());
+  if (!solid || !rcCreateHeightfield(&ctx, *solid, cfg.width, cfg.height, cfg.bmin, cfg.bmax, cfg.cs, cfg.ch)) {
+    return Fail("out of memory for the height field");
+  }
   std::vector<unsigned char> areas(static_cast<size_t>(triCount), RC_NULL_AREA);
-  const float minUp = std::cos(s.agentMaxSlope / 180.0f * 3.14159265f);
+  const float minUp = MinimumUp(settings);
   for (int t = 0; t < triCount; ++t) {
     if (t < static_cast<int>(walkable.size()) && !walkable[static_cast<size_t>(t)]) continue;
     const glm::vec3& a = vertices[static_cast<size_t>(indices[3 * t])];
     const glm::vec3& b = vertices[static_cast<size_t>(indices[3 * t + 1])];
     const glm::vec3& c = vertices[static_cast<size_t>(indices[3 * t + 2])];
-    const glm::vec3 n = glm::cross(b - a, c - a);
-    const float len = glm::length(n);
-    if (len > 0 && n.y / len >= minUp) areas[static_cast<size_t>(t)] = RC_WALKABLE_AREA;
+    if (UpFraction(a, b, c) >= minUp) areas[static_cast<size_t>(t)] = RC_WALKABLE_AREA;
   }
   // Faces turned down and lying below every walkable surface have nothing under them to
   // matter for (the underside of the road): leaving them out halves the work on a flat level.
@@ -265,44 +355,71 @@ NavMeshPtr BuildNavigationMesh(const NavigationGeometry& geometry, const Navigat
     const glm::vec3& a = vertices[static_cast<size_t>(indices[3 * t])];
     const glm::vec3& b = vertices[static_cast<size_t>(indices[3 * t + 1])];
     const glm::vec3& c = vertices[static_cast<size_t>(indices[3 * t + 2])];
+    const glm::vec3 lo = glm::min(a, glm::min(b, c)), hi = glm::max(a, glm::max(b, c));
+    if (hi.x < cfg.bmin[0] || lo.x > cfg.bmax[0] || hi.z < cfg.bmin[2] || lo.z > cfg.bmax[2] || hi.y < cfg.bmin[1] ||
+        lo.y > cfg.bmax[1]) {
+      continue;  // outside the height field
+    }
     const glm::vec3 n = glm::cross(b - a, c - a);
-    if (n.y < 0 && std::max({a.y, b.y, c.y}) <= lowestWalkable + 1e-3f) continue;
+    if (n.y < 0 && hi.y <= lowestWalkable + 1e-3f) continue;
     if (RasterizeFlat(ctx, *solid, cfg, a, b, c, areas[static_cast<size_t>(t)])) continue;
     kept.insert(kept.end(), {indices[3 * t], indices[3 * t + 1], indices[3 * t + 2]});
     keptAreas.push_back(areas[static_cast<size_t>(t)]);
   }
-  if (!rcRasterizeTriangles(&ctx, verts, vertCount, kept.data(), keptAreas.data(), static_cast<int>(keptAreas.size()),
-                            *solid, cfg.walkableClimb)) {
-    return error = "could not rasterise the geometry", nullptr;
+  if (!rcRasterizeTriangles(&ctx, &vertices[0].x, static_cast<int>(vertices.size()), kept.data(), keptAreas.data(),
+                            static_cast<int>(keptAreas.size()), *solid, cfg.walkableClimb)) {
+    return Fail("could not rasterise the geometry");
   }
   // After every surface, so the fill's top decides what the column's top is.
-  for (const auto& [first, count] : geometry.solids) FillSolid(ctx, *solid, geometry, first, count, cfg, s.agentHeight);
+  for (const auto& [first, count] : geometry.solids) {
+    if (first < 0 || count <= 0 || first + count > triCount) continue;
+    FillSolid(ctx, *solid, geometry, first, count, cfg, settings.agentHeight);
+  }
+  geometry = {};  // all in the height field now
+  return true;
+}
+
+// What an agent can stand on: low obstacles climbed, ledges and low ceilings left out.
+bool NavigationMeshBuild::State::Filter() {
   rcFilterLowHangingWalkableObstacles(&ctx, cfg.walkableClimb, *solid);
   rcFilterLedgeSpans(&ctx, cfg.walkableHeight, cfg.walkableClimb, *solid);
   rcFilterWalkableLowHeightSpans(&ctx, cfg.walkableHeight, *solid);
-
-  Compact chf(rcAllocCompactHeightfield());
-  if (!rcBuildCompactHeightfield(&ctx, cfg.walkableHeight, cfg.walkableClimb, *solid, *chf)) {
-    return error = "could not build the compact height field", nullptr;
+  chf.reset(rcAllocCompactHeightfield());
+  if (!chf || !rcBuildCompactHeightfield(&ctx, cfg.walkableHeight, cfg.walkableClimb, *solid, *chf)) {
+    return Fail("could not build the compact height field");
   }
   solid.reset();
-  if (!rcErodeWalkableArea(&ctx, cfg.walkableRadius, *chf)) return error = "could not erode the walkable area", nullptr;
+  return true;
+}
+
+bool NavigationMeshBuild::State::Partition() {
+  if (!rcErodeWalkableArea(&ctx, cfg.walkableRadius, *chf)) return Fail("could not erode the walkable area");
   // Monotone partitioning: no distance field, a fraction of the watershed's time on a long track.
   if (!rcBuildRegionsMonotone(&ctx, *chf, 0, cfg.minRegionArea, cfg.mergeRegionArea)) {
-    return error = "could not partition the walkable area", nullptr;
+    return Fail("could not partition the walkable area");
   }
-  Contours cset(rcAllocContourSet());
-  if (!rcBuildContours(&ctx, *chf, cfg.maxSimplificationError, cfg.maxEdgeLen, *cset)) {
-    return error = "could not trace contours", nullptr;
+  return true;
+}
+
+bool NavigationMeshBuild::State::Outline() {
+  cset.reset(rcAllocContourSet());
+  if (!cset || !rcBuildContours(&ctx, *chf, cfg.maxSimplificationError, cfg.maxEdgeLen, *cset)) {
+    return Fail("could not trace contours");
   }
-  PolyMesh pmesh(rcAllocPolyMesh());
-  if (!rcBuildPolyMesh(&ctx, *cset, cfg.maxVertsPerPoly, *pmesh)) return error = "could not build polygons", nullptr;
-  Detail dmesh(rcAllocPolyMeshDetail());
-  if (!rcBuildPolyMeshDetail(&ctx, *pmesh, *chf, cfg.detailSampleDist, cfg.detailSampleMaxError, *dmesh)) {
-    return error = "could not build the detail mesh", nullptr;
+  pmesh.reset(rcAllocPolyMesh());
+  if (!pmesh || !rcBuildPolyMesh(&ctx, *cset, cfg.maxVertsPerPoly, *pmesh)) return Fail("could not build polygons");
+  cset.reset();
+  return true;
+}
+
+bool NavigationMeshBuild::State::Finish() {
+  dmesh.reset(rcAllocPolyMeshDetail());
+  if (!dmesh || !rcBuildPolyMeshDetail(&ctx, *pmesh, *chf, cfg.detailSampleDist, cfg.detailSampleMaxError, *dmesh)) {
+    return Fail("could not build the detail mesh");
   }
-  if (pmesh->npolys == 0) return error = "nothing walkable for an agent of this size", nullptr;
-  if (pmesh->nverts >= 0xffff) return error = "too many navigation vertices for one tile", nullptr;
+  chf.reset();
+  if (pmesh->npolys == 0) return Fail("nothing walkable for an agent of this size");
+  if (pmesh->nverts >= 0xffff) return Fail("too many navigation vertices for one tile");
   for (int i = 0; i < pmesh->npolys; ++i) {
     pmesh->flags[i] = pmesh->areas[i] == RC_WALKABLE_AREA ? kWalkableFlag : 0;
   }
@@ -320,9 +437,9 @@ NavMeshPtr BuildNavigationMesh(const NavigationGeometry& geometry, const Navigat
   params.detailVertsCount = dmesh->nverts;
   params.detailTris = dmesh->tris;
   params.detailTriCount = dmesh->ntris;
-  params.walkableHeight = s.agentHeight;
-  params.walkableRadius = s.agentRadius;
-  params.walkableClimb = s.agentMaxClimb;
+  params.walkableHeight = settings.agentHeight;
+  params.walkableRadius = settings.agentRadius;
+  params.walkableClimb = settings.agentMaxClimb;
   rcVcopy(params.bmin, pmesh->bmin);
   rcVcopy(params.bmax, pmesh->bmax);
   params.cs = cfg.cs;
@@ -330,13 +447,55 @@ NavMeshPtr BuildNavigationMesh(const NavigationGeometry& geometry, const Navigat
   params.buildBvTree = true;
   unsigned char* data = nullptr;
   int dataSize = 0;
-  if (!dtCreateNavMeshData(&params, &data, &dataSize)) return error = "could not create navigation mesh data", nullptr;
-  NavMeshPtr mesh(dtAllocNavMesh());
-  if (!mesh || dtStatusFailed(mesh->init(data, dataSize, DT_TILE_FREE_DATA))) {
+  if (!dtCreateNavMeshData(&params, &data, &dataSize)) return Fail("could not create navigation mesh data");
+  NavMeshPtr made(dtAllocNavMesh());
+  if (!made || dtStatusFailed(made->init(data, dataSize, DT_TILE_FREE_DATA))) {
     dtFree(data);
-    return error = "could not initialise the navigation mesh", nullptr;
+    return Fail("could not initialise the navigation mesh");
   }
-  return mesh;
+  pmesh.reset();
+  dmesh.reset();
+  mesh = std::move(made);
+  done = true;
+  return true;
+}
+
+NavigationMeshBuild::NavigationMeshBuild(NavigationGeometry geometry, const NavigationBuildSettings& settings)
+    : state_(std::make_unique<State>()) {
+  state_->geometry = std::move(geometry);
+  state_->settings = settings;
+}
+
+NavigationMeshBuild::~NavigationMeshBuild() = default;
+NavigationMeshBuild::NavigationMeshBuild(NavigationMeshBuild&&) noexcept = default;
+NavigationMeshBuild& NavigationMeshBuild::operator=(NavigationMeshBuild&&) noexcept = default;
+
+bool NavigationMeshBuild::Step() {
+  State& s = *state_;
+  if (s.done) return true;
+  switch (s.stage++) {
+    case 0:
+      if (s.Check()) s.Rasterize();
+      break;
+    case 1: s.Filter(); break;
+    case 2: s.Partition(); break;
+    case 3: s.Outline(); break;
+    default: s.Finish(); break;
+  }
+  return s.done;
+}
+
+bool NavigationMeshBuild::Done() const { return state_->done; }
+const std::string& NavigationMeshBuild::Error() const { return state_->error; }
+NavMeshPtr NavigationMeshBuild::TakeMesh() { return std::move(state_->mesh); }
+
+NavMeshPtr BuildNavigationMesh(const NavigationGeometry& geometry, const NavigationBuildSettings& settings,
+                               std::string& error) {
+  NavigationMeshBuild build(geometry, settings);
+  while (!build.Step()) {
+  }
+  error = build.Error();
+  return build.TakeMesh();
 }
 
 }  // namespace engine

@@ -65,7 +65,10 @@ NavigationWorld& NavigationWorld::Of(World& world) {
   return world.Service<NavigationWorld>([&world] {
     std::shared_ptr<NavigationWorld> nav(new NavigationWorld(world));
     NavigationWorld* n = nav.get();
-    world.AddHook(FramePhase::Navigation, [n] { n->Update(n->world().time().DeltaTime()); });
+    world.AddHook(FramePhase::Navigation, [n] {
+      n->StepBuild();
+      n->Update(n->world().time().DeltaTime());
+    });
     return nav;
   });
 }
@@ -89,28 +92,58 @@ bool NavigationWorld::Build(const NavigationBuildSettings& settings) {
   return Build(std::move(g), settings);
 }
 
-bool NavigationWorld::Build(NavigationGeometry g, const NavigationBuildSettings& settings) {
-  Clear();
-  // Surfaces are driven on from above: a walkable triangle of a mesh wound the other way is
-  // turned over (the closed solids are wound outwards already).
+// Surfaces are driven on from above: a walkable triangle of a mesh wound the other way is
+// turned over (the closed solids are wound outwards already).
+NavigationGeometry NavigationWorld::DriveableFromAbove(NavigationGeometry g) {
   std::vector<uint8_t> inSolid(g.indices.size() / 3, 0);
   for (const auto& [first, count] : g.solids) {
-    for (int t = first; t < first + count && t < static_cast<int>(inSolid.size()); ++t) inSolid[static_cast<size_t>(t)] = 1;
+    for (int t = std::max(first, 0); t < first + count && t < static_cast<int>(inSolid.size()); ++t) {
+      inSolid[static_cast<size_t>(t)] = 1;
+    }
   }
   for (size_t t = 0; t < inSolid.size(); ++t) {
     if (inSolid[t] || (t < g.walkable.size() && !g.walkable[t])) continue;
     int* tri = &g.indices[3 * t];
+    if (tri[0] < 0 || tri[1] < 0 || tri[2] < 0) continue;
+    const size_t n = g.vertices.size();
+    if (static_cast<size_t>(tri[0]) >= n || static_cast<size_t>(tri[1]) >= n || static_cast<size_t>(tri[2]) >= n) continue;
     const glm::vec3& a = g.vertices[static_cast<size_t>(tri[0])];
-    const glm::vec3 n = glm::cross(g.vertices[static_cast<size_t>(tri[1])] - a, g.vertices[static_cast<size_t>(tri[2])] - a);
-    if (n.y < 0) std::swap(tri[1], tri[2]);
+    const glm::vec3 up = glm::cross(g.vertices[static_cast<size_t>(tri[1])] - a, g.vertices[static_cast<size_t>(tri[2])] - a);
+    if (up.y < 0) std::swap(tri[1], tri[2]);
   }
+  return g;
+}
+
+bool NavigationWorld::Build(NavigationGeometry g, const NavigationBuildSettings& settings) {
+  Clear();
   settings_ = settings;
-  mesh_ = BuildNavigationMesh(g, settings, error_);
+  return Install(BuildNavigationMesh(DriveableFromAbove(std::move(g)), settings, error_));
+}
+
+void NavigationWorld::BeginBuild(const NavigationBuildSettings& settings) {
+  Clear();
+  settings_ = settings;
+  NavigationGeometry g;
+  PhysicsWorld::Of(world_).CollectStaticGeometry(g.vertices, g.indices, g.walkable, &g.solids);
+  pending_ = std::make_unique<NavigationMeshBuild>(DriveableFromAbove(std::move(g)), settings);
+}
+
+void NavigationWorld::StepBuild() {
+  if (!pending_ || !pending_->Step()) return;
+  std::unique_ptr<NavigationMeshBuild> done = std::move(pending_);
+  error_ = done->Error();
+  Install(done->TakeMesh());
+}
+
+// Puts a finished build in place, or reports why there is none.
+bool NavigationWorld::Install(NavMeshPtr mesh) {
+  mesh_ = std::move(mesh);
   if (!mesh_) {
     Log::Error("navigation: no mesh built: " + error_);
     return false;
   }
   error_.clear();
+  const NavigationBuildSettings& settings = settings_;
   impl_->query = dtAllocNavMeshQuery();
   impl_->crowd = dtAllocCrowd();
   if (dtStatusFailed(impl_->query->init(mesh_.get(), 4096)) ||
@@ -144,6 +177,7 @@ bool NavigationWorld::Build(NavigationGeometry g, const NavigationBuildSettings&
 }
 
 void NavigationWorld::Clear() {
+  pending_.reset();
   for (NavigationAgent* a : impl_->agents) a->crowdIndex_ = -1;
   impl_->Reset();
   mesh_.reset();

@@ -3,11 +3,13 @@
 // move on it (DetourCrowd).
 //
 // NavigationWorld::Of(world) makes it on first use and hooks it into the frame: every frame, in
-// the Tweens phase (after per-frame updates, routines and scheduled calls), the crowd steps by
-// the frame's game time and each enabled agent's entity is put where its agent went, turned
+// the Navigation phase (after per-frame updates, routines and scheduled calls), the crowd steps
+// by the frame's game time and each enabled agent's entity is put where its agent went, turned
 // towards where it heads. The mesh is built once per level from the static solid colliders
-// (physics_world.h): those marked walkable give the surfaces, the others only block. Agents
-// that cannot be placed yet (no mesh, or no mesh under them) wait and try again each frame.
+// (physics_world.h): those marked walkable give the surfaces, the others only block. A level
+// starts its build with BeginBuild, which does a stage of it each frame in that phase, so that
+// no frame of the level's start carries the whole build. Agents that cannot be placed yet (no
+// mesh, or no mesh under them) wait and try again each frame.
 //
 // Debug drawing: with SetDebugDraw(true), DebugLines() gives the mesh's polygon edges (outer
 // edges brighter) and each agent's path ahead, for the windowed build's renderer to draw.
@@ -45,6 +47,12 @@ class NavigationWorld {
   bool Build(const NavigationBuildSettings& settings);
   // Builds from given geometry (world space).
   bool Build(NavigationGeometry geometry, const NavigationBuildSettings& settings);
+  // Starts a build from the world's static colliders as they are now, done a stage a frame
+  // (NavigationMeshBuild::kSteps frames); the mesh in place goes at once. A failure is logged
+  // and kept in LastError() when the build ends.
+  void BeginBuild(const NavigationBuildSettings& settings);
+  bool Building() const { return pending_ != nullptr; }
+  // Drops the mesh, and a build under way.
   void Clear();
   bool HasMesh() const { return mesh_ != nullptr; }
   const std::string& LastError() const { return error_; }
@@ -70,6 +78,9 @@ class NavigationWorld {
  private:
   friend class NavigationAgent;
   explicit NavigationWorld(World& world);
+  static NavigationGeometry DriveableFromAbove(NavigationGeometry geometry);
+  bool Install(NavMeshPtr mesh);
+  void StepBuild();
   void Attach(NavigationAgent& agent);
   void Detach(NavigationAgent& agent);
   void PlaceAgent(NavigationAgent& agent);
@@ -79,6 +90,7 @@ class NavigationWorld {
   World& world_;
   std::unique_ptr<Impl> impl_;
   NavMeshPtr mesh_;
+  std::unique_ptr<NavigationMeshBuild> pending_;
   NavigationBuildSettings settings_;
   std::string error_;
   bool debugDraw_ = false;

@@ -153,6 +153,41 @@ ShapeKey ShapeKeyOf(const Collider& c, const glm::vec3& scale) {
   return k;
 }
 
+namespace {
+float BoxMargin(float smallestHalf) { return std::clamp(smallestHalf * 0.2f, 0.0005f, 0.04f); }
+}  // namespace
+
+// Racers grow a little every frame while they collect: their boxes and spheres are resized
+// where they are, so the racer stays in the world and keeps its pairs.
+bool ResizeShape(ColliderState& s, const ShapeKey& key) {
+  if (!s.shape || key.shape != s.key.shape || key.a != s.key.a || key.b != s.key.b) return false;
+  const glm::vec3 absScale = glm::abs(key.scale);
+  switch (key.shape) {
+    case ColliderShape::Box: {
+      const glm::vec3 half = glm::abs(static_cast<const BoxCollider&>(*s.collider).size) * absScale * 0.5f;
+      const float smallest = std::min({half.x, half.y, half.z});
+      if (!(smallest > 0)) return false;
+      auto& box = static_cast<btBoxShape&>(*s.shape);
+      const float margin = BoxMargin(smallest);
+      // As the constructor and setMargin leave a new box: the margin inside the half extents.
+      box.setMargin(margin);
+      box.setImplicitShapeDimensions(ToBt(half) - btVector3(margin, margin, margin));
+      s.thickness = 2 * smallest;
+      break;
+    }
+    case ColliderShape::Sphere: {
+      const float r = std::abs(static_cast<const SphereCollider&>(*s.collider).radius) * MaxAbs(absScale);
+      if (!(r > 0)) return false;
+      static_cast<btSphereShape&>(*s.shape).setUnscaledRadius(r);
+      s.thickness = 2 * r;
+      break;
+    }
+    default: return false;
+  }
+  s.key = key;
+  return true;
+}
+
 // Builds the shape of `s` from its collider at `scale`; false (and no shape) when unusable.
 bool BuildShape(ColliderState& s, const glm::vec3& scale) {
   s.shape.reset();
@@ -164,7 +199,7 @@ bool BuildShape(ColliderState& s, const glm::vec3& scale) {
       const glm::vec3 half = glm::abs(static_cast<const BoxCollider&>(c).size) * absScale * 0.5f;
       const float smallest = std::min({half.x, half.y, half.z});
       auto box = std::make_unique<btBoxShape>(ToBt(half));
-      box->setMargin(std::clamp(smallest * 0.2f, 0.0005f, 0.04f));
+      box->setMargin(BoxMargin(smallest));
       s.thickness = 2 * smallest;
       s.shape = std::move(box);
       return true;

@@ -13,6 +13,8 @@
 #include "core/object.h"
 #include "physics/collider.h"
 #include "physics/collision.h"
+#include "physics/indexed_dynamics_world.h"
+#include "physics/partner_pair_cache.h"
 #include "physics/physics_world.h"
 #include "physics/rigid_body.h"
 
@@ -42,6 +44,9 @@ struct ColliderState;
 
 ShapeKey ShapeKeyOf(const Collider& c, const glm::vec3& scale);
 bool BuildShape(ColliderState& s, const glm::vec3& scale);
+// Gives the shape of `s` the size it would be built with at `key`'s scale, in place, when only
+// the scale differs from its own and the shape allows it; false when it must be built anew.
+bool ResizeShape(ColliderState& s, const ShapeKey& key);
 
 struct ColliderState {
   Collider* collider = nullptr;
@@ -60,6 +65,7 @@ struct ColliderState {
   int layer = 0;
   bool built = false;     // shape and role are up to date
   bool changed = true;    // rebuilt or re-roled in this step: cached pair results do not hold
+  bool resized = false;   // its shape took a new scale in this step: overlaps are tested afresh
   bool moved = false;     // pose differs from the last step's
 
   ShapeKey key;
@@ -73,6 +79,7 @@ struct ColliderState {
   // only a query stand-in at the child's world pose, and `childIndex` its place in the compound.
   btCollisionObject object;
   bool inWorld = false;
+  std::vector<btBroadphaseProxy*> partners;  // of `object`'s proxy (PartnerPairCache)
   int childIndex = -1;
   btTransform localToBody = btTransform::getIdentity();
 
@@ -90,8 +97,10 @@ struct BodyState {
   bool attached = false;
 
   std::unique_ptr<btRigidBody> body;
+  std::vector<btBroadphaseProxy*> partners;  // of `body`'s proxy (PartnerPairCache)
   std::unique_ptr<btCompoundShape> compound;
   std::vector<ColliderState*> children;  // solid colliders, in compound order
+  std::vector<ColliderState*> owned;     // every collider whose `body` is this one, solid or trigger
   bool compoundDirty = true;
   bool direct = false;  // the body's shape is its only collider's, not the compound
   bool needsColliderCheck = true;  // colliders below may have changed since the last sync
@@ -104,6 +113,7 @@ struct BodyState {
   bool useGravity = true;
   glm::bvec3 freeze{false};
   bool settingsKnown = false;
+  bool inertiaKnown = false;  // follows the shape; a new shape changes it, not the body's kind
 
   // The entity pose as last seen or written, to notice moves made by code.
   glm::vec3 lastPosition{0.0f};
@@ -205,9 +215,10 @@ struct PhysicsWorld::Impl {
   PhysicsWorld& owner;
   btDefaultCollisionConfiguration configuration;
   ContactDispatcher dispatcher{&configuration};
-  btDbvtBroadphase broadphase;
+  PartnerPairCache pairCache;
+  btDbvtBroadphase broadphase{&pairCache};
   btSequentialImpulseConstraintSolver solver;
-  std::unique_ptr<btDiscreteDynamicsWorld> dynamics;
+  std::unique_ptr<IndexedDynamicsWorld> dynamics;
   PairFilter filter{*this};
   btSphereShape placeholder{0.05f};  // shape of a body without solid colliders
 
@@ -227,6 +238,9 @@ struct PhysicsWorld::Impl {
   size_t owedCursor = 0;
   std::vector<SideDelivery> deliveries;   // under way, innermost last
   std::vector<Ref<Component>> hearers;    // those that heard the trigger enter under way
+  // Scratch, reused so that steady steps allocate nothing.
+  std::vector<PendingEvent> eventsByKind;
+  std::vector<Entity*> subtree;
   float lastDt = 0.02f;
   size_t drawnMoving = 0;  // bodies with drawBetween: none, and every drawn pose is the transform
 
@@ -235,6 +249,7 @@ struct PhysicsWorld::Impl {
   void SyncCollider(ColliderState& c);
   void SyncBodySettings(BodyState& b, float dt);
   void RebuildCompound(BodyState& b);
+  void AfterResize(ColliderState& c);
   void RemoveFromWorld(ColliderState& c);
   void RemoveFromWorld(BodyState& b);
   void AddToWorld(ColliderState& c);
@@ -243,6 +258,8 @@ struct PhysicsWorld::Impl {
   void WriteBack();
   void UpdateColliderPoses();
   BodyState* OwnerOf(const ColliderState& c) const;
+  // Sets `c.body`, keeping the bodies' lists of owned colliders.
+  static void SetOwner(ColliderState& c, BodyState* owner);
   void CreateBody(BodyState& b);
   void CheckBodyColliders(BodyState& b);
   void ReadEntityPose(ColliderState& c);

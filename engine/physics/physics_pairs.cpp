@@ -112,7 +112,7 @@ bool PhysicsWorld::Impl::WasOverlapping(const ColliderState& a, const ColliderSt
 
 void PhysicsWorld::Impl::TestTriggerPair(ColliderState& a, ColliderState& b) {
   if (!a.shape || !b.shape || !MayPair(a, b)) return;
-  if (!a.moved && !b.moved && !a.changed && !b.changed) {
+  if (!a.moved && !b.moved && !a.changed && !b.changed && !a.resized && !b.resized) {
     if (WasOverlapping(a, b, true)) AddPair(a, b, true);
     return;
   }
@@ -253,8 +253,17 @@ void PhysicsWorld::Impl::DiffAndDeliver() {
     }
   }
   pairs.swap(next);
-  std::stable_sort(events.begin(), events.end(),
-                   [](const PendingEvent& x, const PendingEvent& y) { return x.kind < y.kind; });
+  // Exits first, then enters, stays and collision enters, each kind in pair order: a stable
+  // sort by kind, done as one pass per kind into a reused buffer (a library stable sort would
+  // take a fresh temporary buffer every step).
+  eventsByKind.clear();
+  for (const PairEvent kind : {PairEvent::TriggerExit, PairEvent::TriggerEnter, PairEvent::TriggerStay,
+                               PairEvent::CollisionEnter}) {
+    for (const PendingEvent& e : events) {
+      if (e.kind == kind) eventsByKind.push_back(e);
+    }
+  }
+  events.swap(eventsByKind);
   delivering = true;
   for (eventCursor = 0; eventCursor < events.size(); ++eventCursor) Deliver(eventCursor);
   delivering = false;

@@ -40,9 +40,19 @@ BodyState* PhysicsWorld::Impl::OwnerOf(const ColliderState& c) const {
   if (c.collider->Shape() == ColliderShape::TriangleMesh) return nullptr;
   for (const Entity* e = &c.collider->entity(); e; e = e->Parent()) {
     auto it = bodyByEntity.find(e);
-    if (it != bodyByEntity.end()) return it->second;
+    if (it != bodyByEntity.end() && it->second->attached) return it->second;
   }
   return nullptr;
+}
+
+void PhysicsWorld::Impl::SetOwner(ColliderState& c, BodyState* owner) {
+  if (c.body == owner) return;
+  if (c.body) {
+    std::vector<ColliderState*>& list = c.body->owned;
+    list.erase(std::remove(list.begin(), list.end(), &c), list.end());
+  }
+  c.body = owner;
+  if (owner) owner->owned.push_back(&c);
 }
 
 void PhysicsWorld::Impl::CreateBody(BodyState& b) {
@@ -123,7 +133,13 @@ void PhysicsWorld::Impl::SyncCollider(ColliderState& c) {
   const bool trigger = c.collider->isTrigger;
   const int layer = c.collider->entity().Layer();
   const ShapeKey key = ShapeKeyOf(*c.collider, c.entityScale);
-  if (c.built && owner == c.body && trigger == c.trigger && layer == c.layer && key == c.key) return;
+  if (c.built && owner == c.body && trigger == c.trigger && layer == c.layer) {
+    if (key == c.key) return;
+    if (ResizeShape(c, key)) {
+      AfterResize(c);
+      return;
+    }
+  }
 
   // Leave the old role.
   RemoveFromWorld(c);
@@ -149,7 +165,7 @@ void PhysicsWorld::Impl::SyncCollider(ColliderState& c) {
     }
     c.key = key;
   }
-  c.body = owner;
+  SetOwner(c, owner);
   c.trigger = trigger;
   c.layer = layer;
   c.built = true;
@@ -173,6 +189,23 @@ void PhysicsWorld::Impl::SyncCollider(ColliderState& c) {
     owner->children.push_back(&c);
     owner->compoundDirty = true;
   }
+}
+
+// The same shape at a new size: the collider keeps its role, its place in the world and its
+// pairs; only bounds and, for a body, its compound and inertia follow.
+void PhysicsWorld::Impl::AfterResize(ColliderState& c) {
+  c.resized = true;
+  if (c.IsStandalone()) {
+    if (c.inWorld) dynamics->updateSingleAabb(&c.object);
+    return;
+  }
+  BodyState* b = c.body;
+  if (!b || !b->body) return;
+  if (!b->direct && c.childIndex >= 0 && b->compound && c.childIndex < b->compound->getNumChildShapes()) {
+    b->compound->updateChildTransform(c.childIndex, c.localToBody, true);
+  }
+  b->inertiaKnown = false;
+  if (b->inWorld) dynamics->updateSingleAabb(b->body.get());
 }
 
 void PhysicsWorld::Impl::RebuildCompound(BodyState& b) {
@@ -203,7 +236,7 @@ void PhysicsWorld::Impl::RebuildCompound(BodyState& b) {
   else flags &= ~btCollisionObject::CF_NO_CONTACT_RESPONSE;
   b.body->setCollisionFlags(flags);
   b.compoundDirty = false;
-  b.settingsKnown = false;  // inertia follows the new shape
+  b.inertiaKnown = false;  // follows the new shape
   if (wasInWorld) AddToWorld(b);
 }
 
@@ -212,12 +245,14 @@ void PhysicsWorld::Impl::SyncBodySettings(BodyState& b, float dt) {
   const RigidBody& rb = *b.component;
   const float mass = rb.mass > 1e-4f ? rb.mass : 1e-4f;
   const glm::bvec3 freeze(rb.freezeRotationX, rb.freezeRotationY, rb.freezeRotationZ);
-  if (b.settingsKnown && b.kinematic == rb.isKinematic && b.mass == mass && b.drag == rb.drag &&
+  if (b.settingsKnown && b.inertiaKnown && b.kinematic == rb.isKinematic && b.mass == mass && b.drag == rb.drag &&
       b.angularDrag == rb.angularDrag && b.dampingStep == dt && b.useGravity == rb.useGravity && b.freeze == freeze) {
     return;
   }
   btRigidBody& body = *b.body;
+  // Only a change of kind takes the body out of the world; a new shape only wakes it.
   const bool kindChanged = !b.settingsKnown || b.kinematic != rb.isKinematic;
+  const bool reshaped = !b.inertiaKnown;
   const bool wasInWorld = b.inWorld;
   if (kindChanged) RemoveFromWorld(b);
 
@@ -253,7 +288,7 @@ void PhysicsWorld::Impl::SyncBodySettings(BodyState& b, float dt) {
     body.setAngularVelocity(btVector3(0, 0, 0));
     body.setInterpolationWorldTransform(body.getWorldTransform());
   }
-  if (kindChanged) {
+  if (kindChanged || reshaped) {
     body.forceActivationState(b.kinematic ? DISABLE_DEACTIVATION : ACTIVE_TAG);
     body.activate(true);
   }
@@ -268,12 +303,15 @@ void PhysicsWorld::Impl::SyncBodySettings(BodyState& b, float dt) {
     body.setGravity(btVector3(0, 0, 0));
   }
   b.settingsKnown = true;
+  b.inertiaKnown = true;
   if (kindChanged && wasInWorld) AddToWorld(b);
 }
 
 void PhysicsWorld::Impl::CheckBodyColliders(BodyState& b) {
   // Colliders in the body's subtree; OwnerOf decides which of them are its own.
-  std::vector<Entity*> stack{b.entity};
+  std::vector<Entity*>& stack = subtree;
+  stack.clear();
+  stack.push_back(b.entity);
   while (!stack.empty()) {
     Entity* e = stack.back();
     stack.pop_back();

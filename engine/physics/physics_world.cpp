@@ -54,9 +54,10 @@ PhysicsWorld::PhysicsWorld(World& world) : world_(world), impl_(std::make_unique
 PhysicsWorld::~PhysicsWorld() = default;
 
 PhysicsWorld::Impl::Impl(PhysicsWorld& o) : owner(o) {
-  dynamics = std::make_unique<btDiscreteDynamicsWorld>(&dispatcher, &broadphase, &solver, &configuration);
+  dynamics = std::make_unique<IndexedDynamicsWorld>(&dispatcher, &broadphase, &solver, &configuration);
   dynamics->setGravity(btVector3(0, -9.81f, 0));
   dynamics->setForceUpdateAllAabbs(false);
+  subtree.reserve(256);
   dynamics->getPairCache()->setOverlapFilterCallback(&filter);
 }
 
@@ -110,6 +111,7 @@ void PhysicsWorld::Step(float dt) {
   for (ColliderState* c : m.colliders) {
     c->worldPrev = c->worldNow;
     c->changed = false;
+    c->resized = false;
     c->moved = false;
     c->teleported = false;
   }
@@ -128,6 +130,9 @@ void PhysicsWorld::Attach(Collider& c) {
     slot->serial = c.serial_;
     slot->object.setUserPointer(slot.get());
     slot->object.setUserIndex(kColliderObject);
+    // Room for a trigger sweeping through a crowd of pieces, and for a solid's few contacts, so
+    // that the lists do not grow in play.
+    slot->partners.reserve(c.isTrigger ? 64 : 8);
     c.state_ = slot.get();
   }
   ColliderState* s = slot.get();
@@ -149,7 +154,10 @@ void PhysicsWorld::Detach(Collider& c, bool destroying, bool silent) {
   const uint32_t serial = s->serial;
   if (s->attached) {
     s->attached = false;
-    m.colliders.erase(std::remove(m.colliders.begin(), m.colliders.end(), s), m.colliders.end());
+    // The list is sorted by serial: found by halving, not by a scan of thousands.
+    auto at = std::lower_bound(m.colliders.begin(), m.colliders.end(), s,
+                               [](const ColliderState* a, const ColliderState* b) { return a->serial < b->serial; });
+    if (at != m.colliders.end() && *at == s) m.colliders.erase(at);
     if (s->inWorld) m.RemoveFromWorld(*s);
     if (s->body && std::find(s->body->children.begin(), s->body->children.end(), s) != s->body->children.end()) {
       // Its shape leaves the body's compound now; the body is rebuilt at its next refresh.
@@ -171,7 +179,7 @@ void PhysicsWorld::Detach(Collider& c, bool destroying, bool silent) {
       s = m.StillThere(&c, serial);
       if (!s) return;
     }
-    if (!s->attached) s->body = nullptr;
+    if (!s->attached) Impl::SetOwner(*s, nullptr);
   }
   if (silent) {
     m.Forget(*s);
@@ -182,6 +190,7 @@ void PhysicsWorld::Detach(Collider& c, bool destroying, bool silent) {
     if (!s) return;
   }
   if (destroying) {
+    Impl::SetOwner(*s, nullptr);
     c.state_ = nullptr;
     m.colliderStates.erase(&c);
   }
@@ -193,6 +202,10 @@ void PhysicsWorld::Attach(RigidBody& b) {
     slot = std::make_unique<BodyState>();
     slot->component = &b;
     slot->entity = &b.entity();
+    // A racer's colliders turn solid, and join its body, at its first knock-back: room for them.
+    slot->partners.reserve(16);
+    slot->children.reserve(8);
+    slot->owned.reserve(8);
     b.state_ = slot.get();
   }
   BodyState* s = slot.get();
@@ -204,7 +217,9 @@ void PhysicsWorld::Attach(RigidBody& b) {
   s->poseKnown = false;
   s->drawBetween = false;
   impl_->bodies.push_back(s);
-  impl_->bodyByEntity.try_emplace(s->entity, s);
+  // A detached body keeps its entry (re-attaching then allocates nothing); an attached one wins.
+  auto [it, added] = impl_->bodyByEntity.try_emplace(s->entity, s);
+  if (!added && !it->second->attached) it->second = s;
 }
 
 void PhysicsWorld::Detach(RigidBody& b, bool destroying) {
@@ -216,10 +231,9 @@ void PhysicsWorld::Detach(RigidBody& b, bool destroying) {
     m.bodies.erase(std::remove(m.bodies.begin(), m.bodies.end(), s), m.bodies.end());
     auto it = m.bodyByEntity.find(s->entity);
     if (it != m.bodyByEntity.end() && it->second == s) {
-      m.bodyByEntity.erase(it);
       for (BodyState* other : m.bodies) {  // a second body on the same entity takes over
         if (other->entity == s->entity) {
-          m.bodyByEntity[s->entity] = other;
+          it->second = other;
           break;
         }
       }
@@ -230,14 +244,13 @@ void PhysicsWorld::Detach(RigidBody& b, bool destroying) {
       s->body->setCollisionShape(&m.placeholder);
     }
     s->children.clear();
-    for (auto& [collider, cs] : m.colliderStates) {
-      ColliderState* c = cs.get();
-      if (c->body == s) {
-        if (c->inWorld) m.RemoveFromWorld(*c);
-        c->body = nullptr;
-        c->childIndex = -1;
-        c->built = false;
-      }
+    // Its colliders are static or part of another body from now on, as the next sync decides.
+    while (!s->owned.empty()) {
+      ColliderState* c = s->owned.back();
+      if (c->inWorld) m.RemoveFromWorld(*c);
+      Impl::SetOwner(*c, nullptr);
+      c->childIndex = -1;
+      c->built = false;
     }
     s->compoundDirty = true;
   }
@@ -246,6 +259,8 @@ void PhysicsWorld::Detach(RigidBody& b, bool destroying) {
     for (SideDelivery& d : m.deliveries) {
       if (d.kind == PairEvent::CollisionEnter && d.collision && d.collision->rigidBody == &b) d.stopped = true;
     }
+    auto it = m.bodyByEntity.find(s->entity);
+    if (it != m.bodyByEntity.end() && it->second == s) m.bodyByEntity.erase(it);
     b.state_ = nullptr;
     m.bodyStates.erase(&b);
   }

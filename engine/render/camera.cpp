@@ -49,13 +49,22 @@ glm::mat4 Camera::ViewProjection() const {
   return ProjectionMatrix(size.x / size.y) * ViewMatrix();
 }
 
-glm::vec3 Camera::WorldToScreen(const glm::vec3& world) const {
-  const glm::vec2 size = ScreenSize();
-  const glm::vec4 view = ViewMatrix() * glm::vec4(world, 1.0f);
-  const glm::vec4 clip = ProjectionMatrix(size.x / size.y) * view;
+glm::vec3 Camera::WorldToScreen(const glm::vec3& world) const { return Projection().Project(world); }
+
+Camera::ScreenProjection Camera::Projection() const {
+  ScreenProjection p;
+  p.size = ScreenSize();
+  p.view = ViewMatrix();
+  p.projection = ProjectionMatrix(p.size.x / p.size.y);
+  return p;
+}
+
+glm::vec3 Camera::ScreenProjection::Project(const glm::vec3& world) const {
+  const glm::vec4 inView = view * glm::vec4(world, 1.0f);
+  const glm::vec4 clip = projection * inView;
   const float w = std::abs(clip.w) > 1e-6f ? clip.w : 1e-6f;
   const glm::vec2 ndc(clip.x / w, clip.y / w);
-  return {(ndc.x * 0.5f + 0.5f) * size.x, (0.5f - ndc.y * 0.5f) * size.y, view.z};
+  return {(ndc.x * 0.5f + 0.5f) * size.x, (0.5f - ndc.y * 0.5f) * size.y, inView.z};
 }
 
 glm::vec3 Camera::ScreenToWorld(const glm::vec2& screen, float distance) const {

@@ -45,6 +45,15 @@ class Camera : public Component {
   // x, y: screen pixels (top-left origin, y down); z: distance in front of the camera along
   // its forward axis (negative behind it).
   glm::vec3 WorldToScreen(const glm::vec3& world) const;
+  // The camera's matrices as they stand, for projecting many points as WorldToScreen does
+  // without making them again for each (a frame's world-space bars project hundreds of corners).
+  struct ScreenProjection {
+    glm::mat4 view{1.0f};
+    glm::mat4 projection{1.0f};
+    glm::vec2 size{1.0f};
+    glm::vec3 Project(const glm::vec3& world) const;
+  };
+  ScreenProjection Projection() const;
   // A point at `distance` in front of the camera under a screen pixel.
   glm::vec3 ScreenToWorld(const glm::vec2& screen, float distance) const;
 

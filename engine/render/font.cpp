@@ -5,20 +5,16 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <unordered_map>
 #include <vector>
 
 #include "core/log.h"
+#include "render/glyph_atlas.h"
 
 namespace engine {
 namespace {
-
-constexpr int kAtlasWidth = 1024;
-constexpr int kAtlasStartHeight = 512;
-constexpr int kAtlasMaxHeight = 4096;
-constexpr int kPadding = 1;  // empty pixels around each glyph, so filtering never bleeds
 
 std::string& DirectoryRef() {
   static std::string dir = "/usr/share/fonts/truetype/dejavu";
@@ -43,10 +39,8 @@ struct Font::Impl {
   std::array<bool, 128> asciiKnown{};
   mutable std::unordered_map<uint32_t, Metrics> other;
 
-  Image atlas;
-  uint32_t generation = 1;
-  int shelfX = 0, shelfY = 0, shelfHeight = 0;
-  std::unordered_map<uint64_t, Glyph> glyphs;
+  std::unordered_map<uint64_t, Glyph> glyphs;  // by codepoint and pixel size
+  uint32_t atlasGeneration = 0;                 // the atlas's, when `glyphs` was last valid
   std::vector<unsigned char> scratch;
 
   const Metrics& Lookup(uint32_t cp) {
@@ -67,56 +61,6 @@ struct Font::Impl {
     int lsb = 0;
     stbtt_GetGlyphHMetrics(&info, m.index, &m.advance, &lsb);
     return m;
-  }
-
-  void ResetAtlas(int height) {
-    atlas.width = kAtlasWidth;
-    atlas.height = height;
-    atlas.pixels.assign(static_cast<size_t>(kAtlasWidth) * height * 4, 0);
-    for (size_t i = 0; i < atlas.pixels.size(); i += 4) {
-      atlas.pixels[i] = atlas.pixels[i + 1] = atlas.pixels[i + 2] = 255;  // white, alpha 0
-    }
-    ++atlas.version;
-    ++generation;
-    shelfX = shelfY = shelfHeight = 0;
-  }
-
-  void Grow() {
-    const int old = atlas.height;
-    const int height = old * 2;
-    atlas.pixels.resize(static_cast<size_t>(kAtlasWidth) * height * 4, 0);
-    for (size_t i = static_cast<size_t>(kAtlasWidth) * old * 4; i < atlas.pixels.size(); i += 4) {
-      atlas.pixels[i] = atlas.pixels[i + 1] = atlas.pixels[i + 2] = 255;
-    }
-    atlas.height = height;
-    ++atlas.version;
-    ++generation;  // the rects stay, but their texture coordinates change
-  }
-
-  // A free place for a w x h box, growing (or, at the largest size, clearing) the atlas.
-  bool Place(int w, int h, int& x, int& y) {
-    if (w > kAtlasWidth || h > kAtlasMaxHeight) return false;
-    for (int attempt = 0; attempt < 8; ++attempt) {
-      if (shelfX + w > kAtlasWidth) {
-        shelfY += shelfHeight;
-        shelfX = 0;
-        shelfHeight = 0;
-      }
-      if (shelfY + h <= atlas.height) {
-        x = shelfX;
-        y = shelfY;
-        shelfX += w;
-        shelfHeight = std::max(shelfHeight, h);
-        return true;
-      }
-      if (atlas.height < kAtlasMaxHeight) {
-        Grow();
-      } else {
-        glyphs.clear();
-        ResetAtlas(kAtlasStartHeight);
-      }
-    }
-    return false;
   }
 };
 
@@ -140,8 +84,19 @@ const char* Font::FileName(FontFace face) {
 
 std::unique_ptr<Font> Font::Load(const std::string& path, std::string& error) {
   auto impl = std::make_unique<Impl>();
-  std::ifstream in(path, std::ios::binary);
-  if (in) impl->data.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  // In one read: a byte at a time through a stream iterator costs milliseconds a face. Only a
+  // regular file of a font's size (a folder would seem endless).
+  constexpr std::streamoff kLargestFont = 64 << 20;
+  std::error_code ec;
+  const bool regular = std::filesystem::is_regular_file(path, ec);
+  std::ifstream in;
+  if (regular) in.open(path, std::ios::binary | std::ios::ate);
+  const std::streamoff size = in ? static_cast<std::streamoff>(in.tellg()) : 0;
+  if (size > 0 && size <= kLargestFont) {
+    impl->data.resize(static_cast<size_t>(size));
+    in.seekg(0);
+    if (!in.read(reinterpret_cast<char*>(impl->data.data()), size)) impl->data.clear();
+  }
   if (impl->data.empty()) {
     error = "cannot read the font " + path;
     return nullptr;
@@ -153,7 +108,6 @@ std::unique_ptr<Font> Font::Load(const std::string& path, std::string& error) {
   }
   impl->unitsToEm = stbtt_ScaleForMappingEmToPixels(&impl->info, 1.0f);
   stbtt_GetFontVMetrics(&impl->info, &impl->ascent, &impl->descent, &impl->lineGap);
-  impl->ResetAtlas(kAtlasStartHeight);
   return std::unique_ptr<Font>(new Font(std::move(impl)));
 }
 
@@ -192,6 +146,11 @@ float Font::Kerning(uint32_t left, uint32_t right, float size) const {
 
 const Font::Glyph& Font::Rasterize(uint32_t codepoint, int pixelSize) {
   Impl& m = *impl_;
+  GlyphAtlas& atlas = GlyphAtlas::Shared();
+  if (m.atlasGeneration != atlas.Generation()) {  // cleared since: every glyph anew
+    m.glyphs.clear();
+    m.atlasGeneration = atlas.Generation();
+  }
   const int px = std::clamp(pixelSize, 4, 256);
   const uint64_t key = (static_cast<uint64_t>(codepoint) << 16) | static_cast<uint64_t>(px);
   auto it = m.glyphs.find(key);
@@ -204,26 +163,25 @@ const Font::Glyph& Font::Rasterize(uint32_t codepoint, int pixelSize) {
   stbtt_GetGlyphBitmapBox(&m.info, index, scale, scale, &x0, &y0, &x1, &y1);
   const int w = x1 - x0;
   const int h = y1 - y0;
-  int ax = 0, ay = 0;
-  if (w > 0 && h > 0 && m.Place(w + 2 * kPadding, h + 2 * kPadding, ax, ay)) {
-    m.scratch.assign(static_cast<size_t>(w) * h, 0);
-    stbtt_MakeGlyphBitmap(&m.info, m.scratch.data(), w, h, w, scale, scale, index);
-    for (int row = 0; row < h; ++row) {
-      for (int col = 0; col < w; ++col) {
-        const size_t at = (static_cast<size_t>(ay + kPadding + row) * kAtlasWidth + ax + kPadding + col) * 4;
-        m.atlas.pixels[at + 3] = m.scratch[static_cast<size_t>(row) * w + col];
-      }
+  GlyphAtlas::Place place;
+  if (w > 0 && h > 0 && atlas.Reserve(w, h, place)) {
+    if (m.atlasGeneration != atlas.Generation()) {  // making room cleared the atlas
+      m.glyphs.clear();
+      m.atlasGeneration = atlas.Generation();
     }
-    ++m.atlas.version;
+    m.scratch.assign(static_cast<size_t>(w) * static_cast<size_t>(h), 0);
+    stbtt_MakeGlyphBitmap(&m.info, m.scratch.data(), w, h, w, scale, scale, index);
+    atlas.Write(place, w, h, m.scratch.data());
     g.empty = false;
-    g.atlasRect = {ax + kPadding, ay + kPadding, w, h};
+    g.page = place.page;
+    g.atlasRect = {place.x, place.y, w, h};
     g.min = {static_cast<float>(x0), static_cast<float>(y0)};
     g.max = {static_cast<float>(x1), static_cast<float>(y1)};
   }
   return m.glyphs.emplace(key, g).first->second;
 }
 
-const Image& Font::Atlas() const { return impl_->atlas; }
-uint32_t Font::AtlasGeneration() const { return impl_->generation; }
+const Image& Font::AtlasPage(int page) { return GlyphAtlas::Shared().Page(page); }
+uint32_t Font::AtlasGeneration() { return GlyphAtlas::Shared().Generation(); }
 
 }  // namespace engine

@@ -3,8 +3,9 @@
 // shared by every world, behind UI texts and world-space labels alike. Layout (text_layout.h)
 // works on the font's own metrics scaled to the requested size, never on rasterised pixels, so
 // text measures and lays out the same headless and windowed. Glyphs are rasterised on demand,
-// per pixel size, into one atlas image per face (white, coverage in alpha) that the renderer
-// uploads like any other image. A character the face lacks draws as its missing-glyph box.
+// per pixel size, into the glyph atlas all faces share (glyph_atlas.h: single-channel pages of
+// coverage) that the renderer uploads like any other image. A character the face lacks draws
+// as its missing-glyph box.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -43,15 +44,18 @@ class Font {
 
   struct Glyph {
     bool empty = true;     // nothing to draw (a space)
-    glm::ivec4 atlasRect{0};  // x, y, width, height in the atlas, in pixels
+    int page = 0;          // the glyph atlas page it is in
+    glm::ivec4 atlasRect{0};  // x, y, width, height in the page, in pixels
     glm::vec2 min{0.0f};   // bitmap box relative to the pen on the baseline, pixels, y down
     glm::vec2 max{0.0f};
   };
-  // The glyph rasterised at a pixel size (clamped to 4..256).
+  // The glyph rasterised at a pixel size (clamped to 4..256). The reference lasts until the
+  // atlas generation changes.
   const Glyph& Rasterize(uint32_t codepoint, int pixelSize);
-  const Image& Atlas() const;
-  // Changes whenever rasterised glyphs move in the atlas (it grew or was cleared).
-  uint32_t AtlasGeneration() const;
+  // A page of the glyph atlas (GlyphAtlas::kPageWidth x kPageHeight, Alpha8).
+  static const Image& AtlasPage(int page);
+  // Changes whenever rasterised glyphs move (the atlas was cleared).
+  static uint32_t AtlasGeneration();
 
  private:
   struct Impl;

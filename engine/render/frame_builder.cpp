@@ -13,6 +13,7 @@
 #include "render/frame_data.h"
 #include "render/highlight_effect.h"
 #include "render/light.h"
+#include "render/material.h"
 #include "render/mesh.h"
 #include "render/particle_effect.h"
 #include "render/render_world.h"
@@ -25,6 +26,9 @@ namespace engine {
 namespace {
 
 glm::vec3 Rgb(const Color& c) { return {c.r, c.g, c.b}; }
+
+// Materials drawn in one call: alike but for their colour.
+bool SameLook(const Material& a, const Material& b) { return a.texture.Get() == b.texture.Get() && a.unlit == b.unlit; }
 
 // Where an entity is drawn: a dynamic body (and what it carries) between its last two physics
 // steps, anything else at its transform.
@@ -95,9 +99,11 @@ void AddTrail(const TrailRenderer& trail, const PhysicsWorld* physics, const glm
     const glm::vec3 left = p - half, right = p + half;
     const uint32_t color = PackColor(trail.ColorAt(t));
     if (i > 0) {
+      constexpr TexelSource kPlain = TexelSource::None;
       const TexturedVertex quad[6] = {
-          {previousLeft, {0, 0}, previousColor}, {previousRight, {0, 0}, previousColor}, {right, {0, 0}, color},
-          {previousLeft, {0, 0}, previousColor}, {right, {0, 0}, color},                 {left, {0, 0}, color},
+          {previousLeft, {0, 0}, previousColor, kPlain}, {previousRight, {0, 0}, previousColor, kPlain},
+          {right, {0, 0}, color, kPlain},                {previousLeft, {0, 0}, previousColor, kPlain},
+          {right, {0, 0}, color, kPlain},                {left, {0, 0}, color, kPlain},
       };
       frame.worldVertices.insert(frame.worldVertices.end(), std::begin(quad), std::end(quad));
     }
@@ -122,7 +128,7 @@ int LabelPixelSize(float screenEm) {
   return kSizes[std::size(kSizes) - 1];
 }
 
-// The labels in one face, as one range of the face's atlas.
+// The labels in one face; their glyphs, a range per glyph atlas page.
 void AddLabels(const RenderWorld& world, const PhysicsWorld* physics, const FrameData& view, bool bold,
                FrameData& frame) {
   Font* font = Font::Get(bold ? FontFace::SansBold : FontFace::Sans);
@@ -131,7 +137,6 @@ void AddLabels(const RenderWorld& world, const PhysicsWorld* physics, const Fram
   thread_local std::vector<GlyphBox> boxes;
   const glm::vec3 forward = glm::normalize(glm::cross(view.cameraRight, view.cameraUp));
   const float pixelsPerUnitAtOne = view.projection[1][1] * 0.5f * view.screenSize.y;
-  const uint32_t first = static_cast<uint32_t>(frame.worldVertices.size());
   for (const TextLabel* label : world.Labels()) {
     if (label->bold != bold || label->text.empty() || label->color.a <= 0.0f) continue;
     // Laid out in world units, the em chosen so that one line is `size` tall; lines aligned
@@ -169,21 +174,23 @@ void AddLabels(const RenderWorld& world, const PhysicsWorld* physics, const Fram
     const uint32_t color = PackColor(label->color);
     auto at = [&](float x, float y) { return origin + right * (x + shiftX) + up * (y + shiftY); };
     for (const GlyphBox& b : boxes) {
-      // Texture coordinates in atlas pixels for now: normalised once the face's labels are in.
-      const TexturedVertex tl{at(b.min.x, b.max.y), {b.uv.x, b.uv.y}, color};
-      const TexturedVertex tr{at(b.max.x, b.max.y), {b.uv.z, b.uv.y}, color};
-      const TexturedVertex br{at(b.max.x, b.min.y), {b.uv.z, b.uv.w}, color};
-      const TexturedVertex bl{at(b.min.x, b.min.y), {b.uv.x, b.uv.w}, color};
+      constexpr TexelSource kGlyph = TexelSource::Coverage;
+      const TexturedVertex tl{at(b.min.x, b.max.y), {b.uv.x, b.uv.y}, color, kGlyph};
+      const TexturedVertex tr{at(b.max.x, b.max.y), {b.uv.z, b.uv.y}, color, kGlyph};
+      const TexturedVertex br{at(b.max.x, b.min.y), {b.uv.z, b.uv.w}, color, kGlyph};
+      const TexturedVertex bl{at(b.min.x, b.min.y), {b.uv.x, b.uv.w}, color, kGlyph};
       const TexturedVertex quad[6] = {bl, br, tr, bl, tr, tl};
+      const uint32_t first = static_cast<uint32_t>(frame.worldVertices.size());
       frame.worldVertices.insert(frame.worldVertices.end(), std::begin(quad), std::end(quad));
+      const Image* page = &Font::AtlasPage(b.page);
+      if (!frame.worldRanges.empty() && frame.worldRanges.back().image == page &&
+          frame.worldRanges.back().first + frame.worldRanges.back().count == first) {
+        frame.worldRanges.back().count += 6;
+      } else {
+        frame.worldRanges.push_back({page, first, 6});
+      }
     }
   }
-  const uint32_t added = static_cast<uint32_t>(frame.worldVertices.size()) - first;
-  if (added == 0) return;
-  const Image& atlas = font->Atlas();
-  const glm::vec2 texel(1.0f / atlas.width, 1.0f / atlas.height);
-  for (uint32_t i = first; i < first + added; ++i) frame.worldVertices[i].uv *= texel;
-  frame.worldRanges.push_back({&atlas, first, added});
 }
 
 }  // namespace
@@ -234,23 +241,34 @@ void BuildFrame(const RenderWorld& world, FrameData& frame) {
     if (frame.shadows) frame.shadowViewProjection = FitShadow(*camera, aspect, lightRotation, light->shadowDistance);
   }
 
-  // Batches come ordered by mesh, then casters, then material: instances of one mesh's
-  // casters are contiguous across materials, so the shadow pass draws them in one call.
+  // Batches come ordered by mesh, then casters, then texture and lighting, then material:
+  // instances of one mesh's casters are contiguous across materials, so the shadow pass draws
+  // them in one call, and so are those of materials that differ only in colour, which the lit
+  // pass draws in one call too.
   const PhysicsWorld* physics = PhysicsWorld::Find(world.world());
   frame.instances.reserve(world.RendererCount());
   for (const auto& batch : world.Batches()) {
     if (batch->members.empty()) continue;
     const uint32_t first = static_cast<uint32_t>(frame.instances.size());
+    const glm::vec4 color(batch->material->color.r, batch->material->color.g, batch->material->color.b,
+                          batch->material->color.a);
     for (const Renderer* r : batch->members) {
       InstanceData& d = frame.instances.emplace_back();
       d.model = DrawnMatrix(physics, r->entity());
       d.highlight = glm::vec4(0.0f);
+      d.color = color;
       if (const HighlightEffect* h = r->Highlight(); h && h->Shown()) {
         d.highlight = glm::vec4(Rgb(h->color) * h->intensity, std::clamp(h->width, 0.01f, 1.0f));
       }
     }
     const uint32_t count = static_cast<uint32_t>(frame.instances.size()) - first;
-    frame.draws.push_back({batch->mesh, batch->material, first, count});
+    DrawRange* lit = frame.draws.empty() ? nullptr : &frame.draws.back();
+    if (lit && lit->mesh == batch->mesh && lit->first + lit->count == first &&
+        SameLook(*lit->material, *batch->material)) {
+      lit->count += count;
+    } else {
+      frame.draws.push_back({batch->mesh, batch->material, first, count});
+    }
     if (!batch->castShadows) continue;
     DrawRange* last = frame.shadowDraws.empty() ? nullptr : &frame.shadowDraws.back();
     if (last && last->mesh == batch->mesh && last->first + last->count == first) {

@@ -21,9 +21,12 @@ struct Image;
 struct InstanceData {
   glm::mat4 model;
   glm::vec4 highlight;  // rim colour x intensity, rim width in w; zero: none
+  glm::vec4 color;      // the material's colour
 };
 
-// One instanced draw: `count` instances from `first` in FrameData::instances.
+// One instanced draw: `count` instances from `first` in FrameData::instances. Materials that
+// differ only in colour share a draw (each instance carries its colour): `material` is the
+// first of them, and gives the texture and lighting of all.
 struct DrawRange {
   const Mesh* mesh = nullptr;
   const Material* material = nullptr;  // nullptr in the shadow pass
@@ -37,12 +40,18 @@ struct ParticleInstance {
   uint32_t color;  // RGBA8
 };
 
-// Vertices of triangles with a texture and a colour: trails (white texture), world-space
-// label glyphs and the UI canvas.
+// What a textured vertex's colour is multiplied by: a picture (Rgba8), a coverage image
+// (Alpha8: white with that alpha), or nothing. A draw has one of each kind of image bound, so
+// pictures, glyphs and plain colours draw together.
+enum class TexelSource : uint8_t { Picture = 0, Coverage = 1, None = 2 };
+
+// Vertices of triangles with a texture and a colour: trails (plain), world-space label glyphs
+// (coverage) and the UI canvas.
 struct TexturedVertex {
   glm::vec3 position;
   glm::vec2 uv;
   uint32_t color;  // RGBA8
+  TexelSource source = TexelSource::Picture;
 };
 
 struct TexturedRange {
@@ -70,7 +79,7 @@ struct FrameData {
   float fogStart = 0.0f, fogEnd = 1.0f;
 
   std::vector<InstanceData> instances;
-  std::vector<DrawRange> draws;        // lit pass: one per (mesh, material) with renderers
+  std::vector<DrawRange> draws;        // lit pass: one per mesh and texture/lighting among its materials
   std::vector<DrawRange> shadowDraws;  // shadow pass: one per mesh, every material
   std::vector<ParticleInstance> particles;
   std::vector<TexturedVertex> worldVertices;  // trails, then labels

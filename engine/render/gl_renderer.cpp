@@ -1,6 +1,8 @@
 #include "render/gl_renderer.h"
 
+#include <algorithm>
 #include <cstddef>
+#include <cstring>
 
 #include "core/log.h"
 #include "render/gl_shader_sources.h"
@@ -37,6 +39,26 @@ void SetTexturedLayout(GLuint vbo) {
   glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(TexturedVertex), Offset(offsetof(TexturedVertex, uv)));
   glEnableVertexAttribArray(2);
   glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(TexturedVertex), Offset(offsetof(TexturedVertex, color)));
+  glEnableVertexAttribArray(3);
+  glVertexAttribPointer(3, 1, GL_UNSIGNED_BYTE, GL_FALSE, sizeof(TexturedVertex), Offset(offsetof(TexturedVertex, source)));
+}
+
+// Filtering of a texture with mipmaps up to `maxLevel`, clamped at its edges.
+void SetSampling(int maxLevel) {
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, maxLevel);
+}
+
+// Rows [top, bottom) of an image's pixels into the bound texture, which has its size.
+size_t UploadRows(const Image& image, const uint8_t* pixels, int top, int bottom) {
+  const bool coverage = image.format == PixelFormat::Alpha8;
+  glPixelStorei(GL_UNPACK_ALIGNMENT, coverage ? 1 : 4);
+  glTexSubImage2D(GL_TEXTURE_2D, 0, 0, top, image.width, bottom - top, coverage ? GL_RED : GL_RGBA, GL_UNSIGNED_BYTE,
+                  pixels + static_cast<size_t>(top) * static_cast<size_t>(image.width) * BytesPerPixel(image.format));
+  return static_cast<size_t>(bottom - top) * static_cast<size_t>(image.width) * BytesPerPixel(image.format);
 }
 
 template <class T>
@@ -74,7 +96,7 @@ bool GlRenderer::Init(const GlContextInfo& context, std::string& error) {
   }
   const GLuint s = scene_.Id();
   sceneU_ = {glGetUniformLocation(s, "uViewProjection"), glGetUniformLocation(s, "uShadowMatrix"),
-             glGetUniformLocation(s, "uMaterialColor"),  glGetUniformLocation(s, "uTexture"),
+             glGetUniformLocation(s, "uTexture"),
              glGetUniformLocation(s, "uShadowMap"),      glGetUniformLocation(s, "uToLight"),
              glGetUniformLocation(s, "uLightColor"),     glGetUniformLocation(s, "uAmbient"),
              glGetUniformLocation(s, "uCameraPosition"), glGetUniformLocation(s, "uFogColor"),
@@ -87,6 +109,7 @@ bool GlRenderer::Init(const GlContextInfo& context, std::string& error) {
   particleUp_ = particle_.Uniform("uUp");
   texturedMatrix_ = textured_.Uniform("uMatrix");
   texturedTexture_ = textured_.Uniform("uTexture");
+  texturedCoverage_ = textured_.Uniform("uCoverage");
   lineU_ = {line_.Uniform("uViewProjection"), line_.Uniform("uCameraPosition"), line_.Uniform("uViewport"),
             line_.Uniform("uHalfWidth"), line_.Uniform("uDepthPull")};
 
@@ -132,10 +155,12 @@ bool GlRenderer::Init(const GlContextInfo& context, std::string& error) {
   glBindVertexArray(0);
 
   // Shadow map: a depth texture compared in the sampler, so linear filtering gives 2 x 2 PCF.
+  // 16 bits are steps of a few millimetres over the light's depth range, far finer than the
+  // shader's bias, at half the memory of 24 (which drivers keep in 32).
   glGenTextures(1, &shadowMap_);
   glBindTexture(GL_TEXTURE_2D, shadowMap_);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, kShadowMapSize, kShadowMapSize, 0, GL_DEPTH_COMPONENT,
-               GL_UNSIGNED_INT, nullptr);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT16, kShadowMapSize, kShadowMapSize, 0, GL_DEPTH_COMPONENT,
+               GL_UNSIGNED_SHORT, nullptr);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -176,6 +201,7 @@ GlRenderer::~GlRenderer() {
     glDeleteBuffers(1, &m.ibo);
   }
   for (auto& [image, t] : textures_) glDeleteTextures(1, &t.texture);
+  if (!atlasPages_.empty()) glDeleteTextures(static_cast<GLsizei>(atlasPages_.size()), atlasPages_.data());
   const GLuint buffers[] = {instanceVbo_, cornerVbo_, particleVbo_, worldVbo_, canvasVbo_, lineCornerVbo_, lineVbo_};
   glDeleteBuffers(7, buffers);
   const GLuint arrays[] = {particleVao_, worldVao_, canvasVao_, lineVao_};
@@ -203,7 +229,7 @@ GlRenderer::MeshGpu& GlRenderer::MeshFor(const Mesh& mesh) {
   glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), Offset(offsetof(MeshVertex, uv)));
   glEnableVertexAttribArray(3);
   glVertexAttribPointer(3, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(MeshVertex), Offset(offsetof(MeshVertex, color)));
-  for (GLuint a = 4; a <= 8; ++a) {
+  for (GLuint a = 4; a <= 9; ++a) {
     glEnableVertexAttribArray(a);
     glVertexAttribDivisor(a, 1);
   }
@@ -215,32 +241,126 @@ GlRenderer::MeshGpu& GlRenderer::MeshFor(const Mesh& mesh) {
   return m;
 }
 
+bool GlRenderer::DecodeOnce(const Image& image, std::vector<uint8_t>& rgba) {
+  auto failed = undecodable_.find(&image);
+  if (failed != undecodable_.end() && failed->second == image.version) return false;
+  std::string error;
+  if (image.decode && image.decode(rgba, error) && rgba.size() >= image.ByteCount()) return true;
+  rgba.clear();
+  undecodable_[&image] = image.version;
+  // Once for each picture: it draws as a plain rect from now on.
+  Log::Error("render: cannot draw a picture: " + (error.empty() ? std::string("it holds no pixels") : error));
+  return false;
+}
+
 GLuint GlRenderer::TextureFor(const Image* image) {
-  if (!image || image->width <= 0 || image->height <= 0 ||
-      image->pixels.size() < static_cast<size_t>(image->width) * image->height * 4) {
-    return whiteTexture_;
-  }
+  if (!image || image->width <= 0 || image->height <= 0 || !(image->HoldsPixels() || image->decode)) return whiteTexture_;
   TextureGpu& t = textures_[image];
   t.lastUsed = frameNumber_;
-  const bool fresh = t.texture == 0;
-  if (fresh) glGenTextures(1, &t.texture);
-  glBindTexture(GL_TEXTURE_2D, t.texture);
-  if (fresh || t.version != image->version || t.width != image->width || t.height != image->height ||
-      t.pixels != image->pixels.data()) {
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, image->width, image->height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                 image->pixels.data());
+  const bool same = t.texture != 0 && t.width == image->width && t.height == image->height && t.format == image->format;
+  if (same && t.version == image->version && t.pixels == image->pixels.data()) return t.failed ? whiteTexture_ : t.texture;
+  if (t.failed && t.version == image->version) return whiteTexture_;
+  const bool coverage = image->format == PixelFormat::Alpha8;
+  const RowGrowth& growth = image->growth;
+  if (same && growth.epoch != 0 && t.epoch == growth.epoch && t.pixels == image->pixels.data() && image->HoldsPixels()) {
+    // Grown since: only the rows that may have changed.
+    glBindTexture(GL_TEXTURE_2D, t.texture);
+    const int top = std::clamp(t.settledRows, 0, image->height), bottom = std::clamp(growth.usedRows, top, image->height);
+    if (bottom > top) {
+      stats_.uploadedBytes += UploadRows(*image, image->pixels.data(), top, bottom);
+      glGenerateMipmap(GL_TEXTURE_2D);
+    }
+  } else {
+    std::vector<uint8_t> decoded;  // the only CPU copy of a decoded picture, gone on return
+    const uint8_t* pixels = image->pixels.data();
+    if (!image->HoldsPixels()) {
+      if (!DecodeOnce(*image, decoded)) {
+        t.failed = true;
+        t.version = image->version;
+        return whiteTexture_;
+      }
+      pixels = decoded.data();
+    }
+    if (t.texture == 0) glGenTextures(1, &t.texture);
+    glBindTexture(GL_TEXTURE_2D, t.texture);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, coverage ? 1 : 4);
+    glTexImage2D(GL_TEXTURE_2D, 0, coverage ? GL_R8 : GL_RGBA8, image->width, image->height, 0,
+                 coverage ? GL_RED : GL_RGBA, GL_UNSIGNED_BYTE, pixels);
+    stats_.uploadedBytes += image->ByteCount();
+    if (coverage) {  // sampled as white with the coverage as alpha
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_R, GL_ONE);
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_G, GL_ONE);
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_B, GL_ONE);
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_A, GL_RED);
+    }
     glGenerateMipmap(GL_TEXTURE_2D);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    t.version = image->version;
-    t.width = image->width;
-    t.height = image->height;
-    t.pixels = image->pixels.data();
+    SetSampling(1000);
   }
+  t.failed = false;
+  t.version = image->version;
+  t.width = image->width;
+  t.height = image->height;
+  t.format = image->format;
+  t.pixels = image->pixels.data();
+  t.epoch = growth.epoch;
+  t.settledRows = growth.settledRows;
   return t.texture;
+}
+
+GLuint GlRenderer::AtlasPage(int page) {
+  while (static_cast<int>(atlasPages_.size()) <= page) {
+    GLuint texture = 0;
+    glGenTextures(1, &texture);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, SpriteAtlas::kPageSize, SpriteAtlas::kPageSize, 0, GL_RGBA,
+                 GL_UNSIGNED_BYTE, nullptr);
+    SetSampling(SpriteAtlas::kMipLevels - 1);
+    atlasPages_.push_back(texture);
+    atlasMipsStale_.push_back(true);
+  }
+  return atlasPages_[static_cast<size_t>(page)];
+}
+
+GLuint GlRenderer::PictureFor(const Image* image, const SpriteAtlas::Slot*& slot) {
+  slot = nullptr;
+  if (!image || !SpriteAtlas::Takes(*image)) return TextureFor(image);
+  if (SpriteAtlas::Slot* found = atlas_.Find(image)) {
+    found->lastUsed = frameNumber_;
+    slot = found;
+    return AtlasPage(found->page);
+  }
+  auto failed = undecodable_.find(image);
+  if (failed != undecodable_.end() && failed->second == image->version) return whiteTexture_;
+  bool restarted = false;
+  SpriteAtlas::Slot* added = atlas_.Add(image, frameNumber_, restarted);
+  if (!added) return TextureFor(image);  // no room: a texture of its own
+  std::vector<uint8_t> rgba;
+  if (!DecodeOnce(*image, rgba)) {
+    atlas_.Forget(image);
+    return whiteTexture_;
+  }
+  // The picture with its edge texels repeated kBorder wide all round, as clamping would give.
+  const int w = image->width, h = image->height, b = SpriteAtlas::kBorder;
+  const int pw = w + 2 * b, ph = h + 2 * b;
+  padded_.resize(static_cast<size_t>(pw) * static_cast<size_t>(ph) * 4);
+  for (int y = 0; y < ph; ++y) {
+    const int sy = std::clamp(y - b, 0, h - 1);
+    for (int x = 0; x < pw; ++x) {
+      const int sx = std::clamp(x - b, 0, w - 1);
+      std::memcpy(&padded_[(static_cast<size_t>(y) * pw + x) * 4], &rgba[(static_cast<size_t>(sy) * w + sx) * 4], 4);
+    }
+  }
+  const GLuint page = AtlasPage(added->page);
+  glBindTexture(GL_TEXTURE_2D, page);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+  glTexSubImage2D(GL_TEXTURE_2D, 0, added->origin.x - b, added->origin.y - b, pw, ph, GL_RGBA, GL_UNSIGNED_BYTE,
+                  padded_.data());
+  stats_.uploadedBytes += padded_.size();
+  padded_.clear();
+  padded_.shrink_to_fit();
+  atlasMipsStale_[static_cast<size_t>(added->page)] = true;
+  slot = added;
+  return page;
 }
 
 void GlRenderer::BindInstances(const MeshGpu& mesh, uint32_t first) {
@@ -251,6 +371,7 @@ void GlRenderer::BindInstances(const MeshGpu& mesh, uint32_t first) {
   for (GLuint c = 0; c < 4; ++c)
     glVertexAttribPointer(4 + c, 4, GL_FLOAT, GL_FALSE, kInstanceStride, Offset(base + c * sizeof(glm::vec4)));
   glVertexAttribPointer(8, 4, GL_FLOAT, GL_FALSE, kInstanceStride, Offset(base + offsetof(InstanceData, highlight)));
+  glVertexAttribPointer(9, 4, GL_FLOAT, GL_FALSE, kInstanceStride, Offset(base + offsetof(InstanceData, color)));
 }
 
 void GlRenderer::ShadowPass(const FrameData& frame) {
@@ -298,7 +419,6 @@ void GlRenderer::ScenePass(const FrameData& frame) {
   for (const DrawRange& d : frame.draws) {
     if (d.material != bound || !bound) {
       const Material& m = *d.material;
-      glUniform4f(sceneU_.materialColor, m.color.r, m.color.g, m.color.b, m.color.a);
       glUniform1f(sceneU_.unlit, m.unlit ? 1.0f : 0.0f);
       glBindTexture(GL_TEXTURE_2D, TextureFor(m.texture ? &m.texture->image : nullptr));
       bound = d.material;
@@ -323,18 +443,49 @@ void GlRenderer::ParticlePass(const FrameData& frame) {
   ++stats_.drawCalls;
 }
 
+void GlRenderer::Batch(std::vector<TexturedBatch>& batches, GLuint picture, GLuint coverage, uint32_t first,
+                       uint32_t count) {
+  TexturedBatch* open = batches.empty() ? nullptr : &batches.back();
+  const bool fits = open && open->first + open->count == first &&
+                    (picture == 0 || open->picture == 0 || open->picture == picture) &&
+                    (coverage == 0 || open->coverage == 0 || open->coverage == coverage);
+  if (!fits) {
+    batches.push_back({picture, coverage, first, count});
+    return;
+  }
+  if (picture) open->picture = picture;
+  if (coverage) open->coverage = coverage;
+  open->count += count;
+}
+
+void GlRenderer::DrawTextured(const std::vector<TexturedBatch>& batches, int& counter) {
+  glUniform1i(texturedTexture_, 0);
+  glUniform1i(texturedCoverage_, 1);
+  for (const TexturedBatch& b : batches) {
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, b.coverage ? b.coverage : whiteTexture_);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, b.picture ? b.picture : whiteTexture_);
+    glDrawArrays(GL_TRIANGLES, static_cast<GLint>(b.first), static_cast<GLsizei>(b.count));
+    ++stats_.drawCalls;
+    ++counter;
+  }
+}
+
 void GlRenderer::WorldTexturedPass(const FrameData& frame) {
   if (frame.worldVertices.empty()) return;
+  batches_.clear();
+  for (const TexturedRange& r : frame.worldRanges) {
+    const bool coverage = r.image && r.image->format == PixelFormat::Alpha8;
+    const GLuint texture = r.image ? TextureFor(r.image) : 0;
+    Batch(batches_, coverage ? 0 : texture, coverage ? texture : 0, r.first, r.count);
+  }
   Upload(worldVbo_, frame.worldVertices);
   textured_.Use();
   glUniformMatrix4fv(texturedMatrix_, 1, GL_FALSE, &frame.viewProjection[0][0]);
-  glUniform1i(texturedTexture_, 0);
   glBindVertexArray(worldVao_);
-  for (const TexturedRange& r : frame.worldRanges) {
-    glBindTexture(GL_TEXTURE_2D, TextureFor(r.image));
-    glDrawArrays(GL_TRIANGLES, static_cast<GLint>(r.first), static_cast<GLsizei>(r.count));
-    ++stats_.drawCalls;
-  }
+  int calls = 0;
+  DrawTextured(batches_, calls);
 }
 
 void GlRenderer::DebugLinePass(const FrameData& frame, glm::ivec2 viewportSize) {
@@ -358,22 +509,43 @@ void GlRenderer::CanvasPass(const CanvasDrawList& canvas, glm::vec2 screenSize) 
   const auto& quads = canvas.Quads();
   if (quads.empty()) return;
   canvasVertices_.clear();
-  canvasRanges_.clear();
+  batches_.clear();
   for (const CanvasQuad& q : quads) {
-    const uint32_t color = PackColor(q.color);
     if (q.color.a <= 0.0f) continue;
-    auto v = [&](int i) { return TexturedVertex{glm::vec3(q.corners[i], 0.0f), q.uvs[i], color}; };
+    const uint32_t color = PackColor(q.color);
+    glm::vec2 uvs[4] = {q.uvs[0], q.uvs[1], q.uvs[2], q.uvs[3]};
+    TexelSource source = TexelSource::None;
+    GLuint picture = 0, coverage = 0;
+    if (q.image && q.image->format == PixelFormat::Alpha8) {
+      source = TexelSource::Coverage;
+      coverage = TextureFor(q.image);
+    } else if (q.image) {
+      source = TexelSource::Picture;
+      const SpriteAtlas::Slot* slot = nullptr;
+      picture = PictureFor(q.image, slot);
+      if (slot) {
+        for (glm::vec2& uv : uvs) uv = SpriteAtlas::PageUv(*slot, uv);
+      }
+    }
+    // Nothing to draw it from (an undecodable picture): a plain rect, which any draw can take.
+    if (picture == whiteTexture_ || coverage == whiteTexture_) {
+      picture = coverage = 0;
+      source = TexelSource::None;
+    }
+    auto v = [&](int i) { return TexturedVertex{glm::vec3(q.corners[i], 0.0f), uvs[i], color, source}; };
     const uint32_t first = static_cast<uint32_t>(canvasVertices_.size());
     const TexturedVertex tri[6] = {v(0), v(1), v(2), v(0), v(2), v(3)};
     canvasVertices_.insert(canvasVertices_.end(), std::begin(tri), std::end(tri));
-    if (!canvasRanges_.empty() && canvasRanges_.back().image == q.image) {
-      canvasRanges_.back().count += 6;
-    } else {
-      canvasRanges_.push_back({q.image, first, 6});
-    }
+    Batch(batches_, picture, coverage, first, 6);
     ++stats_.canvasQuads;
   }
   if (canvasVertices_.empty()) return;
+  for (size_t page = 0; page < atlasPages_.size(); ++page) {
+    if (!atlasMipsStale_[page]) continue;
+    glBindTexture(GL_TEXTURE_2D, atlasPages_[page]);
+    glGenerateMipmap(GL_TEXTURE_2D);
+    atlasMipsStale_[page] = false;
+  }
   Upload(canvasVbo_, canvasVertices_);
   // Window pixels (top-left origin, y down) -> clip space.
   glm::mat4 m(1.0f);
@@ -383,13 +555,8 @@ void GlRenderer::CanvasPass(const CanvasDrawList& canvas, glm::vec2 screenSize) 
   m[3][1] = 1.0f;
   textured_.Use();
   glUniformMatrix4fv(texturedMatrix_, 1, GL_FALSE, &m[0][0]);
-  glUniform1i(texturedTexture_, 0);
   glBindVertexArray(canvasVao_);
-  for (const TexturedRange& r : canvasRanges_) {
-    glBindTexture(GL_TEXTURE_2D, TextureFor(r.image));
-    glDrawArrays(GL_TRIANGLES, static_cast<GLint>(r.first), static_cast<GLsizei>(r.count));
-    ++stats_.drawCalls;
-  }
+  DrawTextured(batches_, stats_.canvasDrawCalls);
 }
 
 void GlRenderer::Evict() {
@@ -412,6 +579,8 @@ void GlRenderer::Evict() {
       ++it;
     }
   }
+  // A failed picture is tried again only as another image (a reload has a new version).
+  if (undecodable_.size() > 256) undecodable_.clear();
 }
 
 void GlRenderer::Render(const FrameData& frame, const CanvasDrawList* canvas, glm::ivec2 drawableSize,

@@ -2,12 +2,19 @@
 // Draws a FrameData and the UI's CanvasDrawList with OpenGL 3.3 core or OpenGL ES 3.0, in the
 // subset both share. One frame:
 //   1. shadow map: one instanced depth draw per mesh (all materials of it at once);
-//   2. lit pass: one instanced draw per (mesh, material) batch;
-//   3. particles: every effect in one instanced draw; trails and labels, one draw per texture;
+//   2. lit pass: one instanced draw per mesh and texture/lighting of its materials (the
+//      material's colour comes with each instance);
+//   3. particles: every effect in one instanced draw; trails and labels, one draw per glyph
+//      atlas page;
 //   4. debug lines, all in one instanced draw, depth-tested against the scene;
-//   5. the canvas on top, consecutive quads of one image in one draw.
+//   5. the canvas on top, in as few draws as its pictures allow: small sprites come from the
+//      sprite atlas (sprite_atlas.h) and glyphs from the glyph atlas, one of each bound per
+//      draw, so a new draw starts only where a quad needs another page or a picture of its own.
 // GPU copies of meshes and images are made on first use, refreshed when an image's version
-// changes, and dropped a few seconds after their last use.
+// changes, and dropped a few seconds after their last use. A picture that holds no pixels (a
+// sprite) is decoded when its texture or atlas slot is made, and its pixels are dropped again:
+// the texture is the only copy. An image that grows by rows (glyph pages) has only its new
+// rows uploaded.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -20,13 +27,16 @@
 #include "render/canvas_draw_list.h"
 #include "render/frame_data.h"
 #include "render/gl_program.h"
+#include "render/sprite_atlas.h"
 #include "window/display.h"
 
 namespace engine {
 
 struct RenderStats {
-  int drawCalls = 0;
+  int drawCalls = 0;  // every draw of the frame; those of the passes below are among them
   int shadowDrawCalls = 0;
+  int canvasDrawCalls = 0;
+  size_t uploadedBytes = 0;  // image pixels sent to textures (mipmaps made on the GPU aside)
   int instances = 0;
   int canvasQuads = 0;
   int debugLines = 0;
@@ -58,13 +68,31 @@ class GlRenderer {
     GLuint texture = 0;
     uint32_t version = 0;
     int width = 0, height = 0;
+    PixelFormat format = PixelFormat::Rgba8;
     const void* pixels = nullptr;
+    uint32_t epoch = 0;   // of the image's row growth, when last uploaded
+    int settledRows = 0;  // the image's settled rows then
+    bool failed = false;  // its pixels could not be decoded (reported once)
     uint64_t lastUsed = 0;
+  };
+  // A textured draw of the canvas or the world pass: the picture and coverage textures bound
+  // (0: none needed yet) and its vertices.
+  struct TexturedBatch {
+    GLuint picture = 0, coverage = 0;
+    uint32_t first = 0, count = 0;
   };
 
   bool Init(const GlContextInfo& context, std::string& error);
   MeshGpu& MeshFor(const Mesh& mesh);
   GLuint TextureFor(const Image* image);
+  // Where a canvas picture is drawn from: its atlas page (and `slot` set) or its own texture.
+  GLuint PictureFor(const Image* image, const SpriteAtlas::Slot*& slot);
+  bool DecodeOnce(const Image& image, std::vector<uint8_t>& rgba);
+  GLuint AtlasPage(int page);
+  // Joins the vertices from `first` to the open batch when the textures they need are its
+  // own (or not chosen yet), else opens another.
+  static void Batch(std::vector<TexturedBatch>& batches, GLuint picture, GLuint coverage, uint32_t first, uint32_t count);
+  void DrawTextured(const std::vector<TexturedBatch>& batches, int& counter);
   void BindInstances(const MeshGpu& mesh, uint32_t first);
   void ShadowPass(const FrameData& frame);
   void ScenePass(const FrameData& frame);
@@ -76,12 +104,12 @@ class GlRenderer {
 
   GlProgram scene_, shadow_, particle_, textured_, line_;
   struct {
-    GLint viewProjection, shadowMatrix, materialColor, texture, shadowMap, toLight, lightColor, ambient,
+    GLint viewProjection, shadowMatrix, texture, shadowMap, toLight, lightColor, ambient,
         cameraPosition, fogColor, fogRange, fogEnabled, shadowStrength, unlit, shadowTexel;
   } sceneU_{};
   GLint shadowLightViewProjection_ = -1;
   GLint particleViewProjection_ = -1, particleRight_ = -1, particleUp_ = -1;
-  GLint texturedMatrix_ = -1, texturedTexture_ = -1;
+  GLint texturedMatrix_ = -1, texturedTexture_ = -1, texturedCoverage_ = -1;
   struct {
     GLint viewProjection, cameraPosition, viewport, halfWidth, depthPull;
   } lineU_{};
@@ -96,8 +124,13 @@ class GlRenderer {
 
   std::unordered_map<uint64_t, MeshGpu> meshes_;
   std::unordered_map<const Image*, TextureGpu> textures_;
+  SpriteAtlas atlas_;
+  std::vector<GLuint> atlasPages_;
+  std::vector<bool> atlasMipsStale_;
+  std::unordered_map<const Image*, uint32_t> undecodable_;  // pictures that failed, by version
+  std::vector<uint8_t> padded_;                             // a slot's texels on their way up
   std::vector<TexturedVertex> canvasVertices_;
-  std::vector<TexturedRange> canvasRanges_;
+  std::vector<TexturedBatch> batches_;
   uint64_t frameNumber_ = 0;
   bool reportedError_ = false;
   RenderStats stats_;

@@ -4,7 +4,8 @@
 namespace engine::shaders {
 
 // Lit, instanced meshes: directional light with a shadow map (3 x 3 hardware-filtered taps),
-// ambient light, rim highlight, linear fog by distance.
+// ambient light, rim highlight, linear fog by distance. The material's colour comes with each
+// instance, so that materials differing only in colour are drawn together.
 inline constexpr const char* kSceneVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
@@ -15,6 +16,7 @@ layout(location = 5) in vec4 aModel1;
 layout(location = 6) in vec4 aModel2;
 layout(location = 7) in vec4 aModel3;
 layout(location = 8) in vec4 aHighlight;
+layout(location = 9) in vec4 aMaterialColor;
 uniform mat4 uViewProjection;
 uniform mat4 uShadowMatrix;
 out vec3 vWorldPosition;
@@ -31,7 +33,7 @@ void main() {
   vNormal = mat3(model) * (aNormal / max(s2, vec3(1e-8)));
   vWorldPosition = world.xyz;
   vUv = aUv;
-  vColor = aColor;
+  vColor = aMaterialColor * aColor;
   vShadowCoord = uShadowMatrix * world;
   vHighlight = aHighlight;
   gl_Position = uViewProjection * world;
@@ -39,7 +41,6 @@ void main() {
 )";
 
 inline constexpr const char* kSceneFragment = R"(
-uniform vec4 uMaterialColor;
 uniform sampler2D uTexture;
 uniform highp sampler2DShadow uShadowMap;
 uniform vec3 uToLight;
@@ -76,7 +77,7 @@ float Lit(vec3 n) {
 }
 
 void main() {
-  vec4 base = uMaterialColor * vColor * texture(uTexture, vUv);
+  vec4 base = vColor * texture(uTexture, vUv);
   if (uUnlit > 0.5) {
     fragColor = base;
     return;
@@ -142,28 +143,39 @@ void main() {
 }
 )";
 
-// Textured, coloured triangles: trails and labels in the world, the UI canvas on screen.
+// Textured, coloured triangles: trails and labels in the world, the UI canvas on screen. Two
+// images are bound at once, a picture and a coverage image (single-channel, swizzled to white
+// with the coverage as alpha), and each vertex says which of them, if either, multiplies its
+// colour: sprites, glyphs and plain rects draw in one call.
 inline constexpr const char* kTexturedVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec2 aUv;
 layout(location = 2) in vec4 aColor;
+layout(location = 3) in float aSource;  // 0 picture, 1 coverage, 2 none
 uniform mat4 uMatrix;
 out vec2 vUv;
 out vec4 vColor;
+flat out float vSource;
 void main() {
   vUv = aUv;
   vColor = aColor;
+  vSource = aSource;
   gl_Position = uMatrix * vec4(aPosition, 1.0);
 }
 )";
 
 inline constexpr const char* kTexturedFragment = R"(
 uniform sampler2D uTexture;
+uniform sampler2D uCoverage;
 in vec2 vUv;
 in vec4 vColor;
+flat in float vSource;
 layout(location = 0) out vec4 fragColor;
 void main() {
-  vec4 c = vColor * texture(uTexture, vUv);
+  // Both sampled whatever the source, so that mipmap selection sees every pixel of the quad.
+  vec4 picture = texture(uTexture, vUv);
+  vec4 coverage = texture(uCoverage, vUv);
+  vec4 c = vColor * (vSource < 0.5 ? picture : (vSource < 1.5 ? coverage : vec4(1.0)));
   if (c.a <= 0.002) discard;
   fragColor = c;
 }

@@ -6,6 +6,7 @@
 #include "core/world.h"
 #include "render/camera.h"
 #include "render/light.h"
+#include "render/material.h"
 #include "render/mesh.h"
 #include "render/particle_effect.h"
 #include "render/renderer.h"
@@ -20,8 +21,11 @@ std::vector<RenderWorld*>& Attached() {
   return attached;
 }
 
+// Materials alike but for their colour sit next to each other (texture, then lighting), so that
+// building a frame can draw them together.
 auto KeyOf(const Mesh* mesh, const Material* material, bool castShadows) {
-  return std::make_tuple(mesh->Serial(), !castShadows, reinterpret_cast<uintptr_t>(material));
+  return std::make_tuple(mesh->Serial(), !castShadows, reinterpret_cast<uintptr_t>(material->texture.Get()),
+                         material->unlit, reinterpret_cast<uintptr_t>(material));
 }
 
 }  // namespace

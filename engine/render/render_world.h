@@ -4,8 +4,10 @@
 // so headless runs keep one too (for the screen size the camera projects to).
 //
 // Renderers sit in batches keyed by (mesh, shadow casting, material), kept in that order, so
-// building a frame walks the batches once and never sorts: every batch is one instanced draw
-// call, and the shadow casters of one mesh, whatever their material, are one more.
+// building a frame walks the batches once and never sorts. Materials of a mesh are ordered by
+// texture and lighting first: the batches of materials that differ only in colour are one
+// instanced draw call, and the shadow casters of one mesh, whatever their material, are one
+// more.
 //
 // Debug lines (debug_line_list.h) are not components: anyone may add them during a frame, and
 // Graphics draws and empties them at the frame's render.

@@ -34,9 +34,11 @@ void Renderer::SetMesh(MeshRef mesh) {
   }
 }
 
-void Renderer::SetMaterial(AssetRef<engine::Material> material) {
+void Renderer::SetMaterial(const AssetRef<engine::Material>& material) {
+  // By reference: thrown pieces take their vehicle's material many times a second, and a copy
+  // would copy the path.
   if (material == material_) return;
-  material_ = std::move(material);
+  material_ = material;
   Rebatch();
 }
 

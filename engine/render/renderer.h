@@ -28,7 +28,7 @@ class Renderer : public Component {
   const MeshRef& Mesh() const { return mesh_; }
   void SetMesh(MeshRef mesh);
   const AssetRef<engine::Material>& Material() const { return material_; }
-  void SetMaterial(AssetRef<engine::Material> material);
+  void SetMaterial(const AssetRef<engine::Material>& material);
   bool CastShadows() const { return castShadows_; }
   void SetCastShadows(bool cast);
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "render/font.h"
+#include "render/glyph_atlas.h"
 
 namespace engine {
 
@@ -168,14 +169,25 @@ void RasterizeGlyphs(Font& font, const TextLayoutResult& layout, float size, int
                      std::vector<GlyphBox>& out) {
   const int px = std::clamp(pixelSize, 4, 256);
   const float k = size / static_cast<float>(px);  // bitmap pixels -> layout units
-  for (const PlacedGlyph& g : layout.glyphs) {
-    const Font::Glyph& glyph = font.Rasterize(g.codepoint, px);
-    if (glyph.empty) continue;
-    GlyphBox& b = out.emplace_back();
-    b.min = {g.pen.x + glyph.min.x * k, g.pen.y - glyph.max.y * k};
-    b.max = {g.pen.x + glyph.max.x * k, g.pen.y - glyph.min.y * k};
-    b.uv = glm::vec4(glyph.atlasRect.x, glyph.atlasRect.y, glyph.atlasRect.x + glyph.atlasRect.z,
-                     glyph.atlasRect.y + glyph.atlasRect.w);
+  const glm::vec4 texel(1.0f / GlyphAtlas::kPageWidth, 1.0f / GlyphAtlas::kPageHeight, 1.0f / GlyphAtlas::kPageWidth,
+                        1.0f / GlyphAtlas::kPageHeight);
+  const size_t start = out.size();
+  // A full atlas clears itself: glyphs placed before that, in this text, are placed again.
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    const uint32_t generation = Font::AtlasGeneration();
+    out.resize(start);
+    for (const PlacedGlyph& g : layout.glyphs) {
+      const Font::Glyph& glyph = font.Rasterize(g.codepoint, px);
+      if (glyph.empty) continue;
+      GlyphBox& b = out.emplace_back();
+      b.min = {g.pen.x + glyph.min.x * k, g.pen.y - glyph.max.y * k};
+      b.max = {g.pen.x + glyph.max.x * k, g.pen.y - glyph.min.y * k};
+      b.page = glyph.page;
+      b.uv = glm::vec4(glyph.atlasRect.x, glyph.atlasRect.y, glyph.atlasRect.x + glyph.atlasRect.z,
+                       glyph.atlasRect.y + glyph.atlasRect.w) *
+             texel;
+    }
+    if (Font::AtlasGeneration() == generation) return;
   }
 }
 

@@ -51,16 +51,17 @@ void LayOutText(const Font& font, std::string_view text, const TextLayoutParams&
 // The size of a text laid out without wrapping.
 glm::vec2 MeasureText(const Font& font, std::string_view text, float size, float lineSpacing = 1.0f);
 
-// Where a laid-out glyph is drawn: its bitmap's box in layout units (y up) and its rect in
-// the face's atlas in atlas pixels, (u0, v0) at the glyph's top-left.
+// Where a laid-out glyph is drawn: its bitmap's box in layout units (y up), the glyph atlas
+// page it is in and its rect there in texture coordinates, (u0, v0) at the glyph's top-left.
 struct GlyphBox {
   glm::vec2 min{0.0f}, max{0.0f};
+  int page = 0;
   glm::vec4 uv{0.0f};
 };
 
 // Rasterises the glyphs of `layout` (laid out at em `size`) at `pixelSize` pixels per em and
-// appends the boxes of those that show (not spaces). Rasterising may grow the atlas: divide
-// the texture coordinates by the atlas size only once everything drawn with it is rasterised.
+// appends the boxes of those that show (not spaces). The boxes hold until the atlas generation
+// changes (Font::AtlasGeneration): if it changes during the call, rasterise them all again.
 void RasterizeGlyphs(Font& font, const TextLayoutResult& layout, float size, int pixelSize,
                      std::vector<GlyphBox>& out);
 

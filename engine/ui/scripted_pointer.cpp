@@ -16,8 +16,8 @@ void ScriptedPointer::Release() { steps_.push_back({Step::Release, {}, 1}); }
 void ScriptedPointer::Wait(int frames) { steps_.push_back({Step::Wait, {}, std::max(frames, 1)}); }
 
 void ScriptedPointer::Feed(Input& input) {
-  if (steps_.empty()) return;
-  Step& s = steps_.front();
+  if (Idle()) return;
+  Step& s = steps_[next_];
   switch (s.kind) {
     case Step::Press:
       position_ = s.to;
@@ -37,7 +37,7 @@ void ScriptedPointer::Feed(Input& input) {
       break;
     case Step::Wait: break;
   }
-  if (++s.done >= s.frames) steps_.pop_front();
+  if (++s.done >= s.frames && ++next_ == steps_.size()) Clear();
 }
 
 bool ScriptedPointer::CenterOf(const RectTransform& element, glm::vec2& screen) {

@@ -3,7 +3,7 @@
 // and drag the joystick through the same routing a person's touches take. Queued steps run
 // one frame each (a move over n frames takes n), fed into the input by the UI system just
 // before it routes pointers (UiSystem::Attach).
-#include <deque>
+#include <vector>
 
 #include <glm/glm.hpp>
 
@@ -35,9 +35,12 @@ class ScriptedPointer {
     Press(from);
     MoveTo(to, frames);
   }
-  void Clear() { steps_.clear(); }
+  void Clear() {
+    steps_.clear();
+    next_ = 0;
+  }
 
-  bool Idle() const { return steps_.empty(); }
+  bool Idle() const { return next_ == steps_.size(); }
   bool IsDown() const { return down_; }
   glm::vec2 Position() const { return position_; }
   int PointerId() const { return id_; }
@@ -57,7 +60,10 @@ class ScriptedPointer {
     int done = 0;
     glm::vec2 from{0.0f};
   };
-  std::deque<Step> steps_;
+  // Steps still to run from next_ on; emptied (keeping its storage) once all have run, so a
+  // pointer steered every frame allocates nothing.
+  std::vector<Step> steps_;
+  size_t next_ = 0;
   int id_;
   bool down_ = false;
   glm::vec2 position_{0.0f};

@@ -65,27 +65,22 @@ void Text::Emit(DrawContext& draw) {
   // so that a scale tween does not fill the atlas with sizes.
   const float pixelsPerUnit = draw.PixelsPerUnit() > 0 ? draw.PixelsPerUnit() : 1.0f;
   const int px = std::clamp(static_cast<int>(std::lround(fontSize * pixelsPerUnit)), 4, 256);
-  if (quadsLayoutVersion_ != layoutVersion_ || quadsPixelSize_ != px ||
-      quadsGeneration_ != f->AtlasGeneration()) {
+  if (quadsLayoutVersion_ != layoutVersion_ || quadsPixelSize_ != px || quadsGeneration_ != Font::AtlasGeneration()) {
     quads_.clear();
     RasterizeGlyphs(*f, layout, fontSize, px, quads_);
-    // Rasterising may have grown the atlas: normalise with its final size.
-    const engine::Image& atlas = f->Atlas();
-    for (GlyphBox& q : quads_) q.uv /= glm::vec4(atlas.width, atlas.height, atlas.width, atlas.height);
     quadsLayoutVersion_ = layoutVersion_;
     quadsPixelSize_ = px;
-    quadsGeneration_ = f->AtlasGeneration();
+    quadsGeneration_ = Font::AtlasGeneration();
   }
 
   const UiRect& r = draw.element().Rect();
   const glm::vec2 topLeft(r.min.x, r.Max().y);
   const Color c = DrawColor();
-  const engine::Image* atlas = &f->Atlas();
   for (const GlyphBox& q : quads_) {
     UiRect placed;
     placed.min = q.min + topLeft;
     placed.size = q.max - q.min;
-    draw.AddRect(placed, q.uv, c, atlas);
+    draw.AddRect(placed, q.uv, c, &Font::AtlasPage(q.page));
   }
 }
 

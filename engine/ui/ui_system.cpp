@@ -35,8 +35,13 @@ bool HierarchyBefore(const Entity* a, const Entity* b) {
 }
 
 bool IsNested(const Canvas& canvas) {
+  // Canvas is final: comparing type records finds it without a cast per component (every
+  // racer's bars are canvases under an entity with a couple of dozen components).
+  const ComponentType* type = &TypeOf<Canvas>();
   for (const Entity* p = canvas.entity().Parent(); p; p = p->Parent()) {
-    if (const Canvas* c = p->FindComponent<Canvas>(); c && c->IsActiveAndEnabled()) return true;
+    for (const auto& c : p->Components()) {
+      if (&c->Type() == type && !c->IsDestroying() && c->IsActiveAndEnabled()) return true;
+    }
   }
   return false;
 }
@@ -95,6 +100,7 @@ void UiSystem::BuildDrawList() {
 void UiSystem::RoutePointers() { router_.Route(input_, *this); }
 
 void UiSystem::Run(bool draw) {
+  if (beforeLayout_) beforeLayout_();
   stale_ = false;
   hitOrder_.clear();
   inputWidgets_.clear();

@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 // The UI service of a world. Each frame, in the input phase, it feeds the attached scripted
 // pointers, lays out every enabled canvas, routes the input's pointers to the widgets and
 // lets widgets read other input (the joystick's keys and stick); in the render phase it lays
@@ -50,7 +51,12 @@ class UiSystem final : private PointerRouter::Targets {
   void RemoveHooks();
 
   // The main camera's projection, for world-space canvases (without one they are not drawn).
-  void SetWorldToScreen(WorldToScreenFn projection) { projection_ = std::move(projection); }
+  // `beforeLayout`, when given, runs at the start of each layout pass, before any point is
+  // projected: where the projection can be worked out once for the pass.
+  void SetWorldToScreen(WorldToScreenFn projection, std::function<void()> beforeLayout = {}) {
+    projection_ = std::move(projection);
+    beforeLayout_ = std::move(beforeLayout);
+  }
   // Scripted pointers fed each frame before routing.
   void Attach(ScriptedPointer& pointer);
   void Detach(ScriptedPointer& pointer);
@@ -81,6 +87,7 @@ class UiSystem final : private PointerRouter::Targets {
   World& world_;
   Input& input_;
   WorldToScreenFn projection_;
+  std::function<void()> beforeLayout_;
   std::vector<ScriptedPointer*> scripted_;
   std::vector<Canvas*> order_;
   std::vector<Ref<RectTransform>> hitOrder_;

@@ -56,6 +56,7 @@ class LevelInfo : public engine::Component {
   void TrackPiece(Collectables::CollectableCarPiece& piece);
   void ForgetPiece(Collectables::CollectableCarPiece& piece);
   size_t PiecesOut() const { return _piecesOut.size(); }
+  const std::vector<engine::Ref<Collectables::CollectableCarPiece>>& PiecesOutOfPool() const { return _piecesOut; }
   void ReturnAllPieces();
 
  private:

@@ -1,5 +1,6 @@
 #include "game/racers/player_base.h"
 
+#include "game/collectables/stack/user_stack_manager.h"
 #include "game/core/field_rules.h"
 #include "game/flow/game_manager.h"
 #include "game/racers/player_collision_controller.h"
@@ -19,9 +20,8 @@ void PlayerBase::ValidateFields(std::vector<engine::FieldIssue>& issues) const {
 }
 
 void PlayerBase::OnCreate() {
-  // The stack tower's manager joins when racers carry stacks; until then it stays empty.
-  _stackManager = nullptr;
   engine::Entity& e = entity();
+  _stackManager = e.FindComponent<Collectables::Stack::UserStackManager>();
   _playerMovement = e.FindComponent<Players::PlayerMovement>();
   _vehicleMeshController = e.FindComponent<VehicleFolder::VehicleMeshController>();
   _vehicleHealthBarController = e.FindComponent<VehicleFolder::VehicleHealthBarController>();

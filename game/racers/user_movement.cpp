@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/world.h"
+#include "nav/navigation_world.h"
 #include "game/ui/ui_manager.h"
 
 namespace Players {
@@ -32,7 +33,23 @@ void UserMovement::Move() {
   if (!CanMove) return;
   const glm::vec3 d = Direction(_inputs);
   const float step = Pace() * world().time().DeltaTime();
-  transform().Translate(d * step, engine::Space::Self);
+  if (!(step > 0) || glm::dot(d, d) == 0) return;
+  engine::Transform& t = transform();
+  glm::vec3 to = t.Position() + t.Rotation() * (d * step);
+  KeepOnRoad(to);
+  t.SetPosition(to);
+}
+
+void UserMovement::KeepOnRoad(glm::vec3& to) const {
+  // The nearest point of the walkable mesh: on the road it is the point itself; beyond the edge
+  // it is the edge point beside it, so the racer slides along the edge with the share of its
+  // step that runs along it. Without a mesh (or far off it, thrown there) the racer moves freely.
+  const engine::NavigationWorld* nav = engine::NavigationWorld::Find(world());
+  if (!nav || !nav->HasMesh()) return;
+  const std::optional<glm::vec3> on = nav->NearestPoint(to, kRoadReach);
+  if (!on) return;
+  to.x = on->x;
+  to.z = on->z;
 }
 
 void UserMovement::OnPhysicsStep() {

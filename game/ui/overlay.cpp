@@ -71,7 +71,7 @@ void CurrencyCanvasManager::ShowStoredBalance() {
 void CurrencyCanvasManager::OnMoneyTaken(engine::Transform*, int value) { _moneyInFlight += value; }
 
 void CurrencyCanvasManager::OnMoneyArrived(int value) {
-  _moneyInFlight = std::max<int64_t>(0, _moneyInFlight - value);
+  if (value > 0) _moneyInFlight = std::max<int64_t>(0, _moneyInFlight - value);  // spent money never flew
   _shownBalance = static_cast<int>(std::min<int64_t>(static_cast<int64_t>(_shownBalance) + value, std::numeric_limits<int>::max()));
   SetCurrencyText(_shownBalance);
 }
@@ -227,6 +227,7 @@ void CurrencySpawner::ValidateFields(std::vector<engine::FieldIssue>& issues) co
 }
 
 void CurrencySpawner::OnEnable() {
+  Stock();
   Collectables::Currency::OnMoneyCollectForUiMove.Subscribe(
       engine::Delegate<void(engine::Transform*, int)>::Bind<&CurrencySpawner::OnMoneyCollectForUiMove>(this));
 }
@@ -244,8 +245,32 @@ void CurrencySpawner::OnMoneyCollectForUiMove(engine::Transform* coinTransform, 
     return;
   }
   const glm::vec3 screen = camera->WorldToScreen(coinTransform->Position());
-  engine::Entity* clone = world().Clone(*moneyUI->Root(), {.parent = &entity(), .keepLocalPlacement = true});
-  if (MoneyUI* icon = clone->FindComponent<MoneyUI>()) icon->GoToCurrency({screen.x, screen.y}, target, value);
+  MoneyUI* icon = FreeIcon();
+  if (!icon) {
+    engine::Entity* clone = world().Clone(*moneyUI->Root(), {.parent = &entity(), .keepLocalPlacement = true});
+    icon = clone->FindComponent<MoneyUI>();
+  }
+  if (icon) {
+    icon->entity().SetActive(true);
+    icon->GoToCurrency({screen.x, screen.y}, target, value);
+  }
+}
+
+MoneyUI* CurrencySpawner::FreeIcon() const {
+  // An icon that landed switched itself off: it flies again for the next coin.
+  for (engine::Entity* child : entity().Children()) {
+    if (child->ActiveSelf()) continue;
+    if (MoneyUI* icon = child->FindComponent<MoneyUI>(); icon && !icon->IsFlying()) return icon;
+  }
+  return nullptr;
+}
+
+void CurrencySpawner::Stock() {
+  if (!moneyUI || !moneyUI->Root()) return;
+  for (size_t i = entity().Children().size(); i < kStockedIcons; ++i) {
+    engine::Entity* clone = world().Clone(*moneyUI->Root(), {.parent = &entity(), .keepLocalPlacement = true});
+    clone->SetActive(false);
+  }
 }
 
 }  // namespace UI

@@ -123,6 +123,13 @@ class CurrencySpawner : public engine::Component {
   void OnEnable() override;
   void OnDisable() override;
   void OnMoneyCollectForUiMove(engine::Transform* coinTransform, int value);
+
+  // Icons made when the spawner comes on, so a row of coins taken in a race makes none.
+  static constexpr size_t kStockedIcons = 8;
+
+ private:
+  MoneyUI* FreeIcon() const;
+  void Stock();
 };
 
 }  // namespace UI

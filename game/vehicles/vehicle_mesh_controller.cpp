@@ -48,7 +48,14 @@ void VehicleMeshController::OnCreate() {
   _playerBase = entity().FindComponent<Players::PlayerBase>();
   _vehicles.clear();
   for (engine::Entity* child : entity().Children()) child->FindComponentsInDescendants(_vehicles);
+  // Every body is made now, hidden, then shown and hidden once before anything else runs: its
+  // components are created here, at the racer's creation, so that the first show of a type in
+  // the middle of a race creates and allocates nothing.
   for (VehicleMesh* v : _vehicles) v->entity().SetActive(false);
+  for (VehicleMesh* v : _vehicles) {
+    v->entity().SetActive(true);
+    v->entity().SetActive(false);
+  }
   _shownBefore.assign(_vehicles.size(), 0);
 }
 

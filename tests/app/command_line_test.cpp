@@ -18,6 +18,8 @@ TEST(CommandLine, OptionsAndUsageErrors) {
   EXPECT_EQ(ok.options.seed, 9u);
   EXPECT_EQ(ok.options.assetsDir, "a");
   EXPECT_EQ(Parse({"check", "--assets", "d"}).options.command, app::Options::Command::Check);
+  EXPECT_TRUE(Parse({"--stats"}).options.stats);
+  EXPECT_FALSE(ok.options.stats);
   const app::Options timed = Parse({"--trace-time"}).options;
   EXPECT_TRUE(timed.trace && timed.traceTime);
   EXPECT_FALSE(ok.options.traceTime);
@@ -31,6 +33,7 @@ TEST(CommandLine, OptionsAndUsageErrors) {
       {{"--frame-seconds", "5"}, "--frame-seconds needs a number of seconds from 0.0001 to 1, got \"5\""},
       {{"--bogus"}, "unknown option \"--bogus\""},
       {{"check", "--headless"}, "check takes only --assets DIR"},
+      {{"check", "--stats"}, "check takes only --assets DIR"},
   };
   for (const auto& [args, error] : bad) EXPECT_EQ(Parse(args).error, error);
 }

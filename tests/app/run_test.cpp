@@ -8,39 +8,18 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sqlite3.h>
 #include <sstream>
 
+#include "run_game.h"
 #include "scratch_folder.h"
 
 namespace {
 
-struct Result {
-  int status = -1;
-  std::string out;  // standard output and error together
-};
-
-// `prefix` goes before the executable, such as "timeout 60 " for a run that must not hang.
-Result RunGame(const std::string& args, const std::string& prefix = "") {
-  Result r;
-  const std::string command = prefix + std::string(SCRAPRUSH_EXE) + " " + args + " 2>&1";
-  FILE* pipe = popen(command.c_str(), "r");
-  if (!pipe) return r;
-  std::array<char, 4096> buffer;
-  size_t n;
-  while ((n = fread(buffer.data(), 1, buffer.size(), pipe)) > 0) r.out.append(buffer.data(), n);
-  const int raw = pclose(pipe);
-  r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-  return r;
-}
-
-std::vector<std::string> Lines(const std::string& text) {
-  std::vector<std::string> out;
-  std::istringstream in(text);
-  for (std::string line; std::getline(in, line);) out.push_back(line);
-  return out;
-}
-
+using app_test::Lines;
+using app_test::Result;
+using app_test::RunGame;
 using DataDir = app_test::ScratchFolder;
 using app_test::kProjectJson;
 using app_test::ScratchFolder;
@@ -93,6 +72,42 @@ TEST(App, HeadlessAutoplayTracesTheStartOfALevel) {
   std::string line;
   ASSERT_TRUE(std::getline(analytics, line));
   EXPECT_NE(line.find("\"name\":\"Level1\""), std::string::npos);
+}
+
+// --stats: one line per figure on standard error when the run ends, nothing on standard output.
+TEST(App, StatsPrintTheRunsFiguresOnStandardErrorAtTheEnd) {
+  DataDir data;
+  const std::string args = "--headless --autoplay --stats --max-seconds 5 --assets " + kFixtures + " --data-dir " + data.Path();
+  const Result out = RunGame(args, "", "2>/dev/null");
+  ASSERT_EQ(out.status, 0);
+  EXPECT_EQ(out.out.find("stats:"), std::string::npos) << out.out;
+  const Result err = RunGame(args, "", "2>&1 1>/dev/null");
+  ASSERT_EQ(err.status, 0) << err.out;
+  std::map<std::string, std::string> figures;
+  std::vector<std::string> order;
+  for (const std::string& line : Lines(err.out)) {
+    if (line.rfind("stats: ", 0) != 0) continue;
+    const size_t colon = line.find(": ", 7);
+    ASSERT_NE(colon, std::string::npos) << line;
+    order.push_back(line.substr(7, colon - 7));
+    figures[order.back()] = line.substr(colon + 2);
+  }
+  EXPECT_EQ(order, (std::vector<std::string>{"frames", "median frame", "worst frame", "most draw calls in a frame",
+                                             "heap allocations per steady frame", "level load",
+                                             "start-up to an interactive menu", "peak memory"}))
+      << err.out;
+  // Five seconds of 1/60 s frames; headless draws nothing; the fixture's one level loads once.
+  const int frames = std::stoi(figures["frames"]);
+  EXPECT_GE(frames, 299);
+  EXPECT_LE(frames, 301);
+  EXPECT_NE(figures["median frame"].find(" ms"), std::string::npos);
+  EXPECT_NE(figures["worst frame"].find(" ms (frame "), std::string::npos);
+  EXPECT_EQ(figures["most draw calls in a frame"], "0 (nothing drawn)");
+  EXPECT_NE(figures["heap allocations per steady frame"].find(" (over "), std::string::npos);
+  EXPECT_NE(figures["level load"].find(" ms (Level1, "), std::string::npos) << figures["level load"];
+  EXPECT_NE(figures["start-up to an interactive menu"].find(" ms"), std::string::npos);
+  EXPECT_GT(std::stod(figures["peak memory"]), 1.0);
+  EXPECT_NE(figures["peak memory"].find(" MB"), std::string::npos);
 }
 
 // With --trace-time every line starts with the game time: seconds to the millisecond, never
@@ -166,6 +181,18 @@ TEST(App, CheckNamesEveryErrorOfEveryFile) {
   const ScratchFolder fixtures(kFixtures, kProjectJson);
   const Result clean = RunGame("check --assets " + fixtures.Path());
   EXPECT_EQ(clean.status, 0) << clean.out;
+
+  // A picture whose header is sound and whose pixel data is not: a 1 x 1 RGBA PNG with a
+  // broken zlib stream (stb reads no checksums).
+  std::string png = "\x89PNG\r\n\x1a\n";
+  png += std::string("\0\0\0\x0dIHDR", 8) + std::string("\0\0\0\x01\0\0\0\x01\x08\x06\0\0\0", 13) + "CRC!";
+  png += std::string("\0\0\0\x04IDAT", 8) + "\xff\xff\xff\xff" + "CRC!";
+  png += std::string("\0\0\0\0IEND", 8) + "CRC!";
+  fixtures.Write("sprites/damaged.png", png);
+  fixtures.Write("materials/damaged.json", R"({"type": "Material", "texture": "sprites/damaged.png"})");
+  const Result damaged = RunGame("check --assets " + fixtures.Path());
+  EXPECT_EQ(damaged.status, 1) << damaged.out;
+  EXPECT_NE(damaged.out.find("sprites/damaged.png: cannot read the image"), std::string::npos) << damaged.out;
 }
 
 TEST(App, BrokenSceneOrMissingFolderFailsWithStatusOne) {

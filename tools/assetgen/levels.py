@@ -12,6 +12,7 @@ Everything placed on the track is a template of track.py, one line each in the s
 scattered by a fixed little generator of our own, so regenerating gives the same files.
 """
 from . import racers as R
+from . import stacks as S
 from . import track as T
 from .entity_json import box, box_mesh_text, component, entity, placed, scene_text
 
@@ -42,6 +43,9 @@ LEVELS = [
         pads=[(40, 0.0), (110, -3.5), (214, -0.5), (305, 4.0), (376, -2.0), (420, 1.5)],
         narrows=[(36, 0.0), (92, 0.0), (161.5, -2.4), (234.5, 2.4), (314.5, 0.0), (400, 0.5)],
         flags_every=48,
+        stacks=[(30, 3.5, 4), (92, -1.5, 4), (150, 0.5, 3), (206, -4.5, 3), (262, 1.5, 4), (328, 4.5, 3),
+                (382, -5.0, 3)],
+        tanks=[(232, 1), (410, -1)],
     ),
     dict(
         name="Level2", theme="desert", finish=520, rivals=6,
@@ -61,6 +65,7 @@ LEVELS = [
         pads=[(36, -2.5), (105, 3.0), (160, -0.5), (240, 3.5), (315, -1.5), (395, -3.0), (470, 2.0)],
         narrows=[(85, 0.0), (156.5, -2.4), (232.5, 2.4), (310, 0.0), (392, -2.4), (473, 2.4)],
         flags_every=52,
+        upgrade=True,  # until the levels from the third on come
     ),
     # From here on the obstacles come in patterns (`along`): a list of x across the road, laid
     # from a first z every so many units.
@@ -121,6 +126,8 @@ LEVELS = [
                (440, 2.0, 4), (490, -1.0, 5)],
         pads=along(38, 55, [0.0, -3.0, 3.5, -1.0, 2.5, -3.5, 1.0, 3.0, -2.0]),
         narrows=[(81, 2.4), (152, -2.4), (225, 0.5), (297.5, 0.0), (371, -2.4), (430.5, 2.4), (495, -1.0)],
+        stacks=[(86, 2.4, 3), (157, -2.4, 3), (230, 0.5, 4), (302, 0.0, 3), (376, -2.4, 3)],
+        tanks=[(245, 1), (455, -1)],
         flags_every=48,
     ),
     dict(
@@ -185,6 +192,8 @@ LEVELS = [
                (395, -2.0, 5), (460, 3.5, 4), (520, -1.0, 5), (556, 1.5, 4)],
         pads=along(32, 48, [-2.5, 3.0, 0.0, -3.5, 2.0, -1.0, 3.5, -3.0, 1.0, 0.0, -2.0]),
         narrows=[(71, -2.4), (138, 0.0), (196.5, 2.4), (262.5, 0.0), (337.5, 2.0), (395.5, -2.0), (467.5, 2.4), (515, -2.4), (560, 1.5)],
+        stacks=[(76, -2.4, 3), (143, 0.0, 3), (201.5, 2.4, 3), (267.5, 0.0, 4), (342.5, 2.0, 3), (400.5, -2.0, 3)],
+        tanks=[(280, -1), (445, 1)],
         flags_every=42,
     ),
 ]
@@ -755,6 +764,7 @@ def scene(level):
     roots += [gates(level), obstacles(level), pickups(level), flags(level),
               placed(T.finish_file(racers(level), theme), "Finish", position=(0, 0, level["finish"])),
               progress_bar(level)]
+    roots += S.level_parts(level)
     roots += SCENERY[level["theme"]](level, theme) if "colors" in theme else SCENERY[level["theme"]](level)
     return scene_text(roots), [(path, box_mesh_text(boxes)) for path, boxes, _ in marks]
 
@@ -769,7 +779,7 @@ def files():
         fin = (racers(level), THEMES[level["theme"]])
         if fin not in finishes:
             finishes.append(fin)
-    out = T.files(rows, finishes)
+    out = T.files(rows, finishes) + S.files()
     for theme in THEMES.values():
         colors = theme.get("colors") or {part: theme[part] for part in ("ground", "road")}
         for part, color in colors.items():

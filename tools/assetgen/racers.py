@@ -7,6 +7,7 @@ records, which is why one generator writes the bodies and the racers together.
 """
 import math
 
+from . import stacks as S
 from . import vehicles as V
 from .entity_json import component, data_asset_text, entity, entity_text, placed
 
@@ -259,7 +260,7 @@ def racer_template(user, bodies):
         placed("templates/effects/speed_up.json", "SpeedUp", position=(0, 0.2, 0)),
         placed("templates/effects/speed_down.json", "SpeedDown", position=(0, 1.4, 0)),
     ]))
-    return entity(root, components, children=children, layer="Racer")
+    return S.with_stack_tower(entity(root, components, children=children, layer="Racer"), user)
 
 
 # Catalogue --------------------------------------------------------------------------------

@@ -136,6 +136,26 @@ TEST_F(DesignerData, ErrorsNameFileEntityComponentAndField) {
   }
 }
 
+// A folder where a file should be is named as unreadable; and an asset loaded once stays
+// refused when later asked for as another kind.
+TEST_F(DesignerData, AFolderInPlaceOfAFileAndAnAssetOfAnotherKindAreRefused) {
+  std::filesystem::create_directories(folder.Root() / "scenes/S.json");
+  LoadErrors errors;
+  EXPECT_FALSE(w.scenes().LoadScene("S", errors));
+  EXPECT_NE(errors.Format().find("scenes/S.json: cannot read the file"), std::string::npos) << errors.Format();
+
+  folder.Write("data/tuning.json", R"({"type": "Tuning", "laps": 5})");
+  LoadErrors loaded;
+  ASSERT_TRUE(w.assets().Load<coretest::Tuning>("data/tuning.json", loaded)) << loaded.Format();
+  for (int i = 0; i < 2; ++i) {
+    LoadErrors wrong;
+    EXPECT_FALSE(w.assets().Load<EntityTemplate>("data/tuning.json", wrong));
+    EXPECT_NE(wrong.Format().find("\"data/tuning.json\" is a data asset, not a template"), std::string::npos)
+        << wrong.Format();
+  }
+  EXPECT_TRUE(w.assets().Load<coretest::Tuning>("data/tuning.json", loaded));
+}
+
 TEST_F(DesignerData, APathNamingSeveralEntitiesIsAnErrorListingThem) {
   struct Case {
     const char* entities;

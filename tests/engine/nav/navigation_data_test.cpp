@@ -27,11 +27,14 @@ class NavigationData : public ::testing::Test {
     RegisterNavigationComponents();
     world.assets().SetRoot(folder.Root());
   }
-  // A level: a walkable road 40 x 400 under `roadScale`, and a navigation mesh with `meshFields`.
-  void WriteLevel(const std::string& meshFields, const std::string& roadScale = "1") {
+  // A level: a walkable road 40 x 400 under `roadScale`, a walkable deck `deckHeight` above it,
+  // and a navigation mesh with `meshFields`.
+  void WriteLevel(const std::string& meshFields, const std::string& roadScale = "1", const std::string& deckHeight = "1") {
     folder.Write("scenes/Level.json", R"({"entities": [
       {"name": "Road", "position": [0, -0.5, 0], "scale": )" + roadScale + R"(,
        "components": [{"type": "BoxCollider", "size": [40, 1, 400], "walkable": true}]},
+      {"name": "Deck", "position": [0, )" + deckHeight + R"(, 0],
+       "components": [{"type": "BoxCollider", "size": [4, 0.5, 4], "walkable": true}]},
       {"name": "Navigation", "components": [{"type": "NavigationMesh")" +
                                             (meshFields.empty() ? "" : ", " + meshFields) + "}]}]}");
   }
@@ -76,21 +79,25 @@ TEST_F(NavigationData, SettingsThatBecomeCellCountsAreLimited) {
 TEST_F(NavigationData, LevelsThatMakeAnAbsurdGridAreRefusedAtLoad) {
   struct Case {
     const char* roadScale;
+    const char* deckHeight;
     const char* fields;
     const char* expected;
   };
   const Case cases[] = {
       // 1.2e11 x 1.2e12 units at 0.35: (1.2e11 / 0.35) x (1.2e12 / 0.35) = 1.176e24 cells.
-      {"[3e9, 1, 3e9]", "", "field 'cellSize': the level's static geometry, 1.2e+11 x 1.2e+12 units, makes a grid of "
-                            "1.176e+24 cells at cellSize 0.35; at most 40000000 (raise cellSize or make the level "
-                            "smaller)"},
-      {"[1, 1e6, 1]", "", "field 'cellHeight': the level's static geometry with room for an agent above, 1000002 units "
-                          "tall, makes 5000010 layers at cellHeight 0.2; at most 8191 (raise cellHeight)"},
-      {"1", R"("cellSize": 100)", "field 'cellSize': the level's static geometry, 40 x 400 units, is less than one "
-                                  "cell across at cellSize 100 (lower cellSize)"},
+      {"[3e9, 1, 3e9]", "1", "",
+       "field 'cellSize': the level's walkable geometry, 1.2e+11 x 1.2e+12 units, makes a grid of 1.176e+24 cells at "
+       "cellSize 0.35; at most 40000000 (raise cellSize or make the level smaller)"},
+      // The road's top at 0, the deck's at 1e6; 2 more for the agent.
+      {"1", "999999.75", "",
+       "field 'cellHeight': the level's walkable geometry with room for an agent above, 1000002 units tall, makes "
+       "5000010 layers at cellHeight 0.2; at most 8191 (raise cellHeight)"},
+      {"1", "1", R"("cellSize": 100)",
+       "field 'cellSize': the level's walkable geometry, 40 x 400 units, is less than one cell across at cellSize 100 "
+       "(lower cellSize)"},
   };
   for (const Case& c : cases) {
-    WriteLevel(c.fields, c.roadScale);
+    WriteLevel(c.fields, c.roadScale, c.deckHeight);
     const std::string text = Refusal();
     EXPECT_NE(text.find(c.expected), std::string::npos) << c.roadScale << "\nexpected: " << c.expected << "\n" << text;
   }
@@ -143,7 +150,7 @@ TEST(NavigationBuild, AbsurdSettingsOrGeometryFromCodeAreRefusedBeforeTheHeightF
       {"thin cells", floor(20), thin, "cellHeight: must be from 0.01 to 100, got 1e-30"},
       {"huge cells", floor(20), huge, "cellSize: must be from 0.01 to 100, got 1e+30"},
       {"agent of no size", floor(20), wide, "agentRadius: must be from 0 to 100, got nan"},
-      {"floor scaled 3e9", floor(3e9f), blank, "cellSize: the level's static geometry, 6e+09 x 6e+09 units"},
+      {"floor scaled 3e9", floor(3e9f), blank, "cellSize: the level's walkable geometry, 6e+09 x 6e+09 units"},
       {"endless floor", endless, blank, "the level's static geometry reaches past finite coordinates"},
   };
   for (const Case& c : cases) {

@@ -80,6 +80,25 @@ TEST_F(Navigation, TheMeshCoversWalkableSurfacesOnly) {
   EXPECT_NEAR(onLanding->y, 3.25f, 0.3f);
 }
 
+// The height field spans the walkable surfaces: what lies beyond them, however large, leaves the
+// mesh exactly as it was, and costs the build nothing.
+TEST_F(Navigation, GeometryBeyondTheWalkableSurfacesLeavesTheMeshAsItIs) {
+  Wall();
+  nav.SetDebugDraw(true);  // the mesh's edges, to compare
+  ASSERT_TRUE(BuildMesh()) << nav.LastError();
+  const std::vector<DebugLine> alone = nav.DebugLines();
+  ASSERT_GT(alone.size(), 4u);
+  Block("Ground", glm::vec3(30, -10.5f, -40), glm::vec3(300, 1, 300), false);  // far below: a drop either way
+  Block("Tower", glm::vec3(70, 25, 70), glm::vec3(10, 50, 10), false);
+  ASSERT_TRUE(BuildMesh()) << nav.LastError();
+  const std::vector<DebugLine> amid = nav.DebugLines();
+  ASSERT_EQ(amid.size(), alone.size());
+  for (size_t i = 0; i < alone.size(); ++i) {
+    EXPECT_EQ(amid[i].from, alone[i].from) << "edge " << i;
+    EXPECT_EQ(amid[i].to, alone[i].to) << "edge " << i;
+  }
+}
+
 TEST_F(Navigation, NothingWalkableIsAnErrorNotACrash) {
   NavigationWorld& empty = NavigationWorld::Of(*new World);  // a world with no floor
   EXPECT_FALSE(empty.Build(NavigationBuildSettings{}));
@@ -200,15 +219,47 @@ TEST_F(Navigation, UnreachableDestinationsLeaveTheAgentTryingOutsideTheWalls) {
   EXPECT_LT(Flat(agent->transform().Position(), glm::vec3(10, 0, 10)), 6.0f);  // as near as it gets
 }
 
-TEST_F(Navigation, AMeshComponentBuildsAtLevelStartAndWaitingAgentsJoin) {
-  NavigationAgent* agent = Agent(glm::vec3(-5, 0, 0));
-  agent->SetDestination(glm::vec3(5, 0, 0));
+// A level's mesh is built a stage a frame from the frame the level starts, so that no frame
+// carries the whole build; agents wait for it, then drive.
+TEST_F(Navigation, AMeshComponentBuildsOverTheFirstFramesAndWaitingAgentsJoin) {
+  Wall();
+  ASSERT_TRUE(BuildMesh());
+  const int polygons = nav.PolygonCount();
+  nav.Clear();
+  NavigationAgent* agent = Agent(glm::vec3(-5, 0, -5));
+  agent->SetDestination(glm::vec3(-5, 0, 5));
   world.Frame(kFrame);
   EXPECT_FALSE(agent->IsOnMesh());
-  world.CreateEntity("Level")->AddComponent<NavigationMesh>();
-  RunUntil(6, [&] { return agent->HasArrived(); });
-  EXPECT_TRUE(nav.HasMesh());
+  auto* mesh = world.CreateEntity("Level")->AddComponent<NavigationMesh>();
+  mesh->agentRadius = 0.5f;
+  for (int frame = 1; frame < NavigationMeshBuild::kSteps; ++frame) {
+    world.Frame(kFrame);
+    EXPECT_TRUE(nav.Building()) << "frame " << frame;
+    EXPECT_FALSE(nav.HasMesh()) << "frame " << frame;
+  }
+  world.Frame(kFrame);
+  EXPECT_FALSE(nav.Building());
+  ASSERT_TRUE(nav.HasMesh());
+  EXPECT_EQ(nav.PolygonCount(), polygons) << "the same mesh as built at once";
+  RunUntil(8, [&] { return agent->HasArrived(); });
   EXPECT_TRUE(agent->HasArrived());
+}
+
+TEST_F(Navigation, ABuildOverFramesReportsItsFailureAtTheEndAndAClearStopsIt) {
+  NavigationBuildSettings tooWide;
+  tooWide.agentRadius = 30;  // nothing is wide enough
+  nav.BeginBuild(tooWide);
+  for (int i = 0; i < NavigationMeshBuild::kSteps; ++i) world.Frame(kFrame);
+  EXPECT_FALSE(nav.Building());
+  EXPECT_FALSE(nav.HasMesh());
+  EXPECT_EQ(nav.LastError(), "nothing walkable for an agent of this size");
+
+  nav.BeginBuild(NavigationBuildSettings{});
+  world.Frame(kFrame);
+  nav.Clear();
+  EXPECT_FALSE(nav.Building());
+  for (int i = 0; i < NavigationMeshBuild::kSteps; ++i) world.Frame(kFrame);
+  EXPECT_FALSE(nav.HasMesh());
 }
 
 TEST_F(Navigation, DebugLinesShowTheMeshAndPathsWhenSwitchedOn) {

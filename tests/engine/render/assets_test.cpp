@@ -1,6 +1,9 @@
 // Designer data of the renderer: materials, sprites, box meshes and mesh references.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
+
 #include "../asset_folder.h"
 #include "core/assets.h"
 #include "core/world.h"
@@ -30,13 +33,17 @@ TEST_F(RenderAssets, MaterialReadsColourTextureAndUnlit) {
   EXPECT_EQ(striped->color.a, 0.5f);
   EXPECT_TRUE(striped->unlit);
   ASSERT_TRUE(striped->texture);
+  // Loaded, the sprite knows its size; its pixels come when something decodes them.
   const Image& image = striped->texture->image;
   ASSERT_EQ(image.width, 4);
   ASSERT_EQ(image.height, 2);
-  EXPECT_EQ((std::vector<uint8_t>(image.pixels.begin(), image.pixels.begin() + 4)),
-            (std::vector<uint8_t>{255, 0, 0, 255}));  // top row first
-  EXPECT_EQ((std::vector<uint8_t>(image.pixels.begin() + 16, image.pixels.begin() + 20)),
-            (std::vector<uint8_t>{0, 0, 255, 128}));
+  EXPECT_TRUE(image.pixels.empty());
+  std::vector<uint8_t> pixels;
+  std::string error;
+  ASSERT_TRUE(image.decode(pixels, error)) << error;
+  ASSERT_EQ(pixels.size(), 4u * 2u * 4u);
+  EXPECT_EQ((std::vector<uint8_t>(pixels.begin(), pixels.begin() + 4)), (std::vector<uint8_t>{255, 0, 0, 255}));  // top row first
+  EXPECT_EQ((std::vector<uint8_t>(pixels.begin() + 16, pixels.begin() + 20)), (std::vector<uint8_t>{0, 0, 255, 128}));
   // The sprite is shared with anything else that names it.
   auto sprite = world.assets().Load<Sprite>("sprites/two_rows.png", errors);
   EXPECT_EQ(sprite.get(), striped->texture.Get());
@@ -58,6 +65,47 @@ TEST_F(RenderAssets, UnreadableImagesNameTheFile) {
   errors.Clear();
   EXPECT_FALSE(world.assets().Load<Sprite>("../outside.png", errors));
   EXPECT_FALSE(errors.Empty());
+}
+
+// A file whose header is sound but whose pixels are damaged: loading reads the header only, so
+// the damage shows when the pixels are decoded, naming the file; unless loads verify, when the
+// load itself refuses it.
+TEST_F(RenderAssets, DamagedPixelsAreAnErrorWhenDecodedOrAtLoadWhenLoadsVerify) {
+  std::ifstream in(std::string(SCRAPRUSH_TEST_DIR) + "/fixtures/sprites/two_rows.png", std::ios::binary);
+  std::string png((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  testsupport::AssetFolder folder;
+  folder.Write("sprites/sound.png", png);
+  const size_t data = png.find("IDAT");
+  ASSERT_NE(data, std::string::npos);
+  png[data + 4] = '\xff';  // the zlib header of the pixel data
+  png[data + 5] = '\xff';
+  folder.Write("sprites/damaged.png", png);
+  {
+    World w;
+    w.assets().SetRoot(folder.Root());
+    auto sprite = w.assets().Load<Sprite>("sprites/damaged.png", errors);
+    ASSERT_TRUE(sprite) << errors.Format();
+    EXPECT_EQ(sprite->Size(), glm::vec2(4, 2));
+    std::vector<uint8_t> pixels;
+    std::string error;
+    EXPECT_FALSE(sprite->image.decode(pixels, error));
+    EXPECT_TRUE(pixels.empty());
+    EXPECT_EQ(error.rfind("sprites/damaged.png: cannot read the image", 0), 0u) << error;
+  }
+  SetSpriteLoadsVerify(true);
+  {
+    World w;
+    w.assets().SetRoot(folder.Root());
+    EXPECT_FALSE(w.assets().Load<Sprite>("sprites/damaged.png", errors));
+    ASSERT_EQ(errors.Count(), 1u);
+    EXPECT_EQ(errors.All()[0].file, "sprites/damaged.png");
+    EXPECT_NE(errors.All()[0].message.find("cannot read the image"), std::string::npos);
+    errors.Clear();
+    auto sound = w.assets().Load<Sprite>("sprites/sound.png", errors);
+    ASSERT_TRUE(sound) << errors.Format();
+    EXPECT_TRUE(sound->image.pixels.empty()) << "verified, and the pixels dropped again";
+  }
+  SetSpriteLoadsVerify(false);
 }
 
 TEST_F(RenderAssets, BoxMeshMergesItsBoxesWithTheirPlacementAndColour) {

@@ -5,6 +5,7 @@
 #include "core/world.h"
 #include "render/font.h"
 #include "render/frame_data.h"
+#include "render/glyph_atlas.h"
 #include "render/particle_effect.h"
 #include "render/render_world.h"
 #include "render/text_label.h"
@@ -153,7 +154,9 @@ TEST_F(Effects, LabelsReadLeftToRightFromTheSideTheyFace) {
   BuildFrame(rw, frame);
   ASSERT_EQ(frame.worldRanges.size(), 1u);
   ASSERT_EQ(frame.worldVertices.size(), 12u);
-  EXPECT_EQ(frame.worldRanges[0].image, &Font::Get(FontFace::SansBold)->Atlas());
+  ASSERT_NE(frame.worldRanges[0].image, nullptr);
+  EXPECT_EQ(frame.worldRanges[0].image->format, PixelFormat::Alpha8);  // a glyph atlas page
+  EXPECT_EQ(frame.worldVertices[0].source, TexelSource::Coverage);
   const float a = camera->WorldToScreen(frame.worldVertices[0].position).x;
   const float b = camera->WorldToScreen(frame.worldVertices[6].position).x;
   EXPECT_LT(a, b);
@@ -186,10 +189,10 @@ TEST_F(Effects, LabelsAreAsLargeAtAnyDistanceButRasterisedNearTheSizeTheyShowAt)
   addLabel(150.0f);  // 160 units
   BuildFrame(rw, frame);
   ASSERT_EQ(frame.worldVertices.size(), 12u);
-  const Image& atlas = Font::Get(FontFace::SansBold)->Atlas();
   auto quad = [&](int i) {
     const TexturedVertex* v = &frame.worldVertices[static_cast<size_t>(i) * 6];  // bl, br, tr, bl, tr, tl
-    return std::make_pair(v[2].position - v[0].position, (v[2].uv - v[0].uv) * glm::vec2(atlas.width, atlas.height));
+    return std::make_pair(v[2].position - v[0].position,
+                          (v[2].uv - v[0].uv) * glm::vec2(GlyphAtlas::kPageWidth, GlyphAtlas::kPageHeight));
   };
   const auto [nearSize, nearTexels] = quad(0);
   const auto [farSize, farTexels] = quad(1);

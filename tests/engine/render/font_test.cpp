@@ -1,5 +1,5 @@
 // The DejaVu faces through stb_truetype: loading, refusing what is not a font, and glyphs
-// rasterised per pixel size into each face's atlas.
+// rasterised per pixel size into the glyph atlas.
 #include "render/font.h"
 
 #include <gtest/gtest.h>
@@ -44,14 +44,13 @@ TEST(Font, RasterisesEachCharacterOncePerPixelSizeIntoTheAtlas) {
   EXPECT_NE(RectOf(w64), RectOf(w32));
   EXPECT_NEAR(w64.atlasRect.z, 2 * w32.atlasRect.z, 2);
   EXPECT_TRUE(font.Rasterize(' ', 32).empty);
-  // The rect holds the glyph's coverage (white, alpha = coverage).
-  const Image& atlas = font.Atlas();
+  // The rect holds the glyph's coverage, one byte a pixel.
+  const Image& atlas = Font::AtlasPage(w64.page);
+  ASSERT_EQ(atlas.format, PixelFormat::Alpha8);
   int covered = 0;
   for (int y = w64.atlasRect.y; y < w64.atlasRect.y + w64.atlasRect.w; ++y) {
     for (int x = w64.atlasRect.x; x < w64.atlasRect.x + w64.atlasRect.z; ++x) {
-      const uint8_t* px = &atlas.pixels[(static_cast<size_t>(y) * atlas.width + x) * 4];
-      EXPECT_EQ(px[0], 255);
-      covered += px[3] > 128 ? 1 : 0;
+      covered += atlas.pixels[static_cast<size_t>(y) * atlas.width + x] > 128 ? 1 : 0;
     }
   }
   EXPECT_GT(covered, w64.atlasRect.z * w64.atlasRect.w / 5);
@@ -79,6 +78,8 @@ TEST(Font, AFileThatIsNotAFontIsRefused) {
   std::string error;
   EXPECT_EQ(Font::Load("/nonexistent/font.ttf", error), nullptr);
   EXPECT_NE(error.find("/nonexistent/font.ttf"), std::string::npos) << error;
+  EXPECT_EQ(Font::Load(Font::Directory(), error), nullptr) << "a folder";
+  EXPECT_NE(error.find("cannot read the font " + Font::Directory()), std::string::npos) << error;
   const std::string notFont = std::string(SCRAPRUSH_TEST_DIR) + "/fixtures/sprites/broken.png";
   EXPECT_EQ(Font::Load(notFont, error), nullptr);
   EXPECT_NE(error.find("not a TrueType font"), std::string::npos) << error;

@@ -37,10 +37,12 @@ bool SameMatrix(const glm::mat4& a, const glm::mat4& b) {
 class Batching : public testing::Test {
  protected:
   Batching() : rw(world) { test::AddCamera(world, {0, 10, -20}, {0, 0, 0}); }
+  // Instances drawn in the colour of `m`.
   uint32_t DrawnWith(const AssetRef<Material>& m) {
+    const glm::vec4 c(m->color.r, m->color.g, m->color.b, m->color.a);
     uint32_t n = 0;
     for (const DrawRange& d : frame.draws)
-      if (d.material == m.Get()) n += d.count;
+      for (uint32_t i = d.first; i < d.first + d.count; ++i) n += frame.instances[i].color == c ? 1 : 0;
     return n;
   }
   World world;
@@ -48,7 +50,8 @@ class Batching : public testing::Test {
   FrameData frame;
 };
 
-TEST_F(Batching, FiveThousandBoxesOfTenMaterialsAreTenDrawsAndOneShadowDraw) {
+// Materials that differ only in colour share a draw: each instance carries its own colour.
+TEST_F(Batching, FiveThousandBoxesOfTenColoursAreOneDrawAndOneShadowDraw) {
   std::vector<AssetRef<Material>> materials;
   for (int i = 0; i < 10; ++i) materials.push_back(MakeMaterial({i / 10.0f, 0.5f, 0.5f, 1}));
   std::vector<Renderer*> boxes;
@@ -58,21 +61,22 @@ TEST_F(Batching, FiveThousandBoxesOfTenMaterialsAreTenDrawsAndOneShadowDraw) {
   BuildFrame(rw, frame);
   ASSERT_TRUE(frame.hasCamera);
   EXPECT_EQ(frame.instances.size(), 5000u);
-  EXPECT_EQ(frame.draws.size(), 10u);
+  ASSERT_EQ(frame.draws.size(), 1u);
+  EXPECT_EQ(frame.draws[0].count, 5000u);
   ASSERT_EQ(frame.shadowDraws.size(), 1u);
   EXPECT_EQ(frame.shadowDraws[0].first, 0u);
   EXPECT_EQ(frame.shadowDraws[0].count, 5000u);
-  // Every instance carries the world matrix of a renderer of its range's material.
-  std::set<std::tuple<const Material*, float, float>> placed;
+  // Every instance carries the world matrix and the colour of a renderer's material.
+  std::set<std::tuple<float, float, float>> placed;
   for (const Renderer* r : boxes) {
     const glm::vec3 p = r->transform().Position();
-    placed.insert({&r->DrawMaterial(), p.x, p.z});
+    placed.insert({r->DrawMaterial().color.r, p.x, p.z});
   }
+  for (const AssetRef<Material>& m : materials) EXPECT_EQ(DrawnWith(m), 500u);
   for (const DrawRange& d : frame.draws) {
-    EXPECT_EQ(d.count, 500u);
     for (uint32_t i = d.first; i < d.first + d.count; ++i) {
       const glm::mat4& m = frame.instances[i].model;
-      ASSERT_EQ(placed.count({d.material, m[3].x, m[3].z}), 1u) << "instance " << i;
+      ASSERT_EQ(placed.count({frame.instances[i].color.r, m[3].x, m[3].z}), 1u) << "instance " << i;
       // Same scale and rotation as every box, moved to its place.
       ASSERT_TRUE(SameMatrix(m, glm::translate(glm::mat4(1.0f), glm::vec3(m[3]) - boxes[0]->transform().Position()) *
                                     boxes[0]->transform().LocalToWorld()));
@@ -141,6 +145,25 @@ TEST_F(Batching, AFlyingBodyAndItsPartsAreDrawnBetweenItsLastTwoSteps) {
   for (const InstanceData& d : frame.instances) EXPECT_NEAR(d.model[3].x, 1.3f, 1e-3f);
 }
 
+// A texture or unlit lighting is set per draw: such materials of a mesh are drawn apart.
+TEST_F(Batching, MaterialsWithATextureOrUnlitAreDrawnApartFromPlainOnes) {
+  auto textured = std::make_shared<Material>();
+  textured->texture = AssetRef<Sprite>("sprites/stripes.png", std::make_shared<Sprite>());
+  auto unlit = std::make_shared<Material>();
+  unlit->unlit = true;
+  const AssetRef<Material> plain[] = {MakeMaterial({1, 0, 0, 1}), MakeMaterial({0, 1, 0, 1})};
+  for (int i = 0; i < 4; ++i) AddShape(world, BuiltinMesh::Box, {i, 0, 0}, glm::vec3(1), plain[i % 2]);
+  AddShape(world, BuiltinMesh::Box, {0, 2, 0}, glm::vec3(1), AssetRef<Material>("textured", textured));
+  AddShape(world, BuiltinMesh::Box, {0, 4, 0}, glm::vec3(1), AssetRef<Material>("unlit", unlit));
+  AddShape(world, BuiltinMesh::Sphere, {0, 6, 0}, glm::vec3(1), plain[0]);
+  BuildFrame(rw, frame);
+  ASSERT_EQ(frame.draws.size(), 4u);  // the plain boxes, the textured box, the unlit box, the sphere
+  std::multiset<uint32_t> counts;
+  for (const DrawRange& d : frame.draws) counts.insert(d.count);
+  EXPECT_EQ(counts, (std::multiset<uint32_t>{4, 1, 1, 1}));
+  EXPECT_EQ(frame.shadowDraws.size(), 2u);  // boxes, sphere
+}
+
 TEST_F(Batching, NonCastersAreLitButLeftOutOfTheShadowMap) {
   AddLight(world, {50, 30, 0});
   const auto m = MakeMaterial(Color::White());
@@ -149,7 +172,7 @@ TEST_F(Batching, NonCastersAreLitButLeftOutOfTheShadowMap) {
   AddShape(world, BuiltinMesh::Plane, {}, glm::vec3(10), m)->SetCastShadows(false);
   BuildFrame(rw, frame);
   EXPECT_TRUE(frame.shadows);
-  EXPECT_EQ(frame.draws.size(), 3u);
+  EXPECT_EQ(frame.draws.size(), 2u);  // the boxes, casting or not, in one; the plane
   ASSERT_EQ(frame.shadowDraws.size(), 1u);
   EXPECT_EQ(frame.shadowDraws[0].count, 1u);
 }

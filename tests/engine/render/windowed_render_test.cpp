@@ -6,6 +6,8 @@
 #include <set>
 
 #include "core/world.h"
+#include "render/font.h"
+#include "render/glyph_atlas.h"
 #include "render/graphics.h"
 #include "render/highlight_effect.h"
 #include "render/particle_effect.h"
@@ -132,12 +134,13 @@ TEST_P(WindowedRender, DrawsTheLitSceneItsShadowAndTheCanvasOnTop) {
     colours.insert(shot.pixels[i] | shot.pixels[i + 1] << 8 | shot.pixels[i + 2] << 16);
   EXPECT_GT(colours.size(), 20u);
 
-  // Two meshes in the shadow map, two batches lit, two canvas images.
+  // Two meshes in the shadow map, two batches lit, the plain and the pictured quad in one draw.
   EXPECT_EQ(graphics_->Stats().shadowDrawCalls, 2);
-  EXPECT_EQ(graphics_->Stats().drawCalls, 6);
+  EXPECT_EQ(graphics_->Stats().canvasDrawCalls, 1);
+  EXPECT_EQ(graphics_->Stats().drawCalls, 5);
 }
 
-TEST_P(WindowedRender, FiveThousandBoxesOfTenMaterialsAndTwoHundredQuadsTakeAtMostFifteenDrawCalls) {
+TEST_P(WindowedRender, FiveThousandBoxesOfTenColoursAndTwoHundredQuadsTakeThreeDrawCalls) {
   AddCamera(world_, {0, 30, -40}, {0, 0, 10});
   AddLight(world_, {50, 30, 0});
   AddEnvironment(world_, {0.4f, 0.4f, 0.4f, 1}, true);
@@ -154,10 +157,128 @@ TEST_P(WindowedRender, FiveThousandBoxesOfTenMaterialsAndTwoHundredQuadsTakeAtMo
   EXPECT_EQ(stats.instances, 5000);
   EXPECT_EQ(stats.canvasQuads, 200);
   EXPECT_EQ(stats.shadowDrawCalls, 1);
-  EXPECT_LE(stats.drawCalls, 15);
-  EXPECT_EQ(stats.drawCalls, 12);  // 1 shadow + 10 materials + 1 canvas
+  EXPECT_EQ(stats.drawCalls, 3);  // 1 shadow + 1 lit (the colours come with the instances) + 1 canvas
   const Rgb quad = PixelAt(shot, {20, 710});
   EXPECT_GT(quad.Sum(), 600) << quad;
+  // Each box in its own material's colour: the greenest and the reddest of the ten show.
+  int greenish = 0, reddish = 0;
+  for (size_t i = 0; i < shot.pixels.size(); i += 4) {
+    const int r = shot.pixels[i], g = shot.pixels[i + 1], b = shot.pixels[i + 2];
+    greenish += g > r + 60 && g > b ? 1 : 0;
+    reddish += r > g + 60 && r > b ? 1 : 0;
+  }
+  EXPECT_GT(greenish, 500);
+  EXPECT_GT(reddish, 500);
+}
+
+// Sprites hold no pixels: each is decoded once, when first drawn, into the sprite atlas, and
+// the canvas draws them, glyphs and plain rects in one call. A picture that cannot be decoded
+// draws as a plain rect in its colour, and is reported once.
+TEST_P(WindowedRender, SpritesAreDecodedOnceIntoTheAtlasAndDrawWithGlyphsInOneCall) {
+  struct Picture {
+    Image image;
+    int decodes = 0;
+  };
+  const uint8_t colours[6][3] = {{255, 0, 0}, {0, 255, 0}, {0, 0, 255}, {255, 255, 0}, {0, 255, 255}, {255, 0, 255}};
+  std::vector<std::unique_ptr<Picture>> pictures;
+  for (int i = 0; i < 7; ++i) {
+    auto p = std::make_unique<Picture>();
+    p->image.width = 40 + 13 * i;  // sizes off the atlas grid
+    p->image.height = 30 + 7 * i;
+    p->image.version = UniqueImageVersion();
+    Picture* self = p.get();
+    const bool damaged = i == 6;
+    const uint8_t* c = colours[i % 6];
+    p->image.decode = [self, damaged, c](std::vector<uint8_t>& rgba, std::string& error) {
+      ++self->decodes;
+      if (damaged) {
+        error = "sprites/damaged.png: cannot read the image";
+        return false;
+      }
+      rgba.clear();
+      for (int k = 0; k < self->image.width * self->image.height; ++k) rgba.insert(rgba.end(), {c[0], c[1], c[2], 255});
+      return true;
+    };
+    pictures.push_back(std::move(p));
+  }
+  Font* sans = Font::Get(FontFace::Sans);
+  ASSERT_NE(sans, nullptr);
+  const Font::Glyph& m = sans->Rasterize('M', 120);
+  ASSERT_FALSE(m.empty);
+  const Image& page = Font::AtlasPage(m.page);
+  const glm::vec4 glyphUv = glm::vec4(m.atlasRect.x, m.atlasRect.y, m.atlasRect.x + m.atlasRect.z, m.atlasRect.y + m.atlasRect.w) /
+                            glm::vec4(page.width, page.height, page.width, page.height);
+  std::vector<glm::vec2> centres;
+  for (int i = 0; i < 7; ++i) {
+    const glm::vec2 at(30 + (i % 3) * 170, 40 + (i / 3) * 150);
+    canvas_.Add(RectQuad(at, at + glm::vec2(120, 100), i == 6 ? Color{1, 0.5f, 0, 1} : Color::White(), &pictures[i]->image));
+    centres.push_back(at + glm::vec2(60, 50));
+    if (i == 2) {  // a glyph and a plain rect between the pictures
+      CanvasQuad glyph = RectQuad({200, 600}, {200.0f + m.atlasRect.z, 600.0f + m.atlasRect.w}, Color::White(), &page);
+      glyph.uvs[0] = {glyphUv.x, glyphUv.y};
+      glyph.uvs[1] = {glyphUv.z, glyphUv.y};
+      glyph.uvs[2] = {glyphUv.z, glyphUv.w};
+      glyph.uvs[3] = {glyphUv.x, glyphUv.w};
+      canvas_.Add(glyph);
+      canvas_.Add(RectQuad({20, 800}, {120, 900}, {0.2f, 0.2f, 0.2f, 1}));
+    }
+  }
+  const Image shot = Shoot(3);
+  for (int i = 0; i < 6; ++i) {
+    const Rgb p = PixelAt(shot, centres[i]);
+    EXPECT_NEAR(p.r, colours[i][0], 4) << "picture " << i << " " << p;
+    EXPECT_NEAR(p.g, colours[i][1], 4) << "picture " << i << " " << p;
+    EXPECT_NEAR(p.b, colours[i][2], 4) << "picture " << i << " " << p;
+    EXPECT_EQ(pictures[i]->decodes, 1) << "picture " << i;
+    EXPECT_TRUE(pictures[i]->image.pixels.empty());
+  }
+  const Rgb damaged = PixelAt(shot, centres[6]);
+  EXPECT_TRUE(damaged.r > 240 && damaged.g > 110 && damaged.g < 145 && damaged.b < 10) << damaged;
+  EXPECT_EQ(pictures[6]->decodes, 1) << "tried once, not every frame";
+  const Rgb plain = PixelAt(shot, {70, 850});
+  EXPECT_NEAR(plain.r, 51, 3);
+  // The glyph's left stem, white, is lighter than the background.
+  int lit = 0;
+  for (int y = 600; y < 600 + m.atlasRect.w; ++y) lit += PixelAt(shot, {205, static_cast<float>(y)}).Sum() > 700 ? 1 : 0;
+  EXPECT_GT(lit, m.atlasRect.w / 2);
+  EXPECT_EQ(graphics_->Stats().canvasDrawCalls, 1);
+  EXPECT_EQ(graphics_->Stats().canvasQuads, 9);
+}
+
+// A glyph page is uploaded whole once; a glyph added later sends only the rows it may change.
+TEST_P(WindowedRender, GlyphsAddedLaterUploadOnlyTheirRowsAndShow) {
+  Font* sans = Font::Get(FontFace::Sans);
+  ASSERT_NE(sans, nullptr);
+  auto add = [&](const Font::Glyph& g, glm::vec2 at) {
+    const Image& page = Font::AtlasPage(g.page);
+    CanvasQuad q = RectQuad(at, at + glm::vec2(g.atlasRect.z, g.atlasRect.w), Color::White(), &page);
+    const glm::vec2 texel(1.0f / page.width, 1.0f / page.height);
+    const glm::vec2 lo = glm::vec2(g.atlasRect.x, g.atlasRect.y) * texel, hi = lo + glm::vec2(g.atlasRect.z, g.atlasRect.w) * texel;
+    q.uvs[0] = lo;
+    q.uvs[1] = {hi.x, lo.y};
+    q.uvs[2] = hi;
+    q.uvs[3] = {lo.x, hi.y};
+    canvas_.Add(q);
+  };
+  const int size = GetParam() ? 103 : 97;  // sizes no other test rasterises, each context its own
+  const Font::Glyph first = sans->Rasterize('H', size);
+  add(first, {40, 40});
+  world_.Frame(1.0f / 60.0f);
+  const size_t whole = static_cast<size_t>(GlyphAtlas::kPageWidth) * GlyphAtlas::kPageHeight;
+  EXPECT_EQ(graphics_->Stats().uploadedBytes, whole);
+  const Font::Glyph second = sans->Rasterize('H', size + 2);
+  ASSERT_EQ(second.page, first.page);
+  add(second, {40, 300});
+  const Image shot = Shoot(1);
+  const size_t sent = graphics_->Stats().uploadedBytes;
+  EXPECT_GT(sent, 0u);
+  EXPECT_LE(sent, static_cast<size_t>(GlyphAtlas::kPageWidth) * (second.atlasRect.w + 2 * GlyphAtlas::kPadding) * 2);
+  EXPECT_LT(sent * 4, whole);
+  // Both show: the H's left stem is white where each was put.
+  for (glm::vec2 stem : {glm::vec2(40 + first.atlasRect.z * 0.1f, 40 + first.atlasRect.w * 0.5f),
+                         glm::vec2(40 + second.atlasRect.z * 0.1f, 300 + second.atlasRect.w * 0.5f)}) {
+    EXPECT_GT(PixelAt(shot, stem).Sum(), 700) << stem.x << ", " << stem.y << ": " << PixelAt(shot, stem);
+  }
 }
 
 TEST_P(WindowedRender, LabelsParticlesTrailsAndHighlightsShowOnScreen) {

@@ -117,7 +117,7 @@ TEST_F(TextWidget, DrawsGlyphsFromTheFontAtlasInsideItsRect) {
   ASSERT_EQ(quads.size(), 6u);  // the space draws nothing
   const engine::Image* atlas = quads[0].image;
   ASSERT_NE(atlas, nullptr);
-  EXPECT_EQ(atlas, &Font::Get(FontFace::Sans)->Atlas());
+  EXPECT_EQ(atlas->format, engine::PixelFormat::Alpha8);  // a glyph atlas page
   const glm::vec2* box = rt->ScreenCorners();
   float coverage = 0;
   for (const CanvasQuad& q : quads) {
@@ -133,7 +133,7 @@ TEST_F(TextWidget, DrawsGlyphsFromTheFontAtlasInsideItsRect) {
     const int y = static_cast<int>((q.uvs[0].y + q.uvs[2].y) * 0.5f * atlas->height);
     for (int dy = -2; dy <= 2; ++dy) {
       for (int dx = -2; dx <= 2; ++dx) {
-        coverage += atlas->pixels[((y + dy) * atlas->width + x + dx) * 4 + 3];
+        coverage += atlas->pixels[(y + dy) * atlas->width + x + dx];
       }
     }
   }

@@ -53,6 +53,27 @@ TEST_F(WorldCanvas, ElementsProjectThroughTheCameraAndDrawBehindTheScreen) {
   EXPECT_EQ(ui.HitTest({540, 860}), near);
 }
 
+// The hook before each layout pass runs before any corner is projected, once a pass: what it
+// works out is what the pass projects with.
+TEST_F(WorldCanvas, TheHookBeforeLayoutRunsOnceAPassBeforeAnyProjection) {
+  int passes = 0;
+  std::vector<int> passOfEachCall;
+  ui.SetWorldToScreen(
+      [&](const glm::vec3& p, glm::vec3& out) {
+        passOfEachCall.push_back(passes);
+        return Project(p, out);
+      },
+      [&] { ++passes; });
+  RectTransform* bar = MakeBar("Bar", {0, 2, 0}, Color::White());
+  ui.InputStep();
+  ui.BuildDrawList();
+  EXPECT_EQ(passes, 2);
+  ASSERT_FALSE(passOfEachCall.empty());
+  EXPECT_EQ(passOfEachCall.front(), 1);
+  EXPECT_EQ(passOfEachCall.back(), 2);
+  EXPECT_NEAR(bar->ScreenCorners()[0].x, 490, 1e-3);
+}
+
 TEST_F(WorldCanvas, ElementsBehindTheCameraAreNeitherDrawnNorHit) {
   RectTransform* bar = MakeBar("Behind", {0, 0, -20}, Color::White());
   ui.BuildDrawList();

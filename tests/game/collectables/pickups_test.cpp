@@ -10,6 +10,7 @@
 
 #include "../track/track_harness.h"
 #include "game/collectables/currency.h"
+#include "game/ui/overlay.h"
 #include "render/particle_effect.h"
 
 namespace {
@@ -48,6 +49,20 @@ TEST_F(Pickups, ACoinIsSavedAtOnceAndCountedWhenItsIconLands) {
   t.Seconds(2.1f);
   EXPECT_EQ(Shown(t), "12");
   Collectables::Currency::OnMoneyCollectForUiMove.Unsubscribe(count);
+}
+
+// The icon that landed flies again for the next coin: coins taken one after another make no new
+// icons (nor leave one behind each).
+TEST_F(Pickups, LandedIconsFlyAgainForTheNextCoins) {
+  const UI::CurrencySpawner* spawner = t.g.world.FindLoadedComponent<UI::CurrencySpawner>();
+  ASSERT_NE(spawner, nullptr);
+  const size_t icons = spawner->entity().Children().size();
+  ASSERT_TRUE(t.MoveTo(user, {0, 0, 80}));
+  t.Seconds(2.1f);
+  ASSERT_TRUE(t.MoveTo(user, {10, 0, 80}));
+  t.Seconds(2.1f);
+  EXPECT_EQ(Shown(t), "12");
+  EXPECT_EQ(spawner->entity().Children().size(), icons);
 }
 
 TEST_F(Pickups, ARivalLeavesACoinWhereItIsAndDoesNotKeepItFromTheUser) {

@@ -1,0 +1,194 @@
+#include "autoplay_concerns.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "core/entity.h"
+#include "game/collectables/collectable_car_piece.h"
+#include "game/flow/level_info.h"
+#include "game/racers/player_base.h"
+#include "game/racers/player_collision_controller.h"
+#include "game/rivals/player_spawner.h"
+#include "game/track/gate_group.h"
+#include "game/track/obstacle_base.h"
+#include "game/track/vehicle_gate.h"
+#include "game/vehicles/vehicle_mesh.h"
+#include "game/vehicles/vehicle_mesh_controller.h"
+#include "game/vehicles/vehicle_part_parent.h"
+#include "physics/collider.h"
+
+namespace app {
+namespace {
+
+glm::vec2 Ground(const glm::vec3& p) { return {p.x, p.z}; }
+
+float DistanceToSegment(glm::vec2 p, glm::vec2 a, glm::vec2 b) {
+  const glm::vec2 ab = b - a;
+  const float len2 = glm::dot(ab, ab);
+  const float t = len2 > 1e-8f ? std::clamp(glm::dot(p - a, ab) / len2, 0.0f, 1.0f) : 0.0f;
+  return glm::length(a + t * ab - p);
+}
+
+// Still on its vehicle: shown, and not broken down.
+bool Crashable(const Players::PlayerBase& racer) {
+  if (!racer.entity().ActiveInHierarchy()) return false;
+  if (racer.dieMesh && !racer.dieMesh->ActiveInHierarchy()) return false;
+  const Players::PlayerCollisionController* collision = racer.PlayerCollisionController();
+  return !collision || !collision->IsBusy;
+}
+
+bool Collectable(const Collectables::CollectableCarPiece& piece, const Players::PlayerBase& user) {
+  // A piece of the user's own vehicle cannot be taken by it.
+  return piece.CanCollect() && piece.entity().ActiveInHierarchy() && piece.PlayerBase.Get() != &user;
+}
+
+Players::VehicleFolder::VehicleType CurrentType(const Players::PlayerBase& racer) {
+  const auto* vehicles = racer.VehicleMeshController();
+  const auto* current = vehicles ? vehicles->CurrentVehicle() : nullptr;
+  return current ? current->VehicleType() : Players::VehicleFolder::VehicleType::None;
+}
+
+}  // namespace
+
+void ProgressConcern::Weigh(const DriveView& view, std::span<WayCandidate> ways) const {
+  for (WayCandidate& way : ways) {
+    const glm::vec2 d = way.to - view.at;
+    const float length = glm::length(d);
+    float cost = length - std::max(d.y, 0.0f);
+    if (d.y < 0) cost += kBackCost * -d.y;
+    way.worth -= cost;
+    if (hasLane_ && std::abs(way.to.x - laneX_) < 0.5f * RacingDriver::kLaneStep + 1e-3f &&
+        d.y >= RacingDriver::kLaneAhead - 1e-3f) {
+      way.worth += kKeepLaneWorth;
+    }
+  }
+}
+
+void HazardConcern::Weigh(const DriveView& view, std::span<WayCandidate> ways) const {
+  for (WayCandidate& way : ways) {
+    const glm::vec2 on = way.to + glm::vec2(0.0f, kStraightOn);
+    for (const TrackHazard& hazard : view.track.Hazards()) {
+      const ObstacleBase* obstacle = hazard.obstacle.Get();
+      if (!obstacle || !obstacle->entity().ActiveInHierarchy()) continue;
+      // Already inside: leaving is what matters, not the way out.
+      if (hazard.box.Contains(view.at, 0.0f)) continue;
+      if (SegmentMeetsBox(view.at, way.to, hazard.box, kMargin) || SegmentMeetsBox(way.to, on, hazard.box, kMargin)) {
+        way.worth -= kHazardCost;
+      }
+    }
+  }
+}
+
+void GateConcern::Weigh(const DriveView& view, std::span<WayCandidate> ways) const {
+  const TrackSight& track = view.track;
+  const GateGroup* row = nullptr;
+  float rowZ = 0;
+  for (size_t i = 0; i < track.Rows().size(); ++i) {
+    const GateGroup* g = track.Rows()[i].Get();
+    if (!g || track.RowZ(i) < view.at.y - 0.5f || g->IsPlayerOnList(&view.user)) continue;
+    row = g;
+    rowZ = track.RowZ(i);
+    break;
+  }
+  if (!row || rowZ - view.at.y > kHorizon) return;
+  const auto current = CurrentType(view.user);
+  for (WayCandidate& way : ways) {
+    // Where the way crosses the row: on the line, or straight on after its end.
+    float x = way.to.x;
+    if (way.to.y > rowZ && way.to.y > view.at.y) {
+      const float t = (rowZ - view.at.y) / (way.to.y - view.at.y);
+      x = view.at.x + t * (way.to.x - view.at.x);
+    }
+    bool met = false;
+    float worst = 0;
+    for (const engine::Ref<VehicleGate>& ref : row->Gates()) {
+      const VehicleGate* gate = ref.Get();
+      if (!gate || !gate->entity().ActiveInHierarchy() || gate->IsBusy()) continue;
+      const auto* collider = gate->entity().FindComponent<engine::Collider>();
+      if (collider && !collider->Enabled()) continue;
+      const GroundBox box = FootprintOf(gate->entity());
+      if (x + kBodyHalfWidth < box.min.x || x - kBodyHalfWidth > box.max.x) continue;
+      float worth = 0;
+      if (!gate->isEmptyGate && gate->vehicleType != current) {
+        const int step = VehicleRank(view.user, gate->vehicleType) - view.vehicleRank;
+        worth = step > 0 ? kBetterWorth * static_cast<float>(step) : kWorseCost * static_cast<float>(step);
+      }
+      // Touching two gates, either may be the one taken: count the worse.
+      worst = met ? std::min(worst, worth) : worth;
+      met = true;
+    }
+    way.worth += worst;
+  }
+}
+
+void PickupConcern::Weigh(const DriveView& view, std::span<WayCandidate> ways) const {
+  for (const TrackPickup& pickup : view.track.Pickups()) {
+    const float ahead = pickup.at.y - view.at.y;
+    if (ahead < -0.5f || ahead > RacingDriver::kLaneAhead + 2.0f) continue;
+    const engine::Entity* e = pickup.entity.Get();
+    if (!e || !e->ActiveInHierarchy()) continue;
+    for (WayCandidate& way : ways) {
+      if (DistanceToSegment(pickup.at, view.at, way.to) < kReach) way.worth += kWorthScale * pickup.worth;
+    }
+  }
+}
+
+void PieceConcern::Offer(const DriveView& view, std::vector<WayCandidate>& ways) const {
+  for (const auto& ref : view.level.PiecesOutOfPool()) {
+    const Collectables::CollectableCarPiece* piece = ref.Get();
+    if (!piece || !Collectable(*piece, view.user)) continue;
+    const glm::vec2 p = Ground(piece->transform().Position());
+    if (glm::length(p - view.at) < RacingDriver::kPieceReach) ways.push_back({p, 0.0f});
+  }
+}
+
+void PieceConcern::Weigh(const DriveView& view, std::span<WayCandidate> ways) const {
+  for (const auto& ref : view.level.PiecesOutOfPool()) {
+    const Collectables::CollectableCarPiece* piece = ref.Get();
+    if (!piece || !Collectable(*piece, view.user)) continue;
+    const glm::vec2 p = Ground(piece->transform().Position());
+    if (glm::length(p - view.at) > RacingDriver::kPieceReach + RacingDriver::kLaneAhead) continue;
+    for (WayCandidate& way : ways) {
+      if (DistanceToSegment(p, view.at, way.to) < kNearWay) way.worth += kPieceWorth;
+    }
+  }
+}
+
+int HitsLeft(const Players::PlayerBase& racer) {
+  const auto* vehicles = racer.VehicleMeshController();
+  const auto* current = vehicles ? vehicles->CurrentVehicle() : nullptr;
+  const auto* parts = current ? current->PartParent() : nullptr;
+  return parts ? parts->maxCollisionCount - parts->CurrentCollisionCount() : 0;
+}
+
+void RivalConcern::Offer(const DriveView& view, std::vector<WayCandidate>& ways) const {
+  if (!view.level.PlayerSpawner || HitsLeft(view.user) < kSpareHits) return;
+  for (const Players::PlayerBase* racer : view.level.PlayerSpawner->SpawnedPlayers()) {
+    if (!racer || racer == &view.user || !Crashable(*racer)) continue;
+    const glm::vec2 p = Ground(racer->transform().Position());
+    if (glm::length(p - view.at) < RacingDriver::kRivalReach && p.y - view.at.y > -kBehind) ways.push_back({p, 0.0f});
+  }
+}
+
+void RivalConcern::Weigh(const DriveView& view, std::span<WayCandidate> ways) const {
+  if (!view.level.PlayerSpawner) return;
+  const bool ramming = HitsLeft(view.user) >= kSpareHits;
+  for (const Players::PlayerBase* racer : view.level.PlayerSpawner->SpawnedPlayers()) {
+    if (!racer || racer == &view.user || !Crashable(*racer)) continue;
+    const glm::vec2 p = Ground(racer->transform().Position());
+    const float away = glm::length(p - view.at);
+    if (ramming) {
+      if (away > RacingDriver::kRivalReach || p.y - view.at.y < -kBehind) continue;
+      for (WayCandidate& way : ways) {
+        if (glm::length(way.to - p) < kNearWay) way.worth += kCrashWorth;
+      }
+    } else {
+      if (away > RacingDriver::kLaneAhead) continue;
+      for (WayCandidate& way : ways) {
+        if (DistanceToSegment(p, view.at, way.to) < kAvoidWidth) way.worth -= kAvoidCost;
+      }
+    }
+  }
+}
+
+}  // namespace app
