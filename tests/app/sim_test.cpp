@@ -121,7 +121,7 @@ SimRun RunSim(const std::string& args) {
 }
 
 // The shipped game with one level of a known outcome: the user and one rival start 8 units
-// before the finish line, the rival on a yacht (about twice a skateboard's pace) and the user on
+// before the finish line, 12 apart, the rival on a yacht (about twice a skateboard's pace) and the user on
 // a skateboard. However the built-in player drives, the rival crosses first, in well under two
 // seconds, and the finish's time limit puts the user on the second step: every race ends,
 // the user never wins, and is second every time.
@@ -132,7 +132,9 @@ class SimFixture : public ::testing::Test {
       for (nlohmann::json& root : scene["entities"]) {
         if (root["name"] != "PlayerSpawner") continue;
         root["components"][0]["enemyCount"] = 1;
-        for (nlohmann::json& point : root["children"]) point["position"][2] = 432;
+        // Far apart across the road: the user cannot reach the rival to knock it back first.
+        int i = 0;
+        for (nlohmann::json& point : root["children"]) point["position"] = {i++ % 2 ? 6.0 : -6.0, 0, 432};
       }
     });
     assets_.Edit("templates/racers/rival_racer.json", [](nlohmann::json& rival) {
