@@ -42,6 +42,7 @@
 #include "level_choice.h"
 #include "modules.h"
 #include "project_settings_check.h"
+#include "sim_command.h"
 #include "render/camera.h"
 #include "render/graphics.h"
 #include "run_stats.h"
@@ -244,6 +245,8 @@ int RunCommand(const Options& o) {
       return RunCheck(o.assetsDir);
     case Options::Command::Fields:
       return RunFields(o.fieldsType);
+    case Options::Command::Sim:
+      return RunSim(o);
     case Options::Command::Play:
       break;
   }

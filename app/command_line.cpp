@@ -93,8 +93,12 @@ const OptionSpec kOptions[] = {
      "the levels start over, and analytics and the level text\n"
      "still say \"Level N\" (level 3 of 2 scenes plays the first)",
      [](Options& o, const std::string& v) -> std::string {
+       if (o.command == Command::Sim && v == "all") return o.allLevels = true, std::string();
        int n = 0;
-       if (!ParseNumber(v, n) || n < 1) return "--level needs a whole number of at least 1, got \"" + v + "\"";
+       if (!ParseNumber(v, n) || n < 1) {
+         return std::string("--level needs a whole number of at least 1") +
+                (o.command == Command::Sim ? " or \"all\"" : "") + ", got \"" + v + "\"";
+       }
        o.level = n;
        return {};
      }},
@@ -150,6 +154,21 @@ const OptionSpec kOptions[] = {
      "headless: reload designer data when a file is saved, in real\n"
      "time (the window always does); the level restarts in MENU",
      &Switch<&Options::watch>},
+    {"--races", nullptr, "R", "sim: races per level (default 20)",
+     [](Options& o, const std::string& v) -> std::string {
+       int n = 0;
+       if (!ParseNumber(v, n) || n < 1 || n > 100000) return "--races needs a whole number from 1 to 100000, got \"" + v + "\"";
+       o.races = n;
+       return {};
+     }},
+    {"--jobs", nullptr, "J", "sim: races run at once, each its own process\n(default: half the processors)",
+     [](Options& o, const std::string& v) -> std::string {
+       int n = 0;
+       if (!ParseNumber(v, n) || n < 1 || n > 256) return "--jobs needs a whole number from 1 to 256, got \"" + v + "\"";
+       o.jobs = n;
+       return {};
+     }},
+    {"--report", nullptr, "FILE", "sim: also draw the figures as histograms in FILE (SVG)", &Text<&Options::report>},
 };
 
 const OptionSpec* FindOption(const std::string& name) {
@@ -179,6 +198,9 @@ std::string UsageText(const std::string& dataFolder) {
       "usage: scraprush [options]            play the game in a window\n"
       "       scraprush check [--assets DIR]  check every designer-data file, exit 1 on errors\n"
       "       scraprush fields [TYPE]         list the designer fields of every type (or TYPE)\n"
+      "       scraprush sim [--level N|all] [--races R] [--seed S] [--jobs J] [--report FILE.svg]\n"
+      "                 play R headless races per level with the built-in player and print\n"
+      "                 their figures; exit 1 if a race did not end or logged an error\n"
       "\n"
       "options (a value also goes after an equals sign: --level=3):\n";
   for (const OptionSpec& spec : kOptions) {
@@ -208,6 +230,9 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
     o.command = Command::Fields;
     i = 1;
     if (args.size() > 1 && args[1].rfind("-", 0) != 0) o.fieldsType = args[i++];
+  } else if (!args.empty() && args[0] == "sim") {
+    o.command = Command::Sim;
+    i = 1;
   }
   for (; i < args.size(); ++i) {
     const std::string& word = args[i];
@@ -238,6 +263,16 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
   }
   if (o.command == Command::Fields && given.size() > (given.count("--assets") ? 1u : 0u)) {
     r.error = "fields takes only a type name";
+    return r;
+  }
+  if (o.command == Command::Sim &&
+      (o.headless || o.autoplay || o.trace || o.screenshot || o.scene || o.dataDir || o.gles || o.log || o.watch ||
+       o.stats || o.chaos)) {
+    r.error = "sim takes only --level, --races, --seed, --jobs, --report, --max-seconds and --assets";
+    return r;
+  }
+  if (o.command != Command::Sim && (o.races || o.jobs || o.report)) {
+    r.error = std::string(o.races ? "--races" : o.jobs ? "--jobs" : "--report") + " goes only with sim";
     return r;
   }
   // A headless run ends on its game clock; in a window, frames take real time instead.

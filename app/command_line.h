@@ -13,7 +13,7 @@
 namespace app {
 
 struct Options {
-  enum class Command { Play, Check, Fields, Help, Version } command = Command::Play;
+  enum class Command { Play, Check, Fields, Sim, Help, Version } command = Command::Play;
   std::string fieldsType;  // `fields TYPE`: the one type to describe
   bool headless = false;
   bool autoplay = false;
@@ -34,6 +34,12 @@ struct Options {
   std::optional<std::string> screenshot;
   double screenshotAfter = 1.0;
   float frameSeconds = 1.0f / 60.0f;  // headless frame time
+  // sim: which levels (--level N, or every level scene with --level all), races per level,
+  // worker processes and the picture of the figures.
+  bool allLevels = false;
+  std::optional<int> races;
+  std::optional<int> jobs;
+  std::optional<std::string> report;
 };
 
 struct ParseResult {

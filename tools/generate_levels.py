@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
-"""Writes the shipped levels into assets/: the level scenes (scenes/Level1.json, Level2.json) from
-their short descriptions in tools/assetgen/levels.py, and the track's templates (templates/track/:
-gates and gate rows, oil, wall, bricks, coin, speed pad, flags, finish with podium), their box
-meshes and materials. The track's sprites (flags, gate signs) come from generate_assets.py.
+"""Writes the shipped levels into assets/: the level scenes (scenes/Level1.json ... Level8.json)
+from their short descriptions in tools/assetgen/levels.py, their materials and scenery meshes, and
+the track's templates (templates/track/: gates and gate rows, oil, wall, bricks, coin, speed pad,
+flags, finish with podium), their box meshes and materials. The main scene's allScenes lists the
+levels in play order. The track's sprites (flags, gate signs) come from generate_assets.py.
 
     python3 tools/generate_levels.py               # into the project's assets/
     python3 tools/generate_levels.py --out /tmp/a  # somewhere else

@@ -4,7 +4,9 @@ A level is a straight road from z = 0 along +z to the finish line at `finish`, t
 The description lists what stands along it, by z (and x across the road, which runs from -7 to 7):
 gate rows (2-4 gates each, left to right, better vehicles further along), oil patches, walls,
 loose brick piles, lines of coins and speed pads. The theme gives the level its look: ground
-and road, light and sky, the scenery scattered beside the road, the road's markings.
+and road, light and sky, the scenery scattered beside the road, the road's markings. The levels
+get harder along the list: more rivals, more gate rows (with worse vehicles beside the better
+ones further along, so the choice matters), oil and walls closer together.
 
 Everything placed on the track is a template of track.py, one line each in the scene. Scenery is
 scattered by a fixed little generator of our own, so regenerating gives the same files.
@@ -17,6 +19,11 @@ from .entity_json import box, box_mesh_text, component, entity, placed, scene_te
 FLAG_SPRITES = ["sprites/" + name for name in (
     "flag_sunrise.png", "flag_lagoon.png", "flag_split.png", "flag_star.png", "flag_target.png",
     "flag_arrow.png", "flag_cross.png", "flag_checker.png")]
+
+def along(first, step, xs):
+    """(z, x) of a pattern: one item per x in `xs`, the first at z `first`, then every `step`."""
+    return [(first + i * step, x) for i, x in enumerate(xs)]
+
 
 LEVELS = [
     dict(
@@ -55,8 +62,138 @@ LEVELS = [
         coins=[(22, 2.5, 5), (68, -3.0, 5), (132, 3.5, 4), (182, -1.0, 5), (258, 4.0, 5), (332, -4.0, 4),
                (372, 1.0, 5), (452, 4.0, 5), (490, -2.0, 6)],
         pads=[(36, -2.5), (105, 3.0), (160, -0.5), (240, 3.5), (315, -1.5), (395, -3.0), (470, 2.0)],
+        narrows=[(85, 0.0), (156.5, -2.4), (232.5, 2.4), (310, 0.0), (392, -2.4), (473, 2.4)],
         flags_every=52,
         upgrade=True,  # until the levels from the third on come
+    ),
+    # From here on the obstacles come in patterns (`along`): a list of x across the road, laid
+    # from a first z every so many units.
+    dict(
+        name="Level3", theme="snow", finish=480, rivals=6,
+        rows=[
+            (55, ["Bicycle", "Empty", "Skateboard"]),
+            (130, ["Bike", "Bicycle", "Empty"]),
+            (205, ["Empty", "Truck", "Skateboard", "Bike"]),
+            (285, ["Car", "Bicycle", "Truck"]),
+            (360, ["Plane", "Empty", "Car"]),
+            (425, ["Skateboard", "Yacht", "Plane"]),
+        ],
+        oil=along(85, 52, [-3.0, 3.5, 0.0, -4.0, 2.5, -1.5, 4.0]),
+        walls=along(100, 60, [3.5, -3.8, 0.5, 4.0, -3.0, 2.0]),
+        bricks=along(70, 75, [-5.6, 5.6, -5.6, 5.6, -5.6, 5.6]),
+        coins=[(24, -3.0, 5), (75, 3.0, 5), (150, 0.0, 5), (228, -4.0, 4), (300, 4.0, 5), (380, -2.0, 5),
+               (445, 2.5, 4)],
+        pads=along(40, 58, [0.0, -3.5, 3.0, 0.0, -2.5, 3.5, -1.0, 1.5]),
+        narrows=[(92.5, 0.0), (167.5, -2.4), (245, 2.4), (322.5, 0.0), (392.5, -2.0), (452.5, 2.4)],
+        flags_every=50,
+    ),
+    dict(
+        name="Level4", theme="city", finish=500, rivals=6,
+        rows=[
+            (50, ["Bicycle", "Skateboard"]),
+            (115, ["Empty", "Bike", "Bicycle"]),
+            (185, ["Truck", "Skateboard", "Bike", "Empty"]),
+            (260, ["Bicycle", "Car", "Truck"]),
+            (330, ["Car", "Empty", "Plane", "Skateboard"]),
+            (400, ["Yacht", "Bike", "Plane"]),
+            (455, ["Empty", "Yacht", "Truck"]),
+        ],
+        oil=along(78, 45, [2.5, -3.5, 0.5, -4.0, 3.5, -1.0, 4.0, -2.5, 1.0]),
+        walls=along(95, 55, [-3.5, 3.8, -1.0, 4.2, -3.0, 0.5, 3.0]),
+        bricks=along(65, 62, [5.6, -5.6, 5.6, -5.6, 5.6, -5.6, 5.6]),
+        coins=[(22, 2.5, 5), (70, -3.0, 5), (140, 3.5, 4), (210, -1.0, 5), (285, 4.0, 5), (355, -4.0, 4),
+               (425, 1.0, 5), (470, -2.0, 5)],
+        pads=along(36, 52, [-2.5, 3.0, -0.5, 3.5, -1.5, -3.0, 2.0, 0.0, -3.5]),
+        narrows=[(82.5, -2.4), (157, -2.4), (222.5, -1.0), (293, 2.4), (363, -2.4), (432.5, 1.0), (477.5, -2.0)],
+        flags_every=46,
+    ),
+    dict(
+        name="Level5", theme="harbour", finish=520, rivals=7,
+        rows=[
+            (50, ["Bicycle", "Empty", "Skateboard"]),
+            (120, ["Skateboard", "Bike", "Bicycle"]),
+            (190, ["Truck", "Empty", "Bike"]),
+            (260, ["Bike", "Car", "Empty", "Truck"]),
+            (335, ["Plane", "Bicycle", "Car"]),
+            (405, ["Truck", "Yacht", "Empty", "Plane"]),
+            (470, ["Skateboard", "Yacht"]),
+        ],
+        oil=along(72, 42, [-2.5, 3.5, -4.0, 0.5, 3.0, -1.5, 4.0, -3.5, 1.5, -0.5]),
+        walls=along(88, 50, [3.5, -3.8, 1.0, -4.2, 3.0, -0.5, 4.0, -2.5]),
+        bricks=along(60, 58, [-5.6, 5.6, -5.6, 5.6, -5.6, 5.6, -5.6, 5.6]),
+        coins=[(24, -2.5, 5), (80, 3.0, 5), (150, -4.0, 4), (225, 0.5, 5), (300, 4.0, 5), (370, -3.0, 5),
+               (440, 2.0, 4), (490, -1.0, 5)],
+        pads=along(38, 55, [0.0, -3.0, 3.5, -1.0, 2.5, -3.5, 1.0, 3.0, -2.0]),
+        narrows=[(81, 2.4), (152, -2.4), (225, 0.5), (297.5, 0.0), (371, -2.4), (430.5, 2.4), (495, -1.0)],
+        stacks=[(86, 2.4, 3), (157, -2.4, 3), (230, 0.5, 4), (302, 0.0, 3), (376, -2.4, 3)],
+        tanks=[(245, 1), (455, -1)],
+        flags_every=48,
+    ),
+    dict(
+        name="Level6", theme="airfield", finish=540, rivals=7,
+        rows=[
+            (48, ["Bicycle", "Skateboard", "Empty"]),
+            (110, ["Bike", "Empty", "Bicycle", "Skateboard"]),
+            (175, ["Skateboard", "Truck", "Bike"]),
+            (245, ["Car", "Bicycle", "Empty", "Truck"]),
+            (315, ["Bike", "Plane", "Car"]),
+            (385, ["Plane", "Skateboard", "Yacht", "Empty"]),
+            (450, ["Truck", "Yacht", "Bicycle"]),
+            (500, ["Empty", "Yacht"]),
+        ],
+        oil=along(70, 40, [3.0, -3.5, 0.0, 4.0, -2.0, 2.5, -4.0, 1.0, -1.0, 3.5, -3.0]),
+        walls=along(85, 48, [-3.8, 3.5, -0.5, 4.2, -3.0, 1.5, -4.0, 3.0, 0.0]),
+        bricks=along(62, 55, [5.6, -5.6, 5.6, -5.6, 5.6, -5.6, 5.6, -5.6, 5.6]),
+        coins=[(22, 3.0, 5), (75, -3.0, 5), (140, 0.0, 5), (210, 4.0, 4), (280, -4.0, 5), (350, 2.0, 5),
+               (420, -2.0, 5), (475, 3.5, 4), (515, 0.0, 4)],
+        pads=along(34, 50, [-3.0, 2.5, 0.0, -2.0, 3.5, -3.5, 1.5, 0.0, -1.5, 2.0]),
+        narrows=[(78, -2.4), (142.5, 0.0), (210, 2.4), (287, -2.4), (354, 2.0), (413.5, 2.4), (476, 2.4), (520, 0.0)],
+        flags_every=45,
+    ),
+    dict(
+        name="Level7", theme="forest", finish=560, rivals=7,
+        rows=[
+            (50, ["Empty", "Bicycle", "Skateboard"]),
+            (115, ["Bicycle", "Bike", "Empty", "Skateboard"]),
+            (180, ["Bike", "Skateboard", "Truck"]),
+            (250, ["Empty", "Car", "Bicycle", "Truck"]),
+            (320, ["Car", "Skateboard", "Plane"]),
+            (390, ["Bike", "Plane", "Empty", "Yacht"]),
+            (455, ["Yacht", "Bicycle", "Truck"]),
+            (515, ["Skateboard", "Empty", "Yacht"]),
+        ],
+        oil=along(68, 38, [-3.0, 3.5, -0.5, 4.0, -4.0, 1.5, -2.0, 3.0, 0.0, -3.5, 2.5, -1.0]),
+        walls=along(82, 45, [3.8, -3.5, 0.5, -4.2, 3.0, -1.0, 4.0, -3.0, 1.5, -2.0]),
+        bricks=along(60, 52, [-5.6, 5.6, -5.6, 5.6, -5.6, 5.6, -5.6, 5.6, -5.6, 5.6]),
+        coins=[(24, -3.0, 5), (78, 3.0, 5), (145, 0.0, 4), (215, -4.0, 5), (290, 4.0, 5), (360, -2.0, 5),
+               (430, 2.5, 4), (490, -1.0, 5), (535, 3.0, 4)],
+        pads=along(36, 50, [0.0, -3.0, 3.0, -1.5, 2.0, -3.5, 3.5, 0.5, -2.5, 1.0]),
+        narrows=[(89.5, 2.4), (147.5, 0.0), (210, 2.4), (283, 0.0), (359, -2.0), (420.5, 2.4), (480, 0.0), (537.5, 2.4)],
+        flags_every=44,
+    ),
+    dict(
+        name="Level8", theme="stadium", finish=580, rivals=7,
+        rows=[
+            (45, ["Bicycle", "Empty", "Skateboard", "Bike"]),
+            (105, ["Skateboard", "Bike", "Bicycle"]),
+            (165, ["Truck", "Bicycle", "Empty", "Bike"]),
+            (230, ["Skateboard", "Car", "Truck"]),
+            (295, ["Car", "Empty", "Bike", "Plane"]),
+            (360, ["Truck", "Plane", "Bicycle"]),
+            (425, ["Yacht", "Skateboard", "Plane", "Empty"]),
+            (490, ["Car", "Yacht", "Bicycle"]),
+            (540, ["Yacht", "Empty"]),
+        ],
+        oil=along(64, 35, [3.0, -3.0, 0.0, -4.0, 4.0, -1.5, 1.5, -3.5, 3.5, -0.5, 2.5, -2.5, 0.5, -4.0]),
+        walls=along(78, 42, [-3.5, 3.8, -0.5, 4.2, -3.0, 1.0, -4.0, 3.0, -1.5, 2.0, -2.5]),
+        bricks=along(56, 48, [5.6, -5.6, 5.6, -5.6, 5.6, -5.6, 5.6, -5.6, 5.6, -5.6, 5.6]),
+        coins=[(22, 3.0, 5), (72, -3.0, 5), (135, 0.0, 5), (200, 4.0, 4), (265, -4.0, 5), (330, 2.0, 5),
+               (395, -2.0, 5), (460, 3.5, 4), (520, -1.0, 5), (556, 1.5, 4)],
+        pads=along(32, 48, [-2.5, 3.0, 0.0, -3.5, 2.0, -1.0, 3.5, -3.0, 1.0, 0.0, -2.0]),
+        narrows=[(71, -2.4), (138, 0.0), (196.5, 2.4), (262.5, 0.0), (337.5, 2.0), (395.5, -2.0), (467.5, 2.4), (515, -2.4), (560, 1.5)],
+        stacks=[(76, -2.4, 3), (143, 0.0, 3), (201.5, 2.4, 3), (267.5, 0.0, 4), (342.5, 2.0, 3), (400.5, -2.0, 3)],
+        tanks=[(280, -1), (445, 1)],
+        flags_every=42,
     ),
 ]
 
@@ -72,6 +209,60 @@ THEMES = {
         finish_post="materials/post_purple.json", finish_banner="materials/banner_teal.json",
         plaza="materials/track/plaza_desert.json"),
 }
+
+# The newer themes: colours of the level's own materials (materials/level/<theme>_<part>.json;
+# ground and road always, the rest for the scenery and the finish), light, and how the scenery
+# and the road's markings are laid out (see `scenery` and `markings` below).
+THEMES.update({
+    "snow": dict(
+        name="snow", sky="#CFE3F5", ambient="#A9BCD6", fog="#E4EEF8", sun=dict(rotation=(38, 30, 0), color="#FFFFFF"),
+        colors=dict(ground="#EEF3F9", road="#5C6A80", post="#F4F7FB", banner="#3D8BEA", plaza="#C9D4E3",
+                    house_red="#B8483E", house_wood="#9A6B47"),
+        marks=dict(style="lanes", lane="#FFFFFF", curb=("#3D8BEA", "#FFFFFF")),
+        props=[("meshes/level/pine_snow.json", 5, 9, 10, 27, (0.9, 1.6)), ("meshes/rocks.json", 14, 22, 11, 28, (1.0, 1.8))],
+        blocks=dict(parts=["house_red", "house_wood"], every=(24, 34), x=(30, 36), size=((9, 13), (7, 11), (8, 12)))),
+    "city": dict(
+        name="city", sky="#141A33", ambient="#5A63A0", fog="#232A4D", sun=dict(rotation=(55, -25, 0), color="#B9C4FF"),
+        sun_intensity=0.7,
+        colors=dict(ground="#3A4052", road="#2A2D38", post="#FFD23F", banner="#7B4BD9", plaza="#4B5166",
+                    tower_blue="#2F4B8C", tower_purple="#4E3A7A", tower_teal="#1F6B73"),
+        marks=dict(style="lanes", lane="#FFD23F", curb=("#9AA3B8", "#5F6780")),
+        props=[("meshes/level/street_lamp.json", 14, 14, 8.6, 8.6, (1.0, 1.0)),
+               ("meshes/crate_stack.json", 40, 60, 9.5, 13, (1.0, 1.0), ["materials/crate_blue.json", "materials/crate_orange.json"])],
+        blocks=dict(parts=["tower_blue", "tower_purple", "tower_teal"], every=(16, 22), x=(20, 24),
+                    size=((10, 14), (22, 46), (10, 14)))),
+    "harbour": dict(
+        name="harbour", sky="#9FD3F0", ambient="#94A9C0", fog="#BFE3F6", sun=dict(rotation=(45, 20, 0), color="#FFF6E6"),
+        colors=dict(ground="#8C96A3", road="#4B515E", post="#F4F7FB", banner="#E0453A", plaza="#A3ADBA",
+                    sea="#2F7FC1", container_red="#C9463D", container_blue="#2F62B5", container_green="#3E9B5A"),
+        marks=dict(style="edges", lane="#FFD23F", edge="#FFFFFF"),
+        props=[("meshes/crate_stack.json", 18, 30, 9.5, 12, (1.0, 1.4), ["materials/crate_teal.json", "materials/crate_purple.json"]), ("meshes/rocks.json", 30, 45, 10, 13, (0.8, 1.2))],
+        blocks=dict(parts=["container_red", "container_blue", "container_green"], every=(10, 16), x=(16, 22),
+                    size=((6, 6), (2.6, 5.2), (12, 12))),
+        water=-1),
+    "airfield": dict(
+        name="airfield", sky="#B9E2FF", ambient="#A2B6CC", fog="#D2EEFF", sun=dict(rotation=(48, -40, 0), color="#FFF8EA"),
+        colors=dict(ground="#93C05E", road="#3D4048", post="#F4F7FB", banner="#F28C28", plaza="#8A8F9C",
+                    hangar="#B8C0CC", hangar_door="#6F7A8C"),
+        marks=dict(style="edges", lane="#FFFFFF", edge="#FFD23F"),
+        props=[("meshes/level/runway_light.json", 10, 10, 7.8, 7.8, (1.0, 1.0)), ("meshes/tree.json", 12, 20, 18, 30, (0.9, 1.3))],
+        blocks=dict(parts=["hangar", "hangar_door"], every=(55, 70), x=(30, 34), size=((22, 26), (10, 13), (18, 22)))),
+    "forest": dict(
+        name="forest", sky="#A8D8B0", ambient="#7FA08A", fog="#B9DDBF", sun=dict(rotation=(42, 35, 0), color="#FFF1CF"),
+        colors=dict(ground="#3F7A3A", road="#7A6248", post="#8A5A35", banner="#3E9B5A", plaza="#8C7A62",
+                    cabin="#8A5A35"),
+        marks=dict(style="edges", lane="#E8D9B5", edge="#C9B48E"),
+        props=[("meshes/tree.json", 3, 5, 9.5, 26, (1.0, 1.8)), ("meshes/level/pine.json", 4, 7, 10, 28, (0.9, 1.7)),
+               ("meshes/rocks.json", 12, 20, 9.5, 20, (0.8, 1.6))],
+        blocks=dict(parts=["cabin"], every=(60, 90), x=(18, 22), size=((7, 9), (5, 6), (7, 9)))),
+    "stadium": dict(
+        name="stadium", sky="#7FC4FF", ambient="#9CB0CC", fog="#B3DBFF", sun=dict(rotation=(52, 15, 0), color="#FFF7E8"),
+        colors=dict(ground="#3FAE4C", road="#C0504D", post="#F4F7FB", banner="#2F62B5", plaza="#D96A5F",
+                    stand_low="#8A94A8", stand_mid="#2F62B5", stand_high="#E0453A", roof="#DDE3EC"),
+        marks=dict(style="lanes", lane="#FFFFFF", curb=("#FFFFFF", "#E8ECF3")),
+        props=[("meshes/level/flag_banner.json", 16, 16, 8.8, 8.8, (1.0, 1.0))],
+        stands=True),
+})
 
 ROAD_START = -12.0
 ROAD_PAST_FINISH = 22.0
@@ -127,7 +318,7 @@ def lighting(theme):
     return [
         entity("Environment", [component("Environment", ambient=theme["ambient"], fogColor=theme["fog"],
                                          fogStart=70, fogEnd=240)]),
-        entity("Sun", [component("DirectionalLight", color=theme["sun"]["color"], intensity=1.05,
+        entity("Sun", [component("DirectionalLight", color=theme["sun"]["color"], intensity=theme.get("sun_intensity", 1.05),
                                  shadowStrength=0.55, shadowDistance=70)], rotation=theme["sun"]["rotation"]),
     ]
 
@@ -180,8 +371,34 @@ def gates(level):
         for i, ((z, kinds), (_, is_finish)) in enumerate(zip(level["rows"], gate_rows(level)))])
 
 
-def obstacles(level):
+NARROWS_GAP = 4.6  # wide enough for two racers side by side, so the pack squeezes and meets
+
+
+def narrows(level):
+    """Brick walls across the road but for one gap at x (`narrows`: (z, x) of the gaps). The
+    walls stand on static colliders that the navigation mesh leaves out, so the rivals crowd
+    through the gap; a racer driving by translation may still smash through a wall, slowed."""
     out = []
+    for i, (z, gap) in enumerate(level.get("narrows", [])):
+        parts = [(-T.ROAD_HALF_WIDTH, gap - NARROWS_GAP / 2), (gap + NARROWS_GAP / 2, T.ROAD_HALF_WIDTH)]
+        for side, (lo, hi) in zip("LR", parts):
+            width = hi - lo
+            if width < 0.5:
+                continue
+            name = "Narrows%d%s" % (i + 1, side)
+            walls = max(1, int(-(-width // (T.WALL_WIDTH + 0.1))))
+            step = width / walls
+            squeeze = min(1.0, round(step / (T.WALL_WIDTH + 0.05), 2))  # a short stretch takes narrower walls
+            out.append(entity(name, [component("BoxCollider", size=[width, 1.5, 0.9], center=[0, 0.75, 0])],
+                              position=((lo + hi) / 2, 0, z), children=[
+                placed("templates/track/wall.json", "Wall%d" % (k + 1), position=(-width / 2 + step * (k + 0.5), 0, 0),
+                       scale=None if squeeze == 1 else [squeeze, 1, 1])
+                for k in range(walls)]))
+    return out
+
+
+def obstacles(level):
+    out = narrows(level)
     out += [placed("templates/track/oil.json", "Oil%d" % (i + 1), position=(x, 0, z))
             for i, (z, x) in enumerate(level["oil"])]
     out += [placed("templates/track/wall.json", "Wall%d" % (i + 1), position=(x, 0, z))
@@ -369,10 +586,122 @@ def desert_scenery(level):
             entity("Containers", children=containers), entity("Mesas", children=mesas), sun]
 
 
+# The newer themes' markings and scenery, laid out from the theme's description.
+
+def markings(level, theme):
+    """Lane dashes and striped curbs ("lanes"), or a centre line and edge lines ("edges")."""
+    m, f = theme["marks"], level["finish"]
+    stem = "meshes/%s_" % level["name"].lower()
+    if m["style"] == "lanes":
+        lanes = dashes([-2.35, 2.35], 12, f - 3, 3, 5, m["lane"])
+        curbs = []
+        z, k = ROAD_START, 0
+        while z < f - 2:
+            for side in (-1, 1):
+                curbs.append(box((side * (T.ROAD_HALF_WIDTH + 0.35), 0.1, z + 1), (0.7, 0.2, 2.0), m["curb"][k % 2]))
+            z += 2
+            k += 1
+        return [(stem + "lanes.json", lanes, False), (stem + "curbs.json", curbs, True)]
+    center = dashes([0.0], 12, f - 3, 4, 6, m["lane"], width=0.3)
+    edge = [box((side * (T.ROAD_HALF_WIDTH - 0.5), 0.026, (ROAD_START + f - 2) / 2), (0.25, 0.012, f - 2 - ROAD_START),
+                m["edge"]) for side in (-1, 1)]
+    return [(stem + "center.json", center, False), (stem + "edges.json", edge, False)]
+
+
+def marking_name(path):
+    return {"lanes": "LaneLines", "curbs": "Curbs", "center": "CenterLine", "edges": "EdgeLines"}[
+        path.rsplit("_", 1)[1][:-len(".json")]]
+
+
+# Props of the newer themes, small box meshes (meshes/level/).
+PROP_MESHES = {
+    "meshes/level/pine.json": [
+        box((0, 0.6, 0), (0.35, 1.2, 0.35), "#6B4A2F"), box((0, 1.6, 0), (2.2, 0.9, 2.2), "#2F6B3A"),
+        box((0, 2.4, 0), (1.6, 0.8, 1.6), "#367A42"), box((0, 3.1, 0), (1.0, 0.7, 1.0), "#3F8A4B")],
+    "meshes/level/pine_snow.json": [
+        box((0, 0.6, 0), (0.35, 1.2, 0.35), "#6B4A2F"), box((0, 1.6, 0), (2.2, 0.9, 2.2), "#2F6B4A"),
+        box((0, 2.08, 0), (1.9, 0.12, 1.9), "#FFFFFF"), box((0, 2.4, 0), (1.6, 0.8, 1.6), "#367A52"),
+        box((0, 2.84, 0), (1.3, 0.12, 1.3), "#FFFFFF"), box((0, 3.1, 0), (1.0, 0.7, 1.0), "#3F8A5B"),
+        box((0, 3.5, 0), (0.7, 0.14, 0.7), "#FFFFFF")],
+    "meshes/level/street_lamp.json": [
+        box((0, 0.1, 0), (0.5, 0.2, 0.5), "#3A3F4F"), box((0, 2.5, 0), (0.2, 5.0, 0.2), "#59607A"),
+        box((0.6, 4.95, 0), (1.4, 0.15, 0.2), "#59607A"), box((1.2, 4.78, 0), (0.7, 0.22, 0.45), "#FFF2B0")],
+    "meshes/level/runway_light.json": [
+        box((0, 0.12, 0), (0.34, 0.24, 0.34), "#59607A"), box((0, 0.34, 0), (0.24, 0.2, 0.24), "#FFB84D")],
+    "meshes/level/flag_banner.json": [
+        box((0, 2.0, 0), (0.14, 4.0, 0.14), "#F4F7FB"), box((0.55, 3.4, 0), (1.0, 1.1, 0.06), "#FFC21A"),
+        box((0.55, 2.75, 0), (1.0, 0.2, 0.07), "#2F62B5")],
+}
+FACING_ROAD = {"meshes/level/street_lamp.json", "meshes/level/flag_banner.json"}
+
+
+def scenery(level, theme):
+    """Props beside the road on both sides in turn (mesh, gap between two, distance from the
+    middle, scale, and their materials in turn, plain if none given), then the theme's blocks
+    (houses, towers, containers, hangars), stands or sea."""
+    rnd = Scatter(LEVELS.index(level) + 1)
+    f = level["finish"]
+    roots = []
+    water = theme.get("water", 0)
+    for n, (mesh, gap_lo, gap_hi, x_lo, x_hi, (s_lo, s_hi), *looks) in enumerate(theme["props"]):
+        looks = looks[0] if looks else ["materials/plain.json"]
+        out = []
+        z, k = -8.0 + 3 * n, 0
+        while z < f + 60:
+            side = -1 if k % 2 == 0 else 1
+            if side == water and mesh not in FACING_ROAD:
+                side = -side
+            turn = (0 if side < 0 else 180) if mesh in FACING_ROAD else rnd.between(0, 360)
+            scale = round(rnd.between(s_lo, s_hi), 1) if s_hi > s_lo else None
+            out.append(prop("Prop%d" % (k + 1), mesh, looks[k % len(looks)], (side * rnd.between(x_lo, x_hi), 0, z),
+                            turn, scale))
+            z += rnd.between(gap_lo, gap_hi)
+            k += 1
+        roots.append(entity(mesh.rsplit("/", 1)[1][:-len(".json")].title().replace("_", ""), children=out))
+    blocks = theme.get("blocks")
+    if blocks:
+        out = []
+        z, k = 16.0, 0
+        (w_lo, w_hi), (h_lo, h_hi), (d_lo, d_hi) = blocks["size"]
+        while z < f + 80:
+            side = (-water if water else (-1 if k % 2 == 0 else 1))
+            w, h, d = round(rnd.between(w_lo, w_hi), 1), round(rnd.between(h_lo, h_hi), 1), round(rnd.between(d_lo, d_hi), 1)
+            part = blocks["parts"][k % len(blocks["parts"])]
+            out.append(entity("Block%d" % (k + 1), [component("Renderer", mesh="box", material=theme_material(theme, part))],
+                              position=(side * r1(rnd.between(*blocks["x"]) + w / 2), h / 2.0, r1(z)),
+                              scale=[w, h, d]))
+            z += rnd.between(*blocks["every"])
+            k += 1
+        roots.append(entity("Blocks", children=out))
+    if water:
+        length = f + 200
+        roots.append(entity("Sea", [component("Renderer", mesh="box", material=theme_material(theme, "sea"),
+                                              castShadows=False)],
+                            position=(water * 55, 0.02, length / 2 - 60), scale=[90, 0.1, length]))
+    if theme.get("stands"):
+        out = []
+        length = f + 40
+        for side in (-1, 1):
+            for i, (part, h) in enumerate((("stand_low", 1.4), ("stand_mid", 3.2), ("stand_high", 5.0))):
+                out.append(entity("Stand%s%d" % ("L" if side < 0 else "R", i + 1), [
+                    component("Renderer", mesh="box", material=theme_material(theme, part))],
+                    position=(side * (11 + 3 * i), h / 2, length / 2 - 10), scale=[3, h, length]))
+            out.append(entity("Roof%s" % ("L" if side < 0 else "R"), [
+                component("Renderer", mesh="box", material=theme_material(theme, "roof"))],
+                position=(side * 15.5, 9.5, length / 2 - 10), rotation=(0, 0, side * -12), scale=[9, 0.4, length]))
+        roots.append(entity("Stands", children=out))
+    return roots
+
+
 MARKINGS = {"park": park_markings, "desert": desert_markings}
 SCENERY = {"park": park_scenery, "desert": desert_scenery}
 MARKING_NAMES = {"meshes/level1_lanes.json": "LaneLines", "meshes/level1_curbs.json": "Curbs",
                  "meshes/level2_center.json": "CenterLine", "meshes/level2_edges.json": "EdgeLines"}
+for _name, _theme in THEMES.items():
+    if "colors" in _theme:
+        MARKINGS[_name], SCENERY[_name] = markings, scenery
+        _theme.update(finish_post=theme_material(_theme, "post"), finish_banner=theme_material(_theme, "banner"),
+                      plaza=theme_material(_theme, "plaza"))
 
 
 # The scene --------------------------------------------------------------------------------
@@ -403,6 +732,20 @@ def check(level):
         for z, x in level[what]:
             if not 10 < z < f - 5 or abs(x) > T.ROAD_HALF_WIDTH:
                 raise ValueError("%s: %s at z %g, x %g is off the road before the finish" % (name, what, z, x))
+    for z, gap in level.get("narrows", []):
+        if not 20 < z < f - 10 or abs(gap) > T.ROAD_HALF_WIDTH - NARROWS_GAP / 2 - 2:
+            raise ValueError("%s: the narrows at z %g (gap at x %g) is not on the road before the finish, with walls "
+                             "on both sides" % (name, z, gap))
+        near = [r for r, _ in level["rows"] if abs(r - z) < 12] + [w for w, _ in level["walls"] if abs(w - z) < 7]
+        if near:
+            raise ValueError("%s: the narrows at z %g is too close to the gate row or wall at z %g" % (name, z, near[0]))
+    for z, gap in level.get("narrows", []):
+        if not 20 < z < f - 10 or abs(gap) > T.ROAD_HALF_WIDTH - NARROWS_GAP / 2 - 2:
+            raise ValueError("%s: the narrows at z %g (gap at x %g) is not on the road before the finish, with walls "
+                             "on both sides" % (name, z, gap))
+        near = [r for r, _ in level["rows"] if abs(r - z) < 12] + [w for w, _ in level["walls"] if abs(w - z) < 7]
+        if near:
+            raise ValueError("%s: the narrows at z %g is too close to the gate row or wall at z %g" % (name, z, near[0]))
     for z, x, count in level["coins"]:
         if not 10 < z < f - 5 - count * COIN_SPACING or abs(x) > T.ROAD_HALF_WIDTH:
             raise ValueError("%s: coins at z %g, x %g run off the road before the finish" % (name, z, x))
@@ -411,17 +754,17 @@ def check(level):
 def scene(level):
     check(level)
     theme = THEMES[level["theme"]]
-    marks = MARKINGS[level["theme"]](level)
+    marks = (MARKINGS[level["theme"]](level, theme) if "colors" in theme else MARKINGS[level["theme"]](level))
     roots = [level_info(level)] + lighting(theme) + ground_and_road(level, theme)
     roots += [spawner(level), enemy_targets(level)] + start_line()
     for path, _, shadows in marks:
-        roots.append(entity(MARKING_NAMES[path], [component("Renderer", mesh=path, material="materials/plain.json",
+        roots.append(entity(MARKING_NAMES.get(path) or marking_name(path), [component("Renderer", mesh=path, material="materials/plain.json",
                                                             **({} if shadows else {"castShadows": False}))]))
     roots += [gates(level), obstacles(level), pickups(level), flags(level),
               placed(T.finish_file(racers(level), theme), "Finish", position=(0, 0, level["finish"])),
               progress_bar(level)]
     roots += S.level_parts(level)
-    roots += SCENERY[level["theme"]](level)
+    roots += SCENERY[level["theme"]](level, theme) if "colors" in theme else SCENERY[level["theme"]](level)
     return scene_text(roots), [(path, box_mesh_text(boxes)) for path, boxes, _ in marks]
 
 
@@ -437,8 +780,11 @@ def files():
             finishes.append(fin)
     out = T.files(rows, finishes) + S.files()
     for theme in THEMES.values():
-        for part in ("ground", "road"):
-            out.append((theme_material(theme, part), T.material_text({"color": theme[part]})))
+        colors = theme.get("colors") or {part: theme[part] for part in ("ground", "road")}
+        for part, color in colors.items():
+            out.append((theme_material(theme, part), T.material_text({"color": color})))
+    for path, boxes in PROP_MESHES.items():
+        out.append((path, box_mesh_text(boxes)))
     for level in LEVELS:
         text, meshes = scene(level)
         out += meshes

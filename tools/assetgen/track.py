@@ -14,6 +14,7 @@ from .entity_json import box, box_mesh_text, component, entity, entity_text, pla
 from .track_sprites import GATE_COLORS
 
 GATE_WIDTH = 3.4
+WALL_WIDTH = 4.3
 ROAD_HALF_WIDTH = 7.0
 
 MATERIALS = {  # under materials/track/
