@@ -116,10 +116,10 @@ const OptionSpec kOptions[] = {
        o.maxSeconds = s;
        return {};
      }},
-    {"--races", nullptr, "N", "end the run once N races have ended, won or lost",
+    {"--races", nullptr, "N", "end the run once N races have ended, won or lost;\nwith sim: races per level (default 20)",
      [](Options& o, const std::string& v) -> std::string {
        int n = 0;
-       if (!ParseNumber(v, n) || n < 1) return "--races needs a whole number of at least 1, got \"" + v + "\"";
+       if (!ParseNumber(v, n) || n < 1 || n > 100000) return "--races needs a whole number from 1 to 100000, got \"" + v + "\"";
        o.races = n;
        return {};
      }},
@@ -154,13 +154,6 @@ const OptionSpec kOptions[] = {
      "headless: reload designer data when a file is saved, in real\n"
      "time (the window always does); the level restarts in MENU",
      &Switch<&Options::watch>},
-    {"--races", nullptr, "R", "sim: races per level (default 20)",
-     [](Options& o, const std::string& v) -> std::string {
-       int n = 0;
-       if (!ParseNumber(v, n) || n < 1 || n > 100000) return "--races needs a whole number from 1 to 100000, got \"" + v + "\"";
-       o.races = n;
-       return {};
-     }},
     {"--jobs", nullptr, "J", "sim: races run at once, each its own process\n(default: half the processors)",
      [](Options& o, const std::string& v) -> std::string {
        int n = 0;
@@ -261,9 +254,10 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
     r.error = "check takes only --assets DIR";
     return r;
   }
-  if (o.command == Command::Fields && given.size() > (given.count("--assets") ? 1u : 0u)) {
-    r.error = "fields takes only a type name";
-    return r;
+  if (o.command == Command::Fields) {
+    for (const auto& entry : given) {
+      if (entry.first != "--assets") return r.error = "fields takes only a type name and --assets DIR, not " + entry.first, r;
+    }
   }
   if (o.command == Command::Sim &&
       (o.headless || o.autoplay || o.trace || o.screenshot || o.scene || o.dataDir || o.gles || o.log || o.watch ||
@@ -271,8 +265,8 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
     r.error = "sim takes only --level, --races, --seed, --jobs, --report, --max-seconds and --assets";
     return r;
   }
-  if (o.command != Command::Sim && (o.races || o.jobs || o.report)) {
-    r.error = std::string(o.races ? "--races" : o.jobs ? "--jobs" : "--report") + " goes only with sim";
+  if (o.command != Command::Sim && (o.jobs || o.report)) {
+    r.error = std::string(o.jobs ? "--jobs" : "--report") + " goes only with sim";
     return r;
   }
   // A headless run ends on its game clock; in a window, frames take real time instead.

@@ -58,7 +58,7 @@ std::unique_ptr<Running> Start(const RaceRunSettings& s, const RaceRequest& race
   }
   std::vector<std::string> args = {s.executable, "--headless", "--autoplay", "--trace-time",
                                    "--level", std::to_string(race.level), "--seed", std::to_string(race.seed),
-                                   "--max-seconds", Number(s.maxSeconds), "--assets", s.assetsDir,
+                                   "--races", "1", "--max-seconds", Number(s.maxSeconds), "--assets", s.assetsDir,
                                    "--data-dir", run->dataDir.string()};
   std::vector<char*> argv;
   for (std::string& a : args) argv.push_back(a.data());
