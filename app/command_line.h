@@ -34,10 +34,9 @@ struct Options {
   std::optional<std::string> screenshot;
   double screenshotAfter = 1.0;
   float frameSeconds = 1.0f / 60.0f;  // headless frame time
-  // sim: which levels (--level N, or every level scene with --level all), races per level,
-  // worker processes and the picture of the figures.
+  // sim: which levels (--level N, or every level scene with --level all), races per level
+  // (--races, above), worker processes and the picture of the figures.
   bool allLevels = false;
-  std::optional<int> races;
   std::optional<int> jobs;
   std::optional<std::string> report;
 };
