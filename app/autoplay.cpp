@@ -12,6 +12,7 @@ namespace app {
 
 Autoplay::Autoplay(engine::World& world, engine::ui::UiSystem& ui) : world_(world), ui_(ui) {
   ui_.Attach(pointer_);
+  driver_.AddConcern(stacks_);
   // Decides after the frame's updates and tweens, for the next frame's input.
   hook_ = world_.AddHook(engine::FramePhase::ScriptedInput, [this] { Decide(); });
 }
@@ -70,9 +71,9 @@ void Autoplay::Drive() {
     hand_.Lift();
     return;
   }
-  // The driver sees every frame (it keeps its lane); an errand, when there is one, leads instead.
-  const glm::vec2 raced = driver_.Choose(*level, *user);
-  const glm::vec2 way = stackErrands_.Choose(*level, *user).value_or(raced);
+  // The driver sees every frame (it keeps its lane), stack errands weighed with the race.
+  stacks_.Look(*level, *user);
+  const glm::vec2 way = driver_.Choose(*level, *user);
   // The joystick steers in the racer's own axes: right is its x, up its z.
   const glm::vec3 local = glm::inverse(user->transform().Rotation()) * glm::vec3(way.x, 0.0f, way.y);
   hand_.Steer(*stick, {local.x, local.z});

@@ -3,9 +3,9 @@
 // pointer it taps the menu's play button once it can be pressed, steers the user's racer with
 // the on-screen joystick during the race (RacingDriver picks the way, JoystickHand holds the
 // thumb), and taps next on the level-complete screen or try again on the game-over screen, so
-// a long run plays level after level. Stack errands (autoplay_stacks.h) take the wheel while
-// there are items to pick up, a tank to fill or an upgrade to buy. It reads the world but acts
-// only through the pointer.
+// a long run plays level after level. Stack errands (autoplay_stacks.h) are one of the driver's
+// concerns: items to pick up, a tank to fill or an upgrade to buy are weighed against the race.
+// It reads the world but acts only through the pointer.
 #include "autoplay_stacks.h"
 #include "core/world.h"
 #include "game/flow/game_states.h"
@@ -38,11 +38,11 @@ class Autoplay {
   engine::ui::UiSystem& ui_;
   engine::ui::ScriptedPointer pointer_{0};
   JoystickHand hand_{ui_, pointer_};
+  StackConcern stacks_;  // before the driver, which holds it
   RacingDriver driver_;
   engine::World::HookId hook_ = 0;
   GameStates lastState_ = GameStates::MENU;
   bool pressedThisVisit_ = false;
-  StackErrands stackErrands_;
 };
 
 }  // namespace app

@@ -66,7 +66,9 @@ void ProgressConcern::Weigh(const DriveView& view, std::span<WayCandidate> ways)
 
 void HazardConcern::Weigh(const DriveView& view, std::span<WayCandidate> ways) const {
   for (WayCandidate& way : ways) {
-    const glm::vec2 on = way.to + glm::vec2(0.0f, kStraightOn);
+    // A way that stays where it is does not run on afterwards.
+    const bool stays = glm::length(way.to - view.at) < 1e-4f;
+    const glm::vec2 on = way.to + glm::vec2(0.0f, stays ? 0.0f : kStraightOn);
     for (const TrackHazard& hazard : view.track.Hazards()) {
       const ObstacleBase* obstacle = hazard.obstacle.Get();
       if (!obstacle || !obstacle->entity().ActiveInHierarchy()) continue;
