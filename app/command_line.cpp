@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <map>
+#include <set>
 #include <sstream>
 
 #include "key_guide.h"
@@ -259,11 +260,15 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
       if (entry.first != "--assets") return r.error = "fields takes only a type name and --assets DIR, not " + entry.first, r;
     }
   }
-  if (o.command == Command::Sim &&
-      (o.headless || o.autoplay || o.trace || o.screenshot || o.scene || o.dataDir || o.gles || o.log || o.watch ||
-       o.stats || o.chaos)) {
-    r.error = "sim takes only --level, --races, --seed, --jobs, --report, --max-seconds and --assets";
-    return r;
+  if (o.command == Command::Sim) {
+    static const std::set<std::string> kSimOptions = {"--level", "--races", "--seed", "--jobs",
+                                                      "--report", "--max-seconds", "--assets"};
+    for (const auto& entry : given) {
+      if (!kSimOptions.count(entry.first)) {
+        return r.error = "sim takes only --level, --races, --seed, --jobs, --report, --max-seconds and --assets, not " +
+                         entry.first, r;
+      }
+    }
   }
   if (o.command != Command::Sim && (o.jobs || o.report)) {
     r.error = std::string(o.jobs ? "--jobs" : "--report") + " goes only with sim";
