@@ -103,7 +103,12 @@ TEST(App, StatsPrintTheRunsFiguresOnStandardErrorAtTheEnd) {
   EXPECT_NE(figures["median frame"].find(" ms"), std::string::npos);
   EXPECT_NE(figures["worst frame"].find(" ms (frame "), std::string::npos);
   EXPECT_EQ(figures["most draw calls in a frame"], "0 (nothing drawn)");
+  // A sanitizer owns operator new, so a sanitized build has no counter of its own.
+#if defined(__SANITIZE_ADDRESS__)
+  EXPECT_EQ(figures["heap allocations per steady frame"], "not counted in this build");
+#else
   EXPECT_NE(figures["heap allocations per steady frame"].find(" (over "), std::string::npos);
+#endif
   EXPECT_NE(figures["level load"].find(" ms (Level1, "), std::string::npos) << figures["level load"];
   EXPECT_NE(figures["start-up to an interactive menu"].find(" ms"), std::string::npos);
   EXPECT_GT(std::stod(figures["peak memory"]), 1.0);
