@@ -1,56 +1,11 @@
 #include "heap_counter.h"
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
-
-// AddressSanitizer checks that what new made is freed by delete; replacing the operators with
-// malloc and free would hide those reports.
-#if defined(__SANITIZE_ADDRESS__)
-#define SCRAPRUSH_COUNT_HEAP 0
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define SCRAPRUSH_COUNT_HEAP 0
-#endif
-#endif
-#ifndef SCRAPRUSH_COUNT_HEAP
-#define SCRAPRUSH_COUNT_HEAP 1
-#endif
-
 namespace app {
-namespace {
-std::atomic<uint64_t> g_allocations{0};
-}  // namespace
 
-uint64_t HeapAllocations() { return g_allocations.load(std::memory_order_relaxed); }
-bool HeapCounting() { return SCRAPRUSH_COUNT_HEAP != 0; }
+std::atomic<uint64_t> g_heapAllocations{0};
+std::atomic<bool> g_heapCounting{false};
+
+uint64_t HeapAllocations() { return g_heapAllocations.load(std::memory_order_relaxed); }
+bool HeapCounting() { return g_heapCounting.load(std::memory_order_relaxed); }
 
 }  // namespace app
-
-#if SCRAPRUSH_COUNT_HEAP
-namespace {
-void* Allocate(std::size_t size) {
-  app::g_allocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(size ? size : 1)) return p;
-  throw std::bad_alloc();
-}
-void* AllocateNoThrow(std::size_t size) noexcept {
-  app::g_allocations.fetch_add(1, std::memory_order_relaxed);
-  return std::malloc(size ? size : 1);
-}
-}  // namespace
-
-// The replacements pair malloc with free on purpose.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
-void* operator new(std::size_t size) { return Allocate(size); }
-void* operator new[](std::size_t size) { return Allocate(size); }
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept { return AllocateNoThrow(size); }
-void* operator new[](std::size_t size, const std::nothrow_t&) noexcept { return AllocateNoThrow(size); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
-void operator delete(void* p, const std::nothrow_t&) noexcept { std::free(p); }
-void operator delete[](void* p, const std::nothrow_t&) noexcept { std::free(p); }
-#endif
