@@ -118,6 +118,9 @@ TEST(AudioClipDecoding, UnusableBytesAreErrorsSayingWhy) {
   const std::vector<uint8_t> hugeComment = ReadFixture("comments-past-the-memory-limit.ogg");
   // 2,883,584 comments announced, none there: the clean-up freed the list's unwritten entries.
   const std::vector<uint8_t> commentsCutShort = ReadFixture("comment-list-cut-short.ogg");
+  // A lattice codebook whose side raised to its dimensions is past any int: the decoder turned
+  // that power into an int (undefined for a value that large).
+  const std::vector<uint8_t> latticePastInt = ReadFixture("codebook-lattice-past-int.ogg");
   struct Case {
     const char* what;
     std::vector<uint8_t> bytes;
@@ -134,6 +137,7 @@ TEST(AudioClipDecoding, UnusableBytesAreErrorsSayingWhy) {
       {"Ogg with a broken codebook", brokenCodebook, "Ogg Vorbis: cannot read the stream"},
       {"Ogg comment past the memory limit", hugeComment, "Ogg Vorbis: the stream asks for more than 32 MB to decode"},
       {"Ogg comment list cut short", commentsCutShort, "Ogg Vorbis: cannot read the stream"},
+      {"Ogg lattice codebook past int", latticePastInt, "Ogg Vorbis:"},
   };
   for (const Case& c : cases) {
     std::string error;
