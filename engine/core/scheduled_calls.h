@@ -1,7 +1,8 @@
 #pragma once
 // Calls of a component's method after a delay, once or at an interval, on game time.
 // Entries live in one vector that is reused, so steady scheduling allocates nothing once the
-// vector has grown to the peak number of pending calls.
+// vector has grown to the peak number of pending calls; room for a race's worth (every racer's
+// get-up, respawn and reset at once) is made up front.
 #include <cstdint>
 #include <vector>
 
@@ -11,6 +12,8 @@ namespace engine {
 
 class ScheduledCalls {
  public:
+  static constexpr size_t kInitialRoom = 256;
+  ScheduledCalls() { entries_.reserve(kInitialRoom); }
   void Add(Component* owner, Component::Method method, double due, float interval);
   void Cancel(const Component* owner, Component::Method method);
   void CancelAll(const Component* owner);
