@@ -47,7 +47,7 @@ using Command = Options::Command;
 // Sets an option from its value ("" for a switch); returns a usage error, or "".
 using Apply = std::string (*)(Options&, const std::string& value);
 
-struct OptionSpec {
+struct OptionEntry {
   const char* name;   // "--level"
   const char* alias;  // a short form, "-h", or nullptr
   const char* value;  // the value's name in --help, "N"; nullptr for a switch
@@ -72,7 +72,7 @@ std::string Text(Options& o, const std::string& value) {
 }
 
 // --help lists these in this order; a new option is a new entry.
-const OptionSpec kOptions[] = {
+const OptionEntry kOptions[] = {
     {"--help", "-h", nullptr, "show this text", &Run<Command::Help>},
     {"--version", "-V", nullptr, "print the version", &Run<Command::Version>},
     {"--headless", nullptr, nullptr, "run without a window, sound or GL (null devices)", &Switch<&Options::headless>},
@@ -165,9 +165,9 @@ const OptionSpec kOptions[] = {
     {"--report", nullptr, "FILE", "sim: also draw the figures as histograms in FILE (SVG)", &Text<&Options::report>},
 };
 
-const OptionSpec* FindOption(const std::string& name) {
-  for (const OptionSpec& spec : kOptions) {
-    if (name == spec.name || (spec.alias && name == spec.alias)) return &spec;
+const OptionEntry* FindOption(const std::string& name) {
+  for (const OptionEntry& entry : kOptions) {
+    if (name == entry.name || (entry.alias && name == entry.alias)) return &entry;
   }
   return nullptr;
 }
@@ -197,10 +197,10 @@ std::string UsageText(const std::string& dataFolder) {
       "                 their figures; exit 1 if a race did not end or logged an error\n"
       "\n"
       "options (a value also goes after an equals sign: --level=3):\n";
-  for (const OptionSpec& spec : kOptions) {
-    std::string left = spec.alias ? std::string(spec.alias) + ", " + spec.name : spec.name;
-    if (spec.value) left += std::string(" ") + spec.value;
-    AddEntry(text, left, spec.help);
+  for (const OptionEntry& entry : kOptions) {
+    std::string left = entry.alias ? std::string(entry.alias) + ", " + entry.name : entry.name;
+    if (entry.value) left += std::string(" ") + entry.value;
+    AddEntry(text, left, entry.help);
   }
   text += "\nkeys, in the window:\n";
   for (const KeyHelp& key : KeyGuide()) AddEntry(text, key.keys, key.what);
@@ -237,9 +237,9 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
       name = word.substr(0, equals);
       value = word.substr(equals + 1);
     }
-    const OptionSpec* spec = FindOption(name);
-    if (!spec) return r.error = "unknown option \"" + name + "\"", r;
-    if (!spec->value) {
+    const OptionEntry* entry = FindOption(name);
+    if (!entry) return r.error = "unknown option \"" + name + "\"", r;
+    if (!entry->value) {
       if (inlineValue) return r.error = name + " takes no value", r;
     } else if (inlineValue) {
       if (value.empty()) return r.error = name + " needs a value", r;
@@ -247,9 +247,9 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
       if (i + 1 >= args.size() || args[i + 1].rfind("--", 0) == 0) return r.error = name + " needs a value", r;
       value = args[++i];
     }
-    r.error = spec->apply(o, value);
+    r.error = entry->apply(o, value);
     if (!r.error.empty()) return r;
-    given[spec->name] = value;
+    given[entry->name] = value;
   }
   if (o.command == Command::Check && (o.headless || o.autoplay || o.level || o.screenshot || o.stats)) {
     r.error = "check takes only --assets DIR";
