@@ -30,10 +30,13 @@ uint32_t Read32(const std::vector<uint8_t>& bytes, size_t at) {
 bool ClaimsFit(const std::vector<uint8_t>& bytes, std::string& error) {
   static const uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
   if (bytes.size() < 8 || !std::equal(kSignature, kSignature + 8, bytes.begin())) return true;
-  for (size_t at = 8; at + 12 <= bytes.size();) {
+  // A chunk whose length and type are there is believed by stb_image, even when the file ends
+  // before its checksum, so every such chunk is weighed.
+  for (size_t at = 8; at + 8 <= bytes.size();) {
     const uint32_t length = Read32(bytes, at);
     const std::string type(bytes.begin() + static_cast<ptrdiff_t>(at) + 4, bytes.begin() + static_cast<ptrdiff_t>(at) + 8);
-    const size_t after = bytes.size() - at - 12;  // past the length, type and checksum
+    const size_t rest = bytes.size() - at - 8;
+    const size_t after = rest >= 4 ? rest - 4 : 0;  // past the length, type and checksum
     if (length > after) {
       std::string shown;
       for (char c : type) shown += (c >= 0x20 && c < 0x7f) ? c : '?';

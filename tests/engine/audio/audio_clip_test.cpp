@@ -113,14 +113,18 @@ TEST(AudioClipDecoding, UnusableBytesAreErrorsSayingWhy) {
   // A sparse codebook whose decoding fails part-way (the decoder used to lose its scratch
   // memory on that path).
   const std::vector<uint8_t> brokenCodebook = ReadFixture("sparse-codebook-cut-short.ogg");
-  // 256 comments, the first claiming gigabytes: the decoder's clean-up after a refused
-  // allocation used to free the comments it had not read yet.
-  const std::vector<uint8_t> hugeComment = ReadFixture("comments-past-the-memory-limit.ogg");
+  // 256 comments announced in a byte, the first claiming gigabytes: the decoder's clean-up after
+  // a refused allocation used to free the comments it had not read yet. The count alone now
+  // refuses it; one honest-looking comment that claims 2 GB still meets the memory limit.
+  const std::vector<uint8_t> hugeComments = ReadFixture("comments-past-the-memory-limit.ogg");
+  const std::vector<uint8_t> hugeComment = ReadFixture("comment-past-the-memory-limit.ogg");
   // 2,883,584 comments announced, none there: the clean-up freed the list's unwritten entries.
   const std::vector<uint8_t> commentsCutShort = ReadFixture("comment-list-cut-short.ogg");
   // A lattice codebook whose side raised to its dimensions is past any int: the decoder turned
   // that power into an int (undefined for a value that large).
   const std::vector<uint8_t> latticePastInt = ReadFixture("codebook-lattice-past-int.ogg");
+  // 536,870,912 comments announced: the decoder's list size wrapped to nothing, and it filled it.
+  const std::vector<uint8_t> countWraps = ReadFixture("comment-count-wraps-to-zero.ogg");
   struct Case {
     const char* what;
     std::vector<uint8_t> bytes;
@@ -135,9 +139,12 @@ TEST(AudioClipDecoding, UnusableBytesAreErrorsSayingWhy) {
       {"Ogg cut after its first page", oggHeaderOnly, "Ogg Vorbis:"},
       {"WAV chunk past the end", hugeChunk, "WAV: the \"data\" chunk says 1548633408 bytes, the file has 1600 after it"},
       {"Ogg with a broken codebook", brokenCodebook, "Ogg Vorbis: cannot read the stream"},
+      {"Ogg comments past the file", hugeComments, "Ogg Vorbis: the comment header announces 256 comments in 1 bytes"},
       {"Ogg comment past the memory limit", hugeComment, "Ogg Vorbis: the stream asks for more than 32 MB to decode"},
       {"Ogg comment list cut short", commentsCutShort, "Ogg Vorbis: cannot read the stream"},
       {"Ogg lattice codebook past int", latticePastInt, "Ogg Vorbis:"},
+      {"Ogg comment count that wraps", countWraps,
+       "Ogg Vorbis: the comment header announces 536870912 comments in 1 bytes"},
   };
   for (const Case& c : cases) {
     std::string error;

@@ -58,6 +58,10 @@ TEST_F(SpriteLimits, AHeaderClaimingMoreThanTheFileHoldsIsRefused) {
   Put32(longChunk, 33, 1157630069);  // the IDAT after the 25-byte IHDR chunk: 1.1 GB in a tiny file
   EXPECT_EQ(Load(longChunk), "the \"IDAT\" chunk says 1157630069 bytes, the file has " +
                                  std::to_string(png_.size() - 33 - 12) + " after its header");
+  // The same claim in a file cut off right after the chunk's length and type: there is no room
+  // for even its checksum, and the claim still must not be believed.
+  std::vector<uint8_t> cutShort(longChunk.begin(), longChunk.begin() + 33 + 8);
+  EXPECT_EQ(Load(cutShort), "the \"IDAT\" chunk says 1157630069 bytes, the file has 0 after its header");
   std::vector<uint8_t> wide = png_;
   Put32(wide, 16, 20000);  // IHDR width: 20000 x 2
   EXPECT_EQ(Load(wide), "the image is 20000 x 2 pixels: a sprite is at most 4096 on a side");
