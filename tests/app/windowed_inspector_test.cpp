@@ -20,41 +20,18 @@
 #include <stb_image.h>
 
 #include "window/virtual_display.h"
+#include "windowed_shell.h"
 
 extern char** environ;
 
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string ReadFile(const fs::path& path) {
-  std::ifstream in(path);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
-bool WaitFor(const std::function<bool()>& done, double seconds) {
-  const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-  while (std::chrono::steady_clock::now() < end) {
-    if (done()) return true;
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));
-  }
-  return done();
-}
-
-int Shell(const std::string& command) { return std::system(command.c_str()); }
-
-std::string Output(const std::string& command, const fs::path& scratch) {
-  const fs::path out = scratch / "output.txt";
-  if (Shell(command + " > " + out.string() + " 2>/dev/null") != 0) return "";
-  return ReadFile(out);
-}
-
-int ShellValue(const std::string& text, const std::string& key) {
-  const size_t at = text.find(key + "=");
-  return at == std::string::npos ? -1 : std::atoi(text.c_str() + at + key.size() + 1);
-}
+using app_test::Output;
+using app_test::ReadFile;
+using app_test::Shell;
+using app_test::ShellValue;
+using app_test::WaitFor;
 
 // The game window's part of a screenshot of the whole screen.
 struct WindowShot {

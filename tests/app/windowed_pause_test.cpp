@@ -20,30 +20,16 @@
 #include <stb_image.h>
 
 #include "window/virtual_display.h"
+#include "windowed_shell.h"
 
 extern char** environ;
 
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string ReadFile(const fs::path& path) {
-  std::ifstream in(path);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
-bool WaitFor(const std::function<bool()>& done, double seconds) {
-  const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-  while (std::chrono::steady_clock::now() < end) {
-    if (done()) return true;
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
-  }
-  return done();
-}
-
-int Shell(const std::string& command) { return std::system(command.c_str()); }
+using app_test::ReadFile;
+using app_test::Shell;
+using app_test::WaitFor;
 
 // The game time of the first trace line ending in `event` ("12.345 pause on"), or -1.
 double TimeOf(const std::string& trace, const std::string& event) {

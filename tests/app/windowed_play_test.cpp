@@ -21,28 +21,18 @@
 #include <stb_image.h>
 
 #include "window/virtual_display.h"
+#include "windowed_shell.h"
 
 extern char** environ;
 
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string ReadFile(const fs::path& path) {
-  std::ifstream in(path);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
-bool WaitFor(const std::function<bool()>& done, double seconds) {
-  const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-  while (std::chrono::steady_clock::now() < end) {
-    if (done()) return true;
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
-  }
-  return done();
-}
+using app_test::Output;
+using app_test::ReadFile;
+using app_test::Shell;
+using app_test::ShellValue;
+using app_test::WaitFor;
 
 struct Screenshot {
   int width = 0, height = 0;
@@ -74,15 +64,6 @@ struct Screenshot {
   }
 };
 
-int Shell(const std::string& command) { return std::system(command.c_str()); }
-
-// What a command prints on standard output, or "" when it fails.
-std::string Output(const std::string& command, const fs::path& scratch) {
-  const fs::path out = scratch / "output.txt";
-  if (Shell(command + " > " + out.string() + " 2>/dev/null") != 0) return "";
-  return ReadFile(out);
-}
-
 // The numbers of "NAME(CARDINAL) = a, b, c, d" from xprop.
 std::vector<int> Cardinals(const std::string& xprop) {
   std::vector<int> values;
@@ -91,12 +72,6 @@ std::vector<int> Cardinals(const std::string& xprop) {
   std::istringstream in(xprop.substr(eq + 1));
   for (std::string item; std::getline(in, item, ',');) values.push_back(std::atoi(item.c_str()));
   return values;
-}
-
-// One "KEY=VALUE" line of xdotool getwindowgeometry --shell.
-int ShellValue(const std::string& text, const std::string& key) {
-  const size_t at = text.find(key + "=");
-  return at == std::string::npos ? -1 : std::atoi(text.c_str() + at + key.size() + 1);
 }
 
 bool Black(const Screenshot& shot, int x, int y) {
