@@ -16,6 +16,21 @@ struct Piece : engine::Component, Structure::Pool_Spawner::IPoolMember {
   void OnExitPool() override {}
 };
 
+// Times `cycle` (one burst out of the pool and back) once every member has been out once, and
+// counts the heap allocations a burst makes from then on.
+template <class Cycle>
+void RunBursts(benchmark::State& state, Cycle& cycle) {
+  cycle();
+  uint64_t bursts = 0;
+  const uint64_t before = bench::Allocations();
+  for (auto _ : state) {
+    cycle();
+    ++bursts;
+  }
+  state.counters["allocations_per_burst"] =
+      static_cast<double>(bench::Allocations() - before) / static_cast<double>(bursts);
+}
+
 void BM_SimplePoolBurst(benchmark::State& state) {
   const int burst = static_cast<int>(state.range(0));
   engine::World world;
@@ -31,15 +46,7 @@ void BM_SimplePoolBurst(benchmark::State& state) {
     for (Piece* p : out) pool.Push(p);
     out.clear();
   };
-  cycle();  // every member once through
-  uint64_t bursts = 0;
-  const uint64_t before = bench::Allocations();
-  for (auto _ : state) {
-    cycle();
-    ++bursts;
-  }
-  state.counters["allocations_per_burst"] =
-      static_cast<double>(bench::Allocations() - before) / static_cast<double>(bursts);
+  RunBursts(state, cycle);
 }
 BENCHMARK(BM_SimplePoolBurst)->Arg(32)->Arg(256);
 
@@ -60,15 +67,7 @@ void BM_SimplePoolLogicBurst(benchmark::State& state) {
     for (const auto& m : out) logic.Push(m);
     out.clear();
   };
-  cycle();
-  uint64_t bursts = 0;
-  const uint64_t before = bench::Allocations();
-  for (auto _ : state) {
-    cycle();
-    ++bursts;
-  }
-  state.counters["allocations_per_burst"] =
-      static_cast<double>(bench::Allocations() - before) / static_cast<double>(bursts);
+  RunBursts(state, cycle);
 }
 BENCHMARK(BM_SimplePoolLogicBurst)->Arg(32)->Arg(256);
 
