@@ -244,8 +244,10 @@ void BuildFrame(const RenderWorld& world, FrameData& frame) {
   // Batches come ordered by mesh, then casters, then texture and lighting, then material:
   // instances of one mesh's casters are contiguous across materials, so the shadow pass draws
   // them in one call, and so are those of materials that differ only in colour, which the lit
-  // pass draws in one call too.
+  // pass draws in one call too. Box-made meshes come last, each box an instance of the unit
+  // box, so that they all join the same draws.
   const PhysicsWorld* physics = PhysicsWorld::Find(world.world());
+  const Mesh* unitBox = GetBuiltinMesh(BuiltinMesh::Box).get();
   frame.instances.reserve(world.RendererCount());
   for (const auto& batch : world.Batches()) {
     if (batch->members.empty()) continue;
@@ -253,28 +255,33 @@ void BuildFrame(const RenderWorld& world, FrameData& frame) {
     const glm::vec4 color(batch->material->color.r, batch->material->color.g, batch->material->color.b,
                           batch->material->color.a);
     for (const Renderer* r : batch->members) {
-      InstanceData& d = frame.instances.emplace_back();
-      d.model = DrawnMatrix(physics, r->entity());
-      d.highlight = glm::vec4(0.0f);
-      d.color = color;
+      const glm::mat4 model = DrawnMatrix(physics, r->entity());
+      glm::vec4 highlight(0.0f);
       if (const HighlightEffect* h = r->Highlight(); h && h->Shown()) {
-        d.highlight = glm::vec4(Rgb(h->color) * h->intensity, std::clamp(h->width, 0.01f, 1.0f));
+        highlight = glm::vec4(Rgb(h->color) * h->intensity, std::clamp(h->width, 0.01f, 1.0f));
+      }
+      if (!batch->boxes) {
+        frame.instances.push_back({model, highlight, color});
+        continue;
+      }
+      for (const MeshBox& box : batch->mesh->boxes) {
+        frame.instances.push_back({model * box.placement, highlight, color * box.color});
       }
     }
+    const Mesh* mesh = batch->boxes ? unitBox : batch->mesh;
     const uint32_t count = static_cast<uint32_t>(frame.instances.size()) - first;
     DrawRange* lit = frame.draws.empty() ? nullptr : &frame.draws.back();
-    if (lit && lit->mesh == batch->mesh && lit->first + lit->count == first &&
-        SameLook(*lit->material, *batch->material)) {
+    if (lit && lit->mesh == mesh && lit->first + lit->count == first && SameLook(*lit->material, *batch->material)) {
       lit->count += count;
     } else {
-      frame.draws.push_back({batch->mesh, batch->material, first, count});
+      frame.draws.push_back({mesh, batch->material, first, count});
     }
     if (!batch->castShadows) continue;
     DrawRange* last = frame.shadowDraws.empty() ? nullptr : &frame.shadowDraws.back();
-    if (last && last->mesh == batch->mesh && last->first + last->count == first) {
+    if (last && last->mesh == mesh && last->first + last->count == first) {
       last->count += count;
     } else {
-      frame.shadowDraws.push_back({batch->mesh, nullptr, first, count});
+      frame.shadowDraws.push_back({mesh, nullptr, first, count});
     }
   }
 
