@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <cmath>
 #include <iterator>
+#include <limits>
 
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/quaternion.hpp>
@@ -36,35 +37,37 @@ glm::mat4 DrawnMatrix(const PhysicsWorld* physics, const Entity& e) {
   return physics ? physics->DrawnLocalToWorld(e) : e.transform().LocalToWorld();
 }
 
-// An orthographic light view around the part of the camera's view that gets shadows: the
-// bounding sphere of that frustum slice, with its centre snapped to whole texels so the map
-// does not shimmer as the camera moves.
+// An orthographic light view around the part of the camera's view that gets shadows: that
+// frustum slice's bounds across the light, each side rounded up to whole steps so that it keeps
+// its size while the camera moves and turns a little, and its centre snapped to whole texels,
+// so the map does not shimmer. Tighter than the slice's bounding sphere, which spends most of
+// the map on ground behind and beside the view.
 glm::mat4 FitShadow(const Camera& camera, float aspect, const glm::quat& lightRotation, float distance) {
   const float nearZ = camera.nearClip;
   const float farZ = std::max(nearZ + 0.01f, std::min(camera.farClip, distance));
   const float tanHalf = std::tan(glm::radians(camera.fieldOfView) * 0.5f);
   const glm::vec3 eye = camera.transform().Position();
   const glm::quat rotation = camera.transform().Rotation();
-  glm::vec3 corners[8];
-  glm::vec3 center(0.0f);
+  const glm::mat4 lightView = glm::mat4_cast(glm::conjugate(lightRotation));
+  glm::vec3 low(std::numeric_limits<float>::max()), high(-std::numeric_limits<float>::max());
   for (int i = 0; i < 8; ++i) {
     const float z = (i & 4) ? farZ : nearZ;
     const float h = z * tanHalf, w = h * aspect;
-    corners[i] = eye + rotation * glm::vec3((i & 1) ? w : -w, (i & 2) ? h : -h, z);
-    center += corners[i] / 8.0f;
+    const glm::vec3 corner = eye + rotation * glm::vec3((i & 1) ? w : -w, (i & 2) ? h : -h, z);
+    const glm::vec3 c(lightView * glm::vec4(corner, 1.0f));
+    low = glm::min(low, c);
+    high = glm::max(high, c);
   }
-  float radius = 0.0f;
-  for (const glm::vec3& c : corners) radius = std::max(radius, glm::distance(c, center));
-  radius = std::ceil(radius);
-
-  const glm::mat4 lightView = glm::mat4_cast(glm::conjugate(lightRotation));
-  glm::vec3 c = glm::vec3(lightView * glm::vec4(center, 1.0f));
-  const float texel = 2.0f * radius / kShadowMapSize;
-  c.x = std::floor(c.x / texel) * texel;
-  c.y = std::floor(c.y / texel) * texel;
+  constexpr float kSizeStep = 4.0f;  // metres
+  glm::vec2 half, center;
+  for (int k = 0; k < 2; ++k) {
+    half[k] = std::ceil((high[k] - low[k]) / kSizeStep) * kSizeStep * 0.5f + 0.5f;  // a margin for the filter taps
+    const float texel = 2.0f * half[k] / kShadowMapSize;
+    center[k] = std::floor((low[k] + high[k]) * 0.5f / texel) * texel;
+  }
   constexpr float kCasterReach = 60.0f;  // casters up toward the light, outside the view
-  const glm::mat4 projection =
-      glm::orthoLH_NO(c.x - radius, c.x + radius, c.y - radius, c.y + radius, c.z - radius - kCasterReach, c.z + radius);
+  const glm::mat4 projection = glm::orthoLH_NO(center.x - half.x, center.x + half.x, center.y - half.y,
+                                               center.y + half.y, low.z - kCasterReach, high.z + 1.0f);
   return projection * lightView;
 }
 
