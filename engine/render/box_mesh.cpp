@@ -14,10 +14,12 @@ std::shared_ptr<const Mesh> BoxMesh::Build(const std::string& name) const {
   mesh->name = name;
   mesh->vertices.reserve(boxes.size() * 24);
   mesh->indices.reserve(boxes.size() * 36);
+  mesh->boxes.reserve(boxes.size());
   for (const BoxMeshPart& b : boxes) {
     const glm::mat4 placement = glm::translate(glm::mat4(1.0f), b.position) * glm::mat4_cast(b.rotation) *
                                 glm::scale(glm::mat4(1.0f), b.size);
     mesh->AddBox(placement, PackColor(b.color));
+    mesh->boxes.push_back({placement, glm::vec4(b.color.r, b.color.g, b.color.b, b.color.a)});
   }
   mesh->ComputeBounds();
   return mesh;

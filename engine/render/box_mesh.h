@@ -5,7 +5,8 @@
 //     {"position": [0, 0.45, -0.3], "size": [0.5, 0.4, 0.5], "rotation": [10, 0, 0], "color": "#333333"}]}
 // position is the box centre, size its full extents (every side > 0, at most kMaxBoxSize),
 // rotation Euler degrees, color a vertex colour that multiplies the material's. The boxes merge
-// into one mesh (at most kMaxBoxes), drawn in one call per material.
+// into one mesh (at most kMaxBoxes) for whoever reads its triangles; the renderer draws them as
+// instances of the unit box, together with every other box-made mesh.
 //
 // MeshRef is what a renderer's "mesh" field holds: a built-in name ("box", "cylinder",
 // "sphere", "plane", "quad") or the path of a box-mesh file ("meshes/skateboard.json").

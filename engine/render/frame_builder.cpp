@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <cmath>
 #include <iterator>
+#include <limits>
 
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/quaternion.hpp>
@@ -36,35 +37,37 @@ glm::mat4 DrawnMatrix(const PhysicsWorld* physics, const Entity& e) {
   return physics ? physics->DrawnLocalToWorld(e) : e.transform().LocalToWorld();
 }
 
-// An orthographic light view around the part of the camera's view that gets shadows: the
-// bounding sphere of that frustum slice, with its centre snapped to whole texels so the map
-// does not shimmer as the camera moves.
+// An orthographic light view around the part of the camera's view that gets shadows: that
+// frustum slice's bounds across the light, each side rounded up to whole steps so that it keeps
+// its size while the camera moves and turns a little, and its centre snapped to whole texels,
+// so the map does not shimmer. Tighter than the slice's bounding sphere, which spends most of
+// the map on ground behind and beside the view.
 glm::mat4 FitShadow(const Camera& camera, float aspect, const glm::quat& lightRotation, float distance) {
   const float nearZ = camera.nearClip;
   const float farZ = std::max(nearZ + 0.01f, std::min(camera.farClip, distance));
   const float tanHalf = std::tan(glm::radians(camera.fieldOfView) * 0.5f);
   const glm::vec3 eye = camera.transform().Position();
   const glm::quat rotation = camera.transform().Rotation();
-  glm::vec3 corners[8];
-  glm::vec3 center(0.0f);
+  const glm::mat4 lightView = glm::mat4_cast(glm::conjugate(lightRotation));
+  glm::vec3 low(std::numeric_limits<float>::max()), high(-std::numeric_limits<float>::max());
   for (int i = 0; i < 8; ++i) {
     const float z = (i & 4) ? farZ : nearZ;
     const float h = z * tanHalf, w = h * aspect;
-    corners[i] = eye + rotation * glm::vec3((i & 1) ? w : -w, (i & 2) ? h : -h, z);
-    center += corners[i] / 8.0f;
+    const glm::vec3 corner = eye + rotation * glm::vec3((i & 1) ? w : -w, (i & 2) ? h : -h, z);
+    const glm::vec3 c(lightView * glm::vec4(corner, 1.0f));
+    low = glm::min(low, c);
+    high = glm::max(high, c);
   }
-  float radius = 0.0f;
-  for (const glm::vec3& c : corners) radius = std::max(radius, glm::distance(c, center));
-  radius = std::ceil(radius);
-
-  const glm::mat4 lightView = glm::mat4_cast(glm::conjugate(lightRotation));
-  glm::vec3 c = glm::vec3(lightView * glm::vec4(center, 1.0f));
-  const float texel = 2.0f * radius / kShadowMapSize;
-  c.x = std::floor(c.x / texel) * texel;
-  c.y = std::floor(c.y / texel) * texel;
+  constexpr float kSizeStep = 4.0f;  // metres
+  glm::vec2 half, center;
+  for (int k = 0; k < 2; ++k) {
+    half[k] = std::ceil((high[k] - low[k]) / kSizeStep) * kSizeStep * 0.5f + 0.5f;  // a margin for the filter taps
+    const float texel = 2.0f * half[k] / kShadowMapSize;
+    center[k] = std::floor((low[k] + high[k]) * 0.5f / texel) * texel;
+  }
   constexpr float kCasterReach = 60.0f;  // casters up toward the light, outside the view
-  const glm::mat4 projection =
-      glm::orthoLH_NO(c.x - radius, c.x + radius, c.y - radius, c.y + radius, c.z - radius - kCasterReach, c.z + radius);
+  const glm::mat4 projection = glm::orthoLH_NO(center.x - half.x, center.x + half.x, center.y - half.y,
+                                               center.y + half.y, low.z - kCasterReach, high.z + 1.0f);
   return projection * lightView;
 }
 
@@ -244,8 +247,10 @@ void BuildFrame(const RenderWorld& world, FrameData& frame) {
   // Batches come ordered by mesh, then casters, then texture and lighting, then material:
   // instances of one mesh's casters are contiguous across materials, so the shadow pass draws
   // them in one call, and so are those of materials that differ only in colour, which the lit
-  // pass draws in one call too.
+  // pass draws in one call too. Box-made meshes come last, each box an instance of the unit
+  // box, so that they all join the same draws.
   const PhysicsWorld* physics = PhysicsWorld::Find(world.world());
+  const Mesh* unitBox = GetBuiltinMesh(BuiltinMesh::Box).get();
   frame.instances.reserve(world.RendererCount());
   for (const auto& batch : world.Batches()) {
     if (batch->members.empty()) continue;
@@ -253,28 +258,33 @@ void BuildFrame(const RenderWorld& world, FrameData& frame) {
     const glm::vec4 color(batch->material->color.r, batch->material->color.g, batch->material->color.b,
                           batch->material->color.a);
     for (const Renderer* r : batch->members) {
-      InstanceData& d = frame.instances.emplace_back();
-      d.model = DrawnMatrix(physics, r->entity());
-      d.highlight = glm::vec4(0.0f);
-      d.color = color;
+      const glm::mat4 model = DrawnMatrix(physics, r->entity());
+      glm::vec4 highlight(0.0f);
       if (const HighlightEffect* h = r->Highlight(); h && h->Shown()) {
-        d.highlight = glm::vec4(Rgb(h->color) * h->intensity, std::clamp(h->width, 0.01f, 1.0f));
+        highlight = glm::vec4(Rgb(h->color) * h->intensity, std::clamp(h->width, 0.01f, 1.0f));
+      }
+      if (!batch->boxes) {
+        frame.instances.push_back({model, highlight, color});
+        continue;
+      }
+      for (const MeshBox& box : batch->mesh->boxes) {
+        frame.instances.push_back({model * box.placement, highlight, color * box.color});
       }
     }
+    const Mesh* mesh = batch->boxes ? unitBox : batch->mesh;
     const uint32_t count = static_cast<uint32_t>(frame.instances.size()) - first;
     DrawRange* lit = frame.draws.empty() ? nullptr : &frame.draws.back();
-    if (lit && lit->mesh == batch->mesh && lit->first + lit->count == first &&
-        SameLook(*lit->material, *batch->material)) {
+    if (lit && lit->mesh == mesh && lit->first + lit->count == first && SameLook(*lit->material, *batch->material)) {
       lit->count += count;
     } else {
-      frame.draws.push_back({batch->mesh, batch->material, first, count});
+      frame.draws.push_back({mesh, batch->material, first, count});
     }
     if (!batch->castShadows) continue;
     DrawRange* last = frame.shadowDraws.empty() ? nullptr : &frame.shadowDraws.back();
-    if (last && last->mesh == batch->mesh && last->first + last->count == first) {
+    if (last && last->mesh == mesh && last->first + last->count == first) {
       last->count += count;
     } else {
-      frame.shadowDraws.push_back({batch->mesh, nullptr, first, count});
+      frame.shadowDraws.push_back({mesh, nullptr, first, count});
     }
   }
 

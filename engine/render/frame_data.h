@@ -93,7 +93,9 @@ struct FrameData {
 // renderers, particles, trails, labels and debug lines).
 void BuildFrame(const RenderWorld& world, FrameData& frame);
 
-// Texels along each side of the shadow map.
-constexpr int kShadowMapSize = 2048;
+// Texels along each side of the shadow map: 2 MB of 16-bit depth. Fitted to the view's bounds
+// across the light, 1024 give texels of about 6 x 9 cm with a race's camera, near the 6 x 6 cm
+// of 2048 over the view's bounding sphere at a quarter of the memory.
+constexpr int kShadowMapSize = 1024;
 
 }  // namespace engine

@@ -28,9 +28,11 @@ out vec4 vHighlight;
 void main() {
   mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
   vec4 world = model * vec4(aPosition, 1.0);
-  // Normals of a rotated, scaled (unsheared) model: divide by the squared axis scales.
-  vec3 s2 = vec3(dot(aModel0.xyz, aModel0.xyz), dot(aModel1.xyz, aModel1.xyz), dot(aModel2.xyz, aModel2.xyz));
-  vNormal = mat3(model) * (aNormal / max(s2, vec3(1e-8)));
+  // Normals by the cofactor matrix (the inverse transpose times the determinant), right even
+  // for a shear: a box turned inside a box-made mesh whose entity is scaled unevenly.
+  mat3 m = mat3(model);
+  mat3 cofactor = mat3(cross(m[1], m[2]), cross(m[2], m[0]), cross(m[0], m[1]));
+  vNormal = cofactor * aNormal * (dot(m[0], cofactor[0]) < 0.0 ? -1.0 : 1.0);
   vWorldPosition = world.xyz;
   vUv = aUv;
   vColor = aMaterialColor * aColor;

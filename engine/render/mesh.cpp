@@ -37,6 +37,7 @@ std::shared_ptr<Mesh> MakeBox() {
   auto m = std::make_shared<Mesh>();
   m->name = "box";
   m->AddBox(glm::mat4(1.0f));
+  m->boxes.push_back({});
   m->ComputeBounds();
   return m;
 }

@@ -29,6 +29,13 @@ struct MeshVertex {
 
 uint32_t PackColor(const Color& c);
 
+// One box of a mesh made of boxes: the unit box placed (moved, turned, sized) in the mesh, and
+// its colour, which multiplies the material's.
+struct MeshBox {
+  glm::mat4 placement{1.0f};
+  glm::vec4 color{1.0f};
+};
+
 class Mesh {
  public:
   Mesh();
@@ -39,6 +46,10 @@ class Mesh {
   std::vector<uint32_t> indices;  // triangles
   glm::vec3 boundsMin{0.0f};
   glm::vec3 boundsMax{0.0f};
+  // Set when the mesh is nothing but boxes (the built-in box, box-mesh files), the vertices
+  // above being those boxes merged: such a mesh is drawn as instances of the unit box, one per
+  // box, so every box-made mesh in view shares the unit box's draw.
+  std::vector<MeshBox> boxes;
 
   // Sets the bounds from the vertices: call once the mesh is assembled (the Add functions leave
   // the bounds alone, so that assembling stays linear in the parts).

@@ -24,9 +24,12 @@ std::vector<RenderWorld*>& Attached() {
 // Materials alike but for their colour sit next to each other (texture, then lighting), so that
 // building a frame can draw them together. The key is read from what a batch keeps, never from
 // its mesh or material: an empty batch's may have been freed (a level's assets released or
-// reloaded).
-auto KeyOf(uint64_t meshSerial, uintptr_t texture, bool unlit, const Material* material, bool castShadows) {
-  return std::make_tuple(meshSerial, !castShadows, texture, unlit, reinterpret_cast<uintptr_t>(material));
+// reloaded). Box-made meshes all draw as the unit box, so for them the mesh comes after the
+// casting and the look.
+auto KeyOf(bool boxes, uint64_t meshSerial, uintptr_t texture, bool unlit, const Material* material,
+           bool castShadows) {
+  return std::make_tuple(boxes, boxes ? 0 : meshSerial, !castShadows, texture, unlit, boxes ? meshSerial : 0,
+                         reinterpret_cast<uintptr_t>(material));
 }
 
 }  // namespace
@@ -64,9 +67,10 @@ Camera* RenderWorld::MainCamera() const {
 
 RenderBatch& RenderWorld::BatchFor(const Mesh* mesh, const Material* material, bool castShadows) {
   const uintptr_t texture = reinterpret_cast<uintptr_t>(material->texture.Get());
-  const auto key = KeyOf(mesh->Serial(), texture, material->unlit, material, castShadows);
+  const bool boxes = !mesh->boxes.empty();
+  const auto key = KeyOf(boxes, mesh->Serial(), texture, material->unlit, material, castShadows);
   auto keyOfBatch = [](const RenderBatch& b) {
-    return KeyOf(b.meshSerial, b.materialTexture, b.materialUnlit, b.material, b.castShadows);
+    return KeyOf(b.boxes, b.meshSerial, b.materialTexture, b.materialUnlit, b.material, b.castShadows);
   };
   auto it = std::lower_bound(batches_.begin(), batches_.end(), key,
                              [&](const std::unique_ptr<RenderBatch>& b, const auto& k) { return keyOfBatch(*b) < k; });
@@ -81,6 +85,7 @@ RenderBatch& RenderWorld::BatchFor(const Mesh* mesh, const Material* material, b
   batch->materialUnlit = material->unlit;
   batch->material = material;
   batch->castShadows = castShadows;
+  batch->boxes = boxes;
   return **batches_.insert(it, std::move(batch));
 }
 

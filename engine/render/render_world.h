@@ -7,7 +7,9 @@
 // building a frame walks the batches once and never sorts. Materials of a mesh are ordered by
 // texture and lighting first: the batches of materials that differ only in colour are one
 // instanced draw call, and the shadow casters of one mesh, whatever their material, are one
-// more.
+// more. Meshes made of boxes (Mesh::boxes) come last, ordered by shadow casting and look before
+// mesh: all of them are drawn as instances of the unit box, so the box-made meshes of a level
+// (vehicles, props, curbs) are one draw per look and one shadow draw, however many kinds.
 //
 // Debug lines (debug_line_list.h) are not components: anyone may add them during a frame, and
 // Graphics draws and empties them at the frame's render.
@@ -43,6 +45,7 @@ struct RenderBatch {
   uintptr_t materialTexture = 0;  // the material's texture and lighting when the batch was made,
   bool materialUnlit = false;     // kept for ordering as the serial is
   bool castShadows = true;
+  bool boxes = false;  // the mesh is made of boxes, drawn as instances of the unit box
   std::vector<Renderer*> members;
 };
 

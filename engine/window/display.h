@@ -29,6 +29,7 @@
 // ...draw...; display->SaveScreenshot(path, error) if wanted; display->Present().
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include <glm/glm.hpp>
 
@@ -46,7 +47,9 @@ struct DisplayOptions {
   bool fitScreen = false;
   bool gles = false;        // OpenGL ES 3.0 instead of OpenGL 3.3 core
   bool vsync = true;
-  int msaaSamples = 4;      // 0 or 1: none; falls back to none when unavailable
+  // 0 or 1: none; falls back to none when unavailable, and left off on a software rasterizer
+  // (SoftwareRasterizer), where it costs a third of the frame time and 12 MB of buffers.
+  int msaaSamples = 4;
   bool fullscreen = false;  // F11 toggles at run time
   std::string title = "Scrap Rush";
   Image icon;  // the window's icon; none when empty
@@ -79,6 +82,10 @@ struct GlContextInfo {
   int samples = 0;  // MSAA samples of the default framebuffer (0: none)
   std::string renderer;  // GL_RENDERER, for logs
 };
+
+// Whether a GL_RENDERER string names a rasterizer that runs on the CPU (Mesa's llvmpipe,
+// softpipe and swrast, SwiftShader).
+bool SoftwareRasterizer(std::string_view renderer);
 
 class Display {
  public:

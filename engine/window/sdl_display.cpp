@@ -1,6 +1,6 @@
 // The window display: an SDL2 window with an OpenGL 3.3 core or OpenGL ES 3.0 context, loaded
 // through libepoxy. MSAA is asked for on the default framebuffer and dropped when the system
-// has no such visual; vsync prefers adaptive sync and falls back to plain. The window opens
+// has no such visual or draws on the CPU (the window is then made again without it); vsync prefers adaptive sync and falls back to plain. The window opens
 // fitted to the usable screen when asked, and the game's viewport in it (screen_fit.h) is
 // worked out afresh from the window's size whenever it is read, so a resize, maximise or
 // fullscreen toggle needs no event of its own. An overlay (display.h) sees each event before
@@ -81,6 +81,14 @@ class SdlDisplay final : public Display {
       window_ = SDL_CreateWindow(options.title.c_str(), place.origin.x, place.origin.y, place.size.x,
                                  place.size.y, flags);
       if (window_) context_ = SDL_GL_CreateContext(window_);
+      if (context_ && samples > 0 && SoftwareRasterizer(RendererName())) {
+        SDL_GL_DeleteContext(context_);
+        context_ = nullptr;
+        SDL_DestroyWindow(window_);
+        window_ = nullptr;
+        samples = 0;
+        continue;
+      }
       if (context_) break;
       const std::string why = SDL_GetError();
       if (window_) SDL_DestroyWindow(window_);
@@ -254,9 +262,13 @@ class SdlDisplay final : public Display {
     GLint samples = 0;
     glGetIntegerv(GL_SAMPLES, &samples);
     info_.samples = samples > 1 ? samples : 0;
-    const auto* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
-    info_.renderer = name ? name : "unknown renderer";
+    info_.renderer = RendererName();
     return true;
+  }
+
+  static std::string RendererName() {
+    const auto* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    return name ? name : "unknown renderer";
   }
 
   SDL_Window* window_ = nullptr;

@@ -177,6 +177,56 @@ TEST_F(Batching, NonCastersAreLitButLeftOutOfTheShadowMap) {
   EXPECT_EQ(frame.shadowDraws[0].count, 1u);
 }
 
+// Every mesh made of boxes is drawn as instances of the unit box: two kinds of box mesh and
+// plain boxes, in two colours, casting or not, are one lit draw and one shadow draw.
+TEST_F(Batching, BoxMadeMeshesOfEveryKindShareTheUnitBoxDraws) {
+  AddLight(world, {50, 30, 0});
+  BoxMesh kart, crate;
+  kart.boxes.resize(2);
+  kart.boxes[0].size = {0.6f, 0.1f, 1.4f};
+  kart.boxes[1].position = {0, 0.45f, -0.3f};
+  kart.boxes[1].size = {0.5f, 0.4f, 0.5f};
+  kart.boxes[1].rotation = Transform::QuatFromEuler({0, 90, 0});
+  kart.boxes[1].color = {0.2f, 0.2f, 0.2f, 1};
+  crate.boxes.resize(3);
+  for (int i = 0; i < 3; ++i) crate.boxes[i].position = {0, i, 0};
+  const MeshRef kartMesh("kart", kart.Build("kart")), crateMesh("crate", crate.Build("crate"));
+  const auto red = MakeMaterial({1, 0, 0, 1}), blue = MakeMaterial({0, 0, 1, 1});
+  auto place = [&](const MeshRef& mesh, glm::vec3 at, glm::vec3 scale, const AssetRef<Material>& m) {
+    Renderer* r = AddShape(world, BuiltinMesh::Box, at, scale, m);
+    r->SetMesh(mesh);
+    return r;
+  };
+  Renderer* turned = place(kartMesh, {5, 0, 0}, {1, 2, 3}, red);
+  turned->transform().SetLocalEulerAngles({0, 30, 0});
+  place(kartMesh, {-5, 0, 0}, glm::vec3(1), blue);
+  place(crateMesh, {0, 0, 5}, glm::vec3(1), blue)->SetCastShadows(false);
+  AddShape(world, BuiltinMesh::Box, {0, 0, -5}, glm::vec3(1), red);
+  AddShape(world, BuiltinMesh::Sphere, {0, 3, 0}, glm::vec3(1), red);
+  BuildFrame(rw, frame);
+
+  const Mesh* unitBox = GetBuiltinMesh(BuiltinMesh::Box).get();
+  ASSERT_EQ(frame.draws.size(), 2u);  // the sphere; every box
+  ASSERT_EQ(frame.shadowDraws.size(), 2u);
+  const DrawRange& boxes = frame.draws[1];
+  EXPECT_EQ(boxes.mesh, unitBox);
+  EXPECT_EQ(boxes.count, 2u + 2u + 3u + 1u);
+  EXPECT_EQ(frame.shadowDraws[1].mesh, unitBox);
+  EXPECT_EQ(frame.shadowDraws[1].count, 2u + 2u + 1u) << "the crate casts no shadow";
+  // The turned kart's dark box: the entity's matrix times the box's placement, in the material's
+  // colour times the box's.
+  const glm::mat4 expected = turned->transform().LocalToWorld() * glm::translate(glm::mat4(1.0f), {0, 0.45f, -0.3f}) *
+                             glm::mat4_cast(kart.boxes[1].rotation) * glm::scale(glm::mat4(1.0f), {0.5f, 0.4f, 0.5f});
+  int found = 0;
+  for (uint32_t i = boxes.first; i < boxes.first + boxes.count; ++i) {
+    if (!SameMatrix(frame.instances[i].model, expected)) continue;
+    ++found;
+    EXPECT_EQ(frame.instances[i].color, glm::vec4(0.2f, 0, 0, 1));
+  }
+  EXPECT_EQ(found, 1);
+  EXPECT_EQ(DrawnWith(blue), 1u + 3u) << "the blue kart's white box and the crate's";
+}
+
 TEST_F(Batching, ARenderWorldMadeLaterPicksUpWhatIsAlreadyLive) {
   World other;
   test::AddCamera(other, {0, 0, -5}, {0, 0, 0});
@@ -242,8 +292,10 @@ TEST_F(RenderDesignerData, ASceneOfRenderComponentsLoadsAndDraws) {
   EXPECT_EQ(rw.MainCamera()->fieldOfView, 50.0f);
   EXPECT_TRUE(frame.shadows);
   EXPECT_EQ(frame.shadowStrength, 0.8f);
+  // The kart's two boxes, drawn as two instances of the unit box.
   ASSERT_EQ(frame.draws.size(), 1u);
-  EXPECT_EQ(frame.draws[0].mesh->vertices.size(), 48u);
+  EXPECT_EQ(frame.draws[0].mesh, GetBuiltinMesh(BuiltinMesh::Box).get());
+  EXPECT_EQ(frame.draws[0].count, 2u);
   EXPECT_EQ(frame.draws[0].material->color, (Color{1, 0, 0, 1}));
   EXPECT_EQ(frame.instances[0].highlight, glm::vec4(0.0f));  // loaded switched off
   ASSERT_EQ(rw.Trails().size(), 1u);

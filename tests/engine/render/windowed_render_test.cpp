@@ -3,6 +3,8 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <set>
 
 #include "core/world.h"
@@ -169,6 +171,27 @@ TEST_P(WindowedRender, FiveThousandBoxesOfTenColoursAndTwoHundredQuadsTakeThreeD
   }
   EXPECT_GT(greenish, 500);
   EXPECT_GT(reddish, 500);
+}
+
+// A box turned 45 degrees inside a box-made mesh whose entity is three times as wide as deep is
+// sheared: its side facing (1, 0, -3) must take the full light from there. Normals taken as if
+// the model only rotated and scaled would tilt that side to (3, 0, -1), lit at 0.6 at most.
+TEST_P(WindowedRender, ATurnedBoxInAnUnevenlyScaledMeshIsLitByItsTrueNormals) {
+  AddCamera(world_, {3, 1, -9}, {0, 0, 0})->background = {0, 0, 0, 1};
+  const glm::vec3 toLight = glm::normalize(glm::vec3(1, 0, -3));
+  DirectionalLight* light = AddLight(world_, {0, glm::degrees(std::atan2(-toLight.x, -toLight.z)), 0});
+  light->shadows = false;
+  AddEnvironment(world_, {0, 0, 0, 1}, false);
+  BoxMesh turned;
+  turned.boxes.resize(1);
+  turned.boxes[0].rotation = Transform::QuatFromEuler({0, 45, 0});
+  Renderer* r = AddShape(world_, BuiltinMesh::Box, {0, 0, 0}, {3, 1, 1}, MakeMaterial(Color::White()));
+  r->SetMesh(MeshRef("turned", turned.Build("turned")));
+
+  const Image shot = Shoot();
+  int brightest = 0;
+  for (size_t i = 0; i < shot.pixels.size(); i += 4) brightest = std::max<int>(brightest, shot.pixels[i]);
+  EXPECT_GT(brightest, 235);
 }
 
 // Sprites hold no pixels: each is decoded once, when first drawn, into the sprite atlas, and

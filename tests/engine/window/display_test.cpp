@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <utility>
 
 #include "window/png_file.h"
 
@@ -57,6 +58,23 @@ TEST(PngFile, RefusesAnImageWhosePixelsDoNotMatchItsSize) {
   image.pixels.resize(16);
   EXPECT_FALSE(WritePng(image, "/nonexistent-folder/x.png", error));
   EXPECT_NE(error.find("/nonexistent-folder/x.png"), std::string::npos);
+}
+
+// MSAA is left off where the GPU is the CPU.
+TEST(SoftwareRasterizer, IsToldByTheRendererName) {
+  const std::pair<const char*, bool> cases[] = {
+      {"llvmpipe (LLVM 15.0.6, 256 bits)", true},
+      {"softpipe", true},
+      {"Software Rasterizer", true},
+      {"Mesa X11 swrast", true},
+      {"Google SwiftShader", true},
+      {"Mali-G78", false},
+      {"Adreno (TM) 650", false},
+      {"AMD Radeon RX 6600 (radeonsi, navi23, LLVM 15.0.6, DRM 3.49)", false},
+      {"Mesa Intel(R) UHD Graphics 620 (KBL GT2)", false},
+      {"", false},
+  };
+  for (const auto& [name, software] : cases) EXPECT_EQ(SoftwareRasterizer(name), software) << name;
 }
 
 }  // namespace
