@@ -220,8 +220,9 @@ TEST_F(Navigation, UnreachableDestinationsLeaveTheAgentTryingOutsideTheWalls) {
   EXPECT_LT(Flat(agent->transform().Position(), glm::vec3(10, 0, 10)), 6.0f);  // as near as it gets
 }
 
-// A level's mesh is built a stage a frame from the frame the level starts, so that no frame
-// carries the whole build; agents wait for it, then drive.
+// A level's mesh is built a stage a frame from the frame after the level starts, so that no
+// frame carries the whole build and the level's first frame (its creation and start handlers,
+// its first physics step) carries none of it; agents wait for it, then drive.
 TEST_F(Navigation, AMeshComponentBuildsOverTheFirstFramesAndWaitingAgentsJoin) {
   Wall();
   ASSERT_TRUE(BuildMesh());
@@ -233,7 +234,7 @@ TEST_F(Navigation, AMeshComponentBuildsOverTheFirstFramesAndWaitingAgentsJoin) {
   EXPECT_FALSE(agent->IsOnMesh());
   auto* mesh = world.CreateEntity("Level")->AddComponent<NavigationMesh>();
   mesh->agentRadius = 0.5f;
-  for (int frame = 1; frame < NavigationMeshBuild::kSteps; ++frame) {
+  for (int frame = 1; frame <= NavigationMeshBuild::kSteps; ++frame) {
     world.Frame(kFrame);
     EXPECT_TRUE(nav.Building()) << "frame " << frame;
     EXPECT_FALSE(nav.HasMesh()) << "frame " << frame;
@@ -250,7 +251,7 @@ TEST_F(Navigation, ABuildOverFramesReportsItsFailureAtTheEndAndAClearStopsIt) {
   NavigationBuildSettings tooWide;
   tooWide.agentRadius = 30;  // nothing is wide enough
   nav.BeginBuild(tooWide);
-  for (int i = 0; i < NavigationMeshBuild::kSteps; ++i) world.Frame(kFrame);
+  for (int i = 0; i <= NavigationMeshBuild::kSteps; ++i) world.Frame(kFrame);
   EXPECT_FALSE(nav.Building());
   EXPECT_FALSE(nav.HasMesh());
   EXPECT_EQ(nav.LastError(), "nothing walkable for an agent of this size");
