@@ -1,14 +1,14 @@
 // Boot: the command line turned into a running game.
 //
 // First the checks that refuse what the run could only crash on (exit status 1, with the errors
-// on standard error): the assets folder, the project settings, and the start scene with every
-// manager the game reaches (start_scene_check.h). Then windowed and headless runs make the same
-// world: storage in the data directory, the analytics client, the display (a window or the
-// null display), the audio output (silent headless), graphics, the UI system, then the main
-// scene "Main" (or --scene). The frame loop runs until the window closes, --max-seconds of game
-// time pass, a screenshot is written, or a level scene fails to load (exit status 1); with
-// --stats, the run's figures go to standard error then (run_stats.h). A file-system exception
-// from anywhere below ends the run with a message and status 1.
+// on standard error): the assets folder and the project settings. Then windowed and headless
+// runs make the same world: storage in the data directory, the analytics client, the display (a
+// window or the null display), the audio output (silent headless), graphics, the UI system, then
+// the main scene "Main" (or --scene), built once and refused before it runs when it lacks a
+// manager the game reaches (start_scene_check.h). The frame loop runs until the window closes,
+// --max-seconds of game time pass, a screenshot is written, or a level scene fails to load (exit
+// status 1); with --stats, the run's figures go to standard error then (run_stats.h). A
+// file-system exception from anywhere below ends the run with a message and status 1.
 #include "boot.h"
 
 #include <chrono>
@@ -156,7 +156,7 @@ int Play(const Options& o) {
 
     const std::string scene = o.scene.value_or(Utilities::GlobalConsts::MainSceneName);
     engine::LoadErrors errors;
-    if (!world.scenes().LoadScene(scene, errors)) {
+    if (!world.scenes().LoadScene(scene, errors, StartSceneRules())) {
       std::fprintf(stderr, "scraprush: cannot start scene \"%s\":\n%s", scene.c_str(), errors.Format().c_str());
       return 1;
     }
@@ -230,8 +230,8 @@ std::string DataFolderForHelp(const Options& o) {
   return dir.Ok() ? dir.path.string() : "none usable: " + dir.error;
 }
 
-// What runs before the frame loop: the assets folder, the project settings and the start scene
-// are checked first, so that a run refuses what it could only crash on.
+// What runs before the frame loop: the assets folder and the project settings are checked first,
+// and the start scene before it runs, so that a run refuses what it could only crash on.
 int RunCommand(const Options& o) {
   switch (o.command) {
     case Options::Command::Help:
@@ -264,12 +264,6 @@ int RunCommand(const Options& o) {
   CheckProjectSettings(o.assetsDir, /*required=*/false, errors);
   if (!errors.Empty()) {
     std::fprintf(stderr, "scraprush: the project settings cannot be used:\n%s", errors.Format().c_str());
-    return 1;
-  }
-  const std::string scene = o.scene.value_or(Utilities::GlobalConsts::MainSceneName);
-  CheckStartScene(o.assetsDir, scene, errors);
-  if (!errors.Empty()) {
-    std::fprintf(stderr, "scraprush: cannot start scene \"%s\":\n%s", scene.c_str(), errors.Format().c_str());
     return 1;
   }
   return Play(o);

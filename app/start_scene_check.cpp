@@ -188,6 +188,12 @@ void BuildAndCheck(const std::filesystem::path& assetsRoot, const std::string& f
 
 }  // namespace
 
+engine::BuiltFileRules StartSceneRules() {
+  return [](const std::string& path, const std::vector<engine::Entity*>& roots, engine::LoadErrors& errors) {
+    CheckManagers(roots, path, errors);
+  };
+}
+
 void CheckStartScene(const std::filesystem::path& assetsRoot, const std::string& sceneName,
                      engine::LoadErrors& errors) {
   const std::string file = engine::SceneManager::ScenePath(sceneName);

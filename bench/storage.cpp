@@ -1,5 +1,6 @@
 // What the stores cost the frame that uses them: a durable write (one fsync'd commit), a read,
-// a list of 100 integers each way, and opening the file at start-up (with its integrity check).
+// a list of 100 integers each way, opening the file at start-up (with its integrity check), and
+// a first start's making of a new store in an empty folder with its first durable write.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -57,6 +58,22 @@ void BM_StoreOpen(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(engine::Storage::Open(dir));
 }
 BENCHMARK(BM_StoreOpen)->Unit(benchmark::kMicrosecond);
+
+void BM_StoreCreateAndFirstWrite(benchmark::State& state) {
+  const fs::path dir = BenchDir() / "fresh";
+  for (auto _ : state) {
+    state.PauseTiming();
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    state.ResumeTiming();
+    auto storage = engine::Storage::Open(dir);
+    storage->SaveFile().SetInt("CurrentLevel", 2);
+    state.PauseTiming();
+    storage.reset();  // closing checkpoints the log: not a cost of the start
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_StoreCreateAndFirstWrite)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -41,11 +41,37 @@ size_t EntityFileBuilder::CountEntities(const Json& j, int depth) {
 }
 
 Entity* EntityFileBuilder::Build(const Json& j, Entity* parent, SceneId scene) {
+  Begin(j, parent, scene);
+  lastRoot_ = nullptr;
+  while (Building()) Continue(SIZE_MAX);
+  return lastRoot_;
+}
+
+void EntityFileBuilder::Begin(const Json& j, Entity* parent, SceneId scene) {
   // Paths in designer data start at the file's own roots, whatever they are placed under.
   base_ = parent;
-  Entity* e = BuildNode(j, parent, scene, 1);
-  if (e) roots_.push_back(e);
-  return e;
+  pendingNodes_.push_back({&j, Ref<Entity>(parent), parent != nullptr, scene, 1});
+}
+
+size_t EntityFileBuilder::Continue(size_t budget) {
+  const size_t start = made_;
+  while (!pendingNodes_.empty() && made_ - start < budget) {
+    const PendingNode node = pendingNodes_.back();
+    pendingNodes_.pop_back();
+    if (node.underParent && !node.parent) continue;  // its parent failed to be made
+    Entity* e = BuildNode(node);
+    if (e && node.depth == 1) {
+      roots_.push_back(e);
+      lastRoot_ = e;
+    }
+  }
+  return made_ - start;
+}
+
+size_t EntityFileBuilder::SubtreeSize(const Entity& e) {
+  size_t n = 1;
+  for (const Entity* child : e.Children()) n += SubtreeSize(*child);
+  return n;
 }
 
 std::string EntityFileBuilder::PathOf(const Entity* e) const {
@@ -60,7 +86,11 @@ int EntityFileBuilder::HeightOf(const Entity& e) {
   return below + 1;
 }
 
-Entity* EntityFileBuilder::BuildNode(const Json& j, Entity* parent, SceneId scene, int depth) {
+Entity* EntityFileBuilder::BuildNode(const PendingNode& node) {
+  const Json& j = *node.json;
+  Entity* parent = node.parent.Get();
+  const SceneId scene = node.scene;
+  const int depth = node.depth;
   // Entity paths are worked out when an error needs one, never kept per entity: deep files
   // would otherwise hold a path as long as their depth at every level.
   if (!j.is_object()) {
@@ -110,12 +140,14 @@ Entity* EntityFileBuilder::BuildNode(const Json& j, Entity* parent, SceneId scen
       options.parent = parent;
       options.scene = scene;
       e = world_.Clone(*tmpl->Root(), options);
+      made_ += SubtreeSize(*e) - 1;  // the entity itself is counted below
       placed = true;
       if (!j.contains("name")) name = e->Name();
     }
   }
   if (!e) e = parent ? world_.CreateEntity(name, parent) : world_.CreateEntityIn(scene, name);
   ++built_;
+  ++made_;
   {
     // Errors of the entity itself name it as the file does, before its "name" is applied.
     const std::string parentPath = PathOf(parent);
@@ -146,7 +178,9 @@ Entity* EntityFileBuilder::BuildNode(const Json& j, Entity* parent, SceneId scen
       err.message = "expected an array of entities, got " + JsonKind(children);
       errors_.Add(err);
     } else {
-      for (const Json& c : children) BuildNode(c, e, scene, depth + 1);
+      for (auto c = children.rbegin(); c != children.rend(); ++c) {
+        pendingNodes_.push_back({&*c, Ref<Entity>(e), true, scene, depth + 1});
+      }
     }
   }
   return e;

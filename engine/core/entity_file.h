@@ -40,22 +40,40 @@ class EntityFileBuilder {
 
   // Builds one entity and its subtree, under `parent` or as a root of `scene`.
   Entity* Build(const Json& j, Entity* parent, SceneId scene);
+  // The same in pieces: Begin, then Continue until Building() is false. Each Continue makes
+  // entities (a placed template's clone whole) until `budget` is reached or the subtree is
+  // done, and returns how many it made. `j` must outlive the build.
+  void Begin(const Json& j, Entity* parent, SceneId scene);
+  size_t Continue(size_t budget);
+  bool Building() const { return !pendingNodes_.empty(); }
   // Resolves the references read so far against the roots built by this builder, then checks
   // the rules of the components' data (which may involve those references).
   void ResolveReferences();
   const std::vector<Entity*>& Roots() const { return roots_; }
+  // Entity objects of the file read so far; entities made so far, placed templates' whole.
   size_t BuiltCount() const { return built_; }
+  size_t MadeCount() const { return made_; }
   // Entities in a JSON entity and its children, down to the depth limit.
   static size_t CountEntities(const Json& j, int depth = 1);
 
  private:
-  // `depth`: the level of the entity to build (the file's roots are at 1).
-  Entity* BuildNode(const Json& j, Entity* parent, SceneId scene, int depth);
+  // An entity object waiting to be built: its parent (none for a root of the scene) and its
+  // level in the file (the file's roots are at 1).
+  struct PendingNode {
+    const Json* json;
+    Ref<Entity> parent;
+    bool underParent;
+    SceneId scene;
+    int depth;
+  };
+  // Builds the entity itself, and queues its children; null when there is none to build.
+  Entity* BuildNode(const PendingNode& node);
   void ReadHeader(const Json& j, Entity& e, const std::string& path, bool placed);
   void ReadComponents(const Json& list, Entity& e);
   // "Root/Child": the entity's path from the file's roots.
   std::string PathOf(const Entity* e) const;
   static int HeightOf(const Entity& e);
+  static size_t SubtreeSize(const Entity& e);
   // Every entity of this file's roots at `path`; a reference binds only when there is one.
   std::vector<Entity*> Matches(std::string_view path) const;
   // "Racer[0]/Wheel[2]": names with places among siblings, to tell namesakes apart.
@@ -73,7 +91,10 @@ class EntityFileBuilder {
   std::vector<PendingReference> pending_;
   std::vector<Ref<Entity>> pendingFrom_;  // the entity holding each pending reference
   std::vector<Ref<Component>> toValidate_;
+  std::vector<PendingNode> pendingNodes_;  // last out first: the children in file order
+  Entity* lastRoot_ = nullptr;
   size_t built_ = 0;
+  size_t made_ = 0;
 };
 
 }  // namespace engine

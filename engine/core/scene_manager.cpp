@@ -1,5 +1,7 @@
 #include "core/scene_manager.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <filesystem>
 
 #include "core/assets.h"
@@ -83,15 +85,24 @@ void SceneManager::Advance(SceneLoadOperation& op, bool allAtOnce, const BuiltFi
         break;
       }
       case SceneLoadOperation::Stage::Build: {
+        // The budget counts entities made, down into a root's children and placed templates:
+        // a level's track is one root over a thousand entities deep.
         const Json& roots = op.json_["entities"];
-        const size_t start = op.builder_->BuiltCount();
-        while (op.nextRoot_ < roots.size() &&
-               (allAtOnce || op.builder_->BuiltCount() - start < budget_)) {
-          op.builder_->Build(roots[op.nextRoot_++], nullptr, op.scene_);
+        const size_t budget = allAtOnce ? SIZE_MAX : budget_;
+        size_t made = 0;
+        for (;;) {
+          if (op.builder_->Building()) {
+            if (made >= budget) break;
+            made += op.builder_->Continue(budget - made);
+          } else if (op.nextRoot_ < roots.size() && made < budget) {
+            op.builder_->Begin(roots[op.nextRoot_++], nullptr, op.scene_);
+          } else {
+            break;
+          }
         }
-        op.progress_ = 0.05f + 0.85f * static_cast<float>(op.builder_->BuiltCount()) /
-                                   static_cast<float>(op.total_);
-        if (op.nextRoot_ >= roots.size()) {
+        op.progress_ = 0.05f + 0.85f * std::min(1.0f, static_cast<float>(op.builder_->BuiltCount()) /
+                                                          static_cast<float>(op.total_));
+        if (op.nextRoot_ >= roots.size() && !op.builder_->Building()) {
           op.builder_->ResolveReferences();
           if (rules && op.errors_.Empty()) rules(ScenePath(op.name_), op.builder_->Roots(), op.errors_);
           if (!op.errors_.Empty()) return fail();

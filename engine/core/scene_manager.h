@@ -70,7 +70,8 @@ class SceneManager {
   // Name of the scene loaded last, empty before any.
   const std::string& ActiveSceneName() const { return activeName_; }
 
-  // Entities built per frame by asynchronous loads.
+  // Entities made per frame by asynchronous loads (a placed template's clone counts whole and
+  // is never split, so a frame may run over by one clone).
   void SetBuildBudget(size_t entitiesPerFrame) { budget_ = entitiesPerFrame ? entitiesPerFrame : 1; }
 
  private:
@@ -81,7 +82,7 @@ class SceneManager {
   World& world_;
   std::vector<std::shared_ptr<SceneLoadOperation>> operations_;
   std::string activeName_;
-  size_t budget_ = 250;
+  size_t budget_ = 1000;
   int hook_ = 0;
 };
 

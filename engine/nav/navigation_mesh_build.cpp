@@ -24,6 +24,9 @@ using PolyMesh = std::unique_ptr<rcPolyMesh, RecastFree<rcPolyMesh, rcFreePolyMe
 using Detail = std::unique_ptr<rcPolyMeshDetail, RecastFree<rcPolyMeshDetail, rcFreePolyMeshDetail>>;
 
 constexpr unsigned short kWalkableFlag = 1;
+// Regions are cut into blocks this many cells a side (22 m at the default cell size): outlines
+// of a dozen or two vertices, each triangulated in microseconds.
+constexpr int kRegionBlockCells = 64;
 
 // A level triangle covers whole cells at one height: it is laid straight into the height field
 // on every cell its footprint touches (as Recast's rasteriser would, at a fraction of its cost,
@@ -148,6 +151,48 @@ std::vector<uint8_t> SolidTriangles(const NavigationGeometry& g) {
   return inSolid;
 }
 
+// Monotone partitioning leaves a road one region from end to end, and its outline grows with
+// the road (124 vertices on a 620 m road with walls across it), while the polygons of an
+// outline take time that grows with the cube of its vertices. So regions are cut into blocks of
+// `block` cells a side: each connected part of a region within a block becomes a region of its
+// own. The pieces meet along shared edges, so the mesh covers the same ground and paths cross
+// from piece to piece as before. False when the pieces would outnumber Recast's region ids.
+bool CutRegionsIntoBlocks(rcCompactHeightfield& chf, int block) {
+  std::vector<unsigned short> cut(static_cast<size_t>(chf.spanCount), 0);
+  std::vector<int> stack;  // (x, z, span index) triples still to spread from
+  int next = 1;
+  for (int z = 0; z < chf.height; ++z) {
+    for (int x = 0; x < chf.width; ++x) {
+      const rcCompactCell& cell = chf.cells[x + z * chf.width];
+      for (int i = static_cast<int>(cell.index), end = static_cast<int>(cell.index + cell.count); i < end; ++i) {
+        if (chf.spans[i].reg == 0 || cut[static_cast<size_t>(i)] != 0) continue;
+        if (next >= RC_BORDER_REG) return false;
+        const unsigned short region = chf.spans[i].reg, id = static_cast<unsigned short>(next++);
+        const int bx = x / block, bz = z / block;
+        cut[static_cast<size_t>(i)] = id;
+        stack.assign({x, z, i});
+        while (!stack.empty()) {
+          const int si = stack.back(), sz = stack[stack.size() - 2], sx = stack[stack.size() - 3];
+          stack.resize(stack.size() - 3);
+          const rcCompactSpan& span = chf.spans[si];
+          for (int dir = 0; dir < 4; ++dir) {
+            if (rcGetCon(span, dir) == RC_NOT_CONNECTED) continue;
+            const int ax = sx + rcGetDirOffsetX(dir), az = sz + rcGetDirOffsetY(dir);
+            if (ax / block != bx || az / block != bz) continue;
+            const int ai = static_cast<int>(chf.cells[ax + az * chf.width].index) + rcGetCon(span, dir);
+            if (chf.spans[ai].reg != region || cut[static_cast<size_t>(ai)] != 0) continue;
+            cut[static_cast<size_t>(ai)] = id;
+            stack.insert(stack.end(), {ax, az, ai});
+          }
+        }
+      }
+    }
+  }
+  for (int i = 0; i < chf.spanCount; ++i) chf.spans[i].reg = cut[static_cast<size_t>(i)];
+  chf.maxRegions = static_cast<unsigned short>(next);
+  return true;
+}
+
 }  // namespace
 
 bool WalkableBounds(const NavigationGeometry& g, const NavigationBuildSettings& s, glm::vec3& lo, glm::vec3& hi) {
@@ -251,6 +296,7 @@ struct NavigationMeshBuild::State {
   std::string error;
   int stage = 0;
   bool done = false;
+  int largestOutline = 0;
 
   bool Fail(std::string why) {
     error = std::move(why);
@@ -398,6 +444,7 @@ bool NavigationMeshBuild::State::Partition() {
   if (!rcBuildRegionsMonotone(&ctx, *chf, 0, cfg.minRegionArea, cfg.mergeRegionArea)) {
     return Fail("could not partition the walkable area");
   }
+  if (!CutRegionsIntoBlocks(*chf, kRegionBlockCells)) return Fail("too many navigation regions for one tile");
   return true;
 }
 
@@ -406,6 +453,7 @@ bool NavigationMeshBuild::State::Outline() {
   if (!cset || !rcBuildContours(&ctx, *chf, cfg.maxSimplificationError, cfg.maxEdgeLen, *cset)) {
     return Fail("could not trace contours");
   }
+  for (int i = 0; i < cset->nconts; ++i) largestOutline = std::max(largestOutline, cset->conts[i].nverts);
   pmesh.reset(rcAllocPolyMesh());
   if (!pmesh || !rcBuildPolyMesh(&ctx, *cset, cfg.maxVertsPerPoly, *pmesh)) return Fail("could not build polygons");
   cset.reset();
@@ -487,6 +535,7 @@ bool NavigationMeshBuild::Step() {
 
 bool NavigationMeshBuild::Done() const { return state_->done; }
 const std::string& NavigationMeshBuild::Error() const { return state_->error; }
+int NavigationMeshBuild::LargestOutline() const { return state_->largestOutline; }
 NavMeshPtr NavigationMeshBuild::TakeMesh() { return std::move(state_->mesh); }
 
 NavMeshPtr BuildNavigationMesh(const NavigationGeometry& geometry, const NavigationBuildSettings& settings,

@@ -92,6 +92,9 @@ class NavigationMeshBuild {
   // large...).
   NavMeshPtr TakeMesh();
   const std::string& Error() const;
+  // Vertices of the longest region outline traced (0 before the outlining stage): the
+  // triangulation's cost grows with the cube of it.
+  int LargestOutline() const;
 
  private:
   struct State;

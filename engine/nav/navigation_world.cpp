@@ -126,10 +126,13 @@ void NavigationWorld::BeginBuild(const NavigationBuildSettings& settings) {
   NavigationGeometry g;
   PhysicsWorld::Of(world_).CollectStaticGeometry(g.vertices, g.indices, g.walkable, &g.solids);
   pending_ = std::make_unique<NavigationMeshBuild>(DriveableFromAbove(std::move(g)), settings);
+  pendingSince_ = world_.time().FrameCount();
 }
 
 void NavigationWorld::StepBuild() {
-  if (!pending_ || !pending_->Step()) return;
+  // Not in the frame the build begins in: a level's first frame runs every creation and start
+  // handler of the level and its first physics step already.
+  if (!pending_ || world_.time().FrameCount() == pendingSince_ || !pending_->Step()) return;
   std::unique_ptr<NavigationMeshBuild> done = std::move(pending_);
   error_ = done->Error();
   Install(done->TakeMesh());

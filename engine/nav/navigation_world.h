@@ -13,6 +13,7 @@
 //
 // Debug drawing: with SetDebugDraw(true), DebugLines() gives the mesh's polygon edges (outer
 // edges brighter) and each agent's path ahead, for the windowed build's renderer to draw.
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -47,8 +48,9 @@ class NavigationWorld {
   bool Build(const NavigationBuildSettings& settings);
   // Builds from given geometry (world space).
   bool Build(NavigationGeometry geometry, const NavigationBuildSettings& settings);
-  // Starts a build from the world's static colliders as they are now, done a stage a frame
-  // (NavigationMeshBuild::kSteps frames); the mesh in place goes at once. A failure is logged
+  // Starts a build from the world's static colliders as they are now, done a stage a frame in
+  // the frames after this one (NavigationMeshBuild::kSteps frames; begun between frames, after
+  // the next); the mesh in place goes at once. A failure is logged
   // and kept in LastError() when the build ends.
   void BeginBuild(const NavigationBuildSettings& settings);
   bool Building() const { return pending_ != nullptr; }
@@ -91,6 +93,7 @@ class NavigationWorld {
   std::unique_ptr<Impl> impl_;
   NavMeshPtr mesh_;
   std::unique_ptr<NavigationMeshBuild> pending_;
+  uint64_t pendingSince_ = 0;  // the frame count when the build began
   NavigationBuildSettings settings_;
   std::string error_;
   bool debugDraw_ = false;

@@ -381,6 +381,51 @@ TEST_F(DesignerData, AsyncLoadSpreadsOverFramesWithProgress) {
   EXPECT_EQ(std::count(Journal().begin(), Journal().end(), "r:create"), 40);
 }
 
+// A level holds its track as one entity over a thousand bricks deep, most of them placed from
+// templates: the budget counts every entity made, a template's clone whole, and stops within an
+// entity's children, so no frame builds the lot. The scene comes out as a load at once makes it.
+TEST_F(DesignerData, AsyncLoadSpreadsOneDeepEntityAndItsPlacedTemplatesOverFrames) {
+  folder.Write("templates/wall.json", R"({"name": "Wall", "children": [{"name": "B1"}, {"name": "B2"},
+                                         {"name": "B3"}, {"name": "B4"}]})");
+  std::string walls;
+  for (int i = 0; i < 30; ++i) {
+    walls += std::string(i ? "," : "") + R"({"template": "templates/wall.json", "name": "W)" + std::to_string(i) + R"("})";
+  }
+  walls += R"(, {"name": "Sign", "children": [{"name": "Post"}]})";
+  folder.Write("scenes/Track.json", R"({"entities": [{"name": "Track", "children": [)" + walls + "]}]}");
+  auto names = [](const Entity& root) {
+    std::vector<std::string> out;
+    auto walk = [&](auto&& self, const Entity& e, const std::string& path) -> void {
+      out.push_back(path + e.Name());
+      for (const Entity* c : e.Children()) self(self, *c, path + e.Name() + "/");
+    };
+    walk(walk, root, "");
+    return out;
+  };
+  LoadErrors errors;
+  ASSERT_TRUE(w.scenes().LoadScene("Track", errors)) << errors.Format();
+  const std::vector<std::string> atOnce = names(*w.FindEntity("Track"));
+  ASSERT_EQ(atOnce.size(), 1u + 30 * 5 + 2);
+
+  w.scenes().SetBuildBudget(20);
+  auto op = w.scenes().LoadSceneAsync("Track");
+  op->allowActivation = false;
+  w.Frame(0.016f);  // reads the file
+  int frames = 0;
+  while (op->Progress() < 0.9f && frames < 100) {
+    const size_t before = w.EntityCount();
+    w.Frame(0.016f);
+    ++frames;
+    EXPECT_LE(w.EntityCount() - before, 20u + 4) << "frame " << frames;  // a wall's clone may run over
+  }
+  EXPECT_GE(frames, 7);
+  op->allowActivation = true;
+  w.Frame(0.016f);
+  ASSERT_TRUE(op->IsDone());
+  ASSERT_FALSE(op->Failed()) << op->Errors().Format();
+  EXPECT_EQ(names(*w.FindEntity("Track")), atOnce);
+}
+
 TEST_F(DesignerData, CheckReportsEveryErrorOfEveryFile) {
   folder.Write("scenes/A.json", R"({"entities": [{"name": "A", "components": [{"type": "Nope"}, {"type": "Everything", "flag": 1}]}]})");
   folder.Write("templates/t.json", R"({"name": "T", "components": [{"type": "Everything", "target": "T/None"}]})");

@@ -6,6 +6,7 @@
 #include "nav/navigation_agent.h"
 #include "nav/navigation_mesh.h"
 #include "nav/navigation_world.h"
+#include "physics/physics_world.h"
 #include "physics/shape_colliders.h"
 
 using namespace engine;
@@ -219,8 +220,9 @@ TEST_F(Navigation, UnreachableDestinationsLeaveTheAgentTryingOutsideTheWalls) {
   EXPECT_LT(Flat(agent->transform().Position(), glm::vec3(10, 0, 10)), 6.0f);  // as near as it gets
 }
 
-// A level's mesh is built a stage a frame from the frame the level starts, so that no frame
-// carries the whole build; agents wait for it, then drive.
+// A level's mesh is built a stage a frame from the frame after the level starts, so that no
+// frame carries the whole build and the level's first frame (its creation and start handlers,
+// its first physics step) carries none of it; agents wait for it, then drive.
 TEST_F(Navigation, AMeshComponentBuildsOverTheFirstFramesAndWaitingAgentsJoin) {
   Wall();
   ASSERT_TRUE(BuildMesh());
@@ -232,7 +234,7 @@ TEST_F(Navigation, AMeshComponentBuildsOverTheFirstFramesAndWaitingAgentsJoin) {
   EXPECT_FALSE(agent->IsOnMesh());
   auto* mesh = world.CreateEntity("Level")->AddComponent<NavigationMesh>();
   mesh->agentRadius = 0.5f;
-  for (int frame = 1; frame < NavigationMeshBuild::kSteps; ++frame) {
+  for (int frame = 1; frame <= NavigationMeshBuild::kSteps; ++frame) {
     world.Frame(kFrame);
     EXPECT_TRUE(nav.Building()) << "frame " << frame;
     EXPECT_FALSE(nav.HasMesh()) << "frame " << frame;
@@ -249,7 +251,7 @@ TEST_F(Navigation, ABuildOverFramesReportsItsFailureAtTheEndAndAClearStopsIt) {
   NavigationBuildSettings tooWide;
   tooWide.agentRadius = 30;  // nothing is wide enough
   nav.BeginBuild(tooWide);
-  for (int i = 0; i < NavigationMeshBuild::kSteps; ++i) world.Frame(kFrame);
+  for (int i = 0; i <= NavigationMeshBuild::kSteps; ++i) world.Frame(kFrame);
   EXPECT_FALSE(nav.Building());
   EXPECT_FALSE(nav.HasMesh());
   EXPECT_EQ(nav.LastError(), "nothing walkable for an agent of this size");
@@ -278,6 +280,44 @@ TEST_F(Navigation, DebugLinesShowTheMeshAndPathsWhenSwitchedOn) {
     if (Flat(l.from, agent->transform().Position()) < 0.01f && l.to.x > 10.0f) pathFromAgent = true;
   }
   EXPECT_TRUE(pathFromAgent);
+}
+
+// A level's road: 14 wide and 600 long, cut down to a 4.6-wide gap every 80 along it by walls
+// from its edges (the levels' narrows). Left one region, it is one outline of over a hundred
+// vertices, and triangulating an outline takes time that grows with the cube of its vertices
+// (a 10 ms frame on the longest level). The build outlines it in short pieces, which still join
+// up: the way from end to end is as short as before.
+TEST(NavigationBuild, ALongRoadIsOutlinedInShortPiecesThatStillJoinUp) {
+  World world;
+  auto block = [&](const glm::vec3& center, const glm::vec3& size, bool walkable) {
+    Entity* e = world.CreateEntity("Block");
+    e->transform().SetPosition(center);
+    auto* box = e->AddComponent<BoxCollider>();
+    box->size = size;
+    box->walkable = walkable;
+  };
+  block(glm::vec3(0, -0.05f, 300), glm::vec3(14, 0.1f, 600), true);
+  for (int i = 1; i * 80 < 600; ++i) {
+    const float gap = static_cast<float>(i % 3 - 1) * 2.4f, z = static_cast<float>(i) * 80.0f;
+    const float left = gap - 2.3f + 7.0f, right = 7.0f - (gap + 2.3f);
+    block(glm::vec3(-7.0f + left / 2, 0.75f, z), glm::vec3(left, 1.5f, 0.9f), false);
+    block(glm::vec3(7.0f - right / 2, 0.75f, z), glm::vec3(right, 1.5f, 0.9f), false);
+  }
+  NavigationGeometry geometry;
+  PhysicsWorld::Of(world).CollectStaticGeometry(geometry.vertices, geometry.indices, geometry.walkable,
+                                                &geometry.solids);
+  NavigationMeshBuild build(geometry, NavigationBuildSettings{});
+  while (!build.Step()) {
+  }
+  ASSERT_EQ(build.Error(), "");
+  EXPECT_LE(build.LargestOutline(), 32);
+
+  NavigationWorld& nav = NavigationWorld::Of(world);
+  ASSERT_TRUE(nav.Build(NavigationBuildSettings{})) << nav.LastError();
+  const std::optional<float> length = nav.PathLength(glm::vec3(0, 0, 2), glm::vec3(0, 0, 598));
+  ASSERT_TRUE(length);
+  EXPECT_GT(*length, 596.0f);
+  EXPECT_LT(*length, 600.0f);  // the gaps zigzag by 2.4 across 80 along: less than a unit more
 }
 
 }  // namespace
