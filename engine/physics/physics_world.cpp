@@ -62,6 +62,15 @@ PhysicsWorld::Impl::Impl(PhysicsWorld& o) : owner(o) {
   // one pass, not one per piece.
   broadphase.m_deferedcollide = true;
   subtree.reserve(256);
+  // Room for a busy step's pairs and events, so that a crash in a crowd grows no list in play.
+  pairs.reserve(256);
+  next.reserve(256);
+  events.reserve(256);
+  eventsByKind.reserve(256);
+  owed.reserve(32);
+  hearers.reserve(32);
+  deliveries.reserve(8);
+  stepped.reserve(256);
   dynamics->getPairCache()->setOverlapFilterCallback(&filter);
 }
 
