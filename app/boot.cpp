@@ -97,6 +97,8 @@ int Play(const Options& o) {
   {
     engine::World world;
     world.assets().SetRoot(o.assetsDir);
+    // A headless frame is the game time asked for, however long: chosen, not a stall.
+    if (o.headless && o.frameSeconds > world.time().MaximumDeltaTime()) world.time().SetMaximumDeltaTime(o.frameSeconds);
     engine::Tweens::Of(world);  // made before any hook runs, so its hook keeps its place
     engine::Input input;
     // The UI builds its draw list before the renderer draws, and routes pointers after the

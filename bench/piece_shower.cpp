@@ -1,9 +1,10 @@
-// Physics figure: a shower of 300 car pieces, thrown at once from one crash point onto the road
-// (each a 0.34 x 0.2 x 0.26 box of 1 kg flung outward and up, spinning), with six racers' trigger
-// volumes driving through where they land. Layers as the game sets them: pieces meet the road,
-// not each other nor the racers' bodies. The figure is the slowest single step from the throw
-// until the pieces lie still, beside the mean; BM_PieceShowerAllPairs lets every piece meet
-// every other, for comparison. Steps are timed in this thread's CPU time.
+// Physics figure: a shower of N car pieces (BM_PieceShower/N; 300 is the target's), thrown at
+// once from one crash point onto the road (each a 0.34 x 0.2 x 0.26 box of 1 kg flung outward
+// and up, spinning), with six racers' trigger volumes driving through where they land. Layers as
+// the game sets them: pieces meet the road, not each other nor the racers' bodies. The figure is
+// the slowest single step from the throw until the pieces lie still, beside the mean, and the
+// mean per piece, to show how the cost grows with the shower; BM_PieceShowerAllPairs lets every
+// piece meet every other, for comparison. Steps are timed in this thread's CPU time.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -28,11 +29,13 @@ double ThreadSeconds() {
   clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
   return static_cast<double>(t.tv_sec) + 1e-9 * static_cast<double>(t.tv_nsec);
 }
-constexpr int kPieces = 300;
-
 constexpr int kRoadLayer = 0, kRacerLayer = 1, kPieceLayer = 5;
 
+// Racer i at `t` seconds after the throw: six abreast, driving through the shower at 8 m/s.
+glm::vec3 RacerAt(int i, float t) { return glm::vec3(-5.0f + 2.0f * static_cast<float>(i), 0.65f, -10.0f + 8.0f * t); }
+
 void Shower(benchmark::State& state, bool piecesMeet) {
+  const int pieceCount = static_cast<int>(state.range(0));
   double worst = 0, total = 0;
   int steps = 0, awakeAtEnd = 0, worstAt = 0;
   for (auto _ : state) {
@@ -52,6 +55,7 @@ void Shower(benchmark::State& state, bool piecesMeet) {
     for (int i = 0; i < 6; ++i) {
       Entity* e = world.CreateEntity("Racer");
       e->SetLayer(kRacerLayer);
+      e->transform().SetPosition(RacerAt(i, 0));  // where it drives from
       auto* box = e->AddComponent<BoxCollider>();
       box->size = glm::vec3(1.0f, 1.3f, 1.3f);
       box->isTrigger = true;
@@ -59,7 +63,7 @@ void Shower(benchmark::State& state, bool piecesMeet) {
       racers.push_back(e);
     }
     std::vector<RigidBody*> pieces;
-    for (int i = 0; i < kPieces; ++i) {
+    for (int i = 0; i < pieceCount; ++i) {
       Entity* e = world.CreateEntity("Piece");
       e->SetLayer(kPieceLayer);
       const float a = static_cast<float>(i) * 2.39996f;  // golden angle: an even spray
@@ -70,7 +74,7 @@ void Shower(benchmark::State& state, bool piecesMeet) {
       pieces.push_back(body);
     }
     physics.Step(kStep);  // the pieces enter the world
-    for (int i = 0; i < kPieces; ++i) {
+    for (int i = 0; i < pieceCount; ++i) {
       const float a = static_cast<float>(i) * 2.39996f;
       pieces[i]->SetVelocity(glm::vec3(4.0f * std::cos(a), 5.0f + static_cast<float>(i % 3), 4.0f * std::sin(a)));
       pieces[i]->SetAngularVelocity(glm::vec3(3.0f, static_cast<float>(i % 5), 1.5f));
@@ -78,10 +82,7 @@ void Shower(benchmark::State& state, bool piecesMeet) {
     state.ResumeTiming();
     for (int s = 0; s < 250; ++s) {  // five seconds: thrown, landed, at rest
       const float t = static_cast<float>(s) * kStep;
-      for (size_t i = 0; i < racers.size(); ++i) {
-        const float x = -5.0f + 2.0f * static_cast<float>(i);
-        racers[i]->transform().SetPosition(glm::vec3(x, 0.65f, -10.0f + 8.0f * t));
-      }
+      for (size_t i = 0; i < racers.size(); ++i) racers[i]->transform().SetPosition(RacerAt(static_cast<int>(i), t));
       const double t0 = ThreadSeconds();
       physics.Step(kStep);
       const double seconds = ThreadSeconds() - t0;
@@ -93,13 +94,15 @@ void Shower(benchmark::State& state, bool piecesMeet) {
   }
   state.counters["worst_step_ms"] = worst * 1e3;
   state.counters["mean_step_ms"] = total / std::max(steps, 1) * 1e3;
+  state.counters["mean_step_us_per_piece"] = total / std::max(steps, 1) * 1e6 / pieceCount;
+  state.SetComplexityN(pieceCount);
   state.counters["awake_at_end"] = awakeAtEnd;
   state.counters["worst_step_index"] = worstAt;  // steps after the throw
 }
 void BM_PieceShower(benchmark::State& state) { Shower(state, false); }
 void BM_PieceShowerAllPairs(benchmark::State& state) { Shower(state, true); }
-BENCHMARK(BM_PieceShower)->Iterations(3)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_PieceShowerAllPairs)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PieceShower)->Arg(100)->Arg(300)->Arg(1000)->Iterations(3)->Unit(benchmark::kMillisecond)->Complexity();
+BENCHMARK(BM_PieceShowerAllPairs)->Arg(100)->Arg(300)->Iterations(3)->Unit(benchmark::kMillisecond)->Complexity();
 
 }  // namespace
 

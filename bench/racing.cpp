@@ -1,6 +1,7 @@
-// Racing scenes, headless, on the racing test fixtures (tests/game/racers/fixtures): the user's
-// racer and 15 rivals with 300 pieces lying about, and a stress scene of 63 rivals with 4,000
-// pieces. Rivals drive from target to target over a shared arena, so they crash, throw pieces,
+// Racing scenes, headless, on the racing test fixtures (tests/game/racers/fixtures):
+// BM_Race/R/P is R racers (16: the user's and 15 rivals; 64: a stress scene of 63 rivals) with
+// P pieces lying about, so the figures show how a frame's cost grows with racers and with
+// pieces (compare median_frame_us across the rows). Rivals drive from target to target over a shared arena, so they crash, throw pieces,
 // collect them and evolve while the frames are measured. The piece pool is stocked beforehand,
 // as a shipped level's pool list is sized for its peak, and the race runs 30 s before it is
 // measured, so every list has grown to its peak; the pieces collected meanwhile are strewn
@@ -11,6 +12,8 @@
 
 #include "allocation_counter.h"
 
+#include <algorithm>
+#include <chrono>
 #include <vector>
 
 #include "audio/audio_device.h"
@@ -112,8 +115,12 @@ void Race(benchmark::State& state, const char* level, int pieces) {
     uint64_t frames = 0;
     const uint64_t before = bench::Allocations();
     bench::TraceAllocations(true);
+    std::vector<double> micros;
+    micros.reserve(static_cast<size_t>(state.max_iterations));
     for (auto _ : state) {
+      const auto t0 = std::chrono::steady_clock::now();
       world.Frame(dt);
+      micros.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count());
       ++frames;
     }
     bench::TraceAllocations(false);
@@ -125,15 +132,32 @@ void Race(benchmark::State& state, const char* level, int pieces) {
     state.counters["switches"] = static_cast<double>(tally.evolutions);
     state.counters["pieces_at_end"] = static_cast<double>(info->PiecesOut());
     state.counters["frames"] = n;
+    std::sort(micros.begin(), micros.end());
+    state.counters["median_frame_us"] = micros.empty() ? 0 : micros[micros.size() / 2];
+    state.counters["racers"] = static_cast<double>(info->PlayerSpawner->SpawnedPlayers().size());
   }
   engine::AudioDevice::Get().Close();
   engine::Storage::SetCurrent(nullptr);
 }
 
-void BM_RaceOf16With300Pieces(benchmark::State& state) { Race(state, "Race16", 300); }
-void BM_RaceOf64With4000Pieces(benchmark::State& state) { Race(state, "Race64", 4000); }
-BENCHMARK(BM_RaceOf16With300Pieces)->Unit(benchmark::kMicrosecond)->Iterations(1200);
-BENCHMARK(BM_RaceOf64With4000Pieces)->Unit(benchmark::kMicrosecond)->Iterations(600);
+// Arguments: racers (16 or 64, the scene that has them), pieces.
+void BM_Race(benchmark::State& state) {
+  const int racers = static_cast<int>(state.range(0));
+  if (racers != 16 && racers != 64) {
+    state.SkipWithError("racers must be 16 or 64 (the fixture scenes Race16 and Race64)");
+    return;
+  }
+  Race(state, racers == 16 ? "Race16" : "Race64", static_cast<int>(state.range(1)));
+}
+BENCHMARK(BM_Race)
+    ->ArgNames({"racers", "pieces"})
+    ->Args({16, 300})
+    ->Args({16, 1000})
+    ->Args({16, 4000})
+    ->Args({64, 300})
+    ->Args({64, 4000})
+    ->Unit(benchmark::kMicrosecond)
+    ->Iterations(600);
 
 }  // namespace
 

@@ -60,6 +60,7 @@ void Entity::DetachFromParent() {
   } else {
     world_.RemoveRoot(this);
   }
+  transform_.Touch();  // a new chain above: a new world pose
 }
 
 void Entity::SetParent(Entity* parent, bool keepWorldPose) {
@@ -77,6 +78,7 @@ void Entity::SetParent(Entity* parent, bool keepWorldPose) {
   if (parent) {
     parent_ = parent;
     parent->children_.push_back(this);
+    transform_.Touch();
     if (parent->scene_ != scene_) world_.MoveToScene(this, parent->scene_);
   } else {
     world_.AddRoot(this, scene_ == world_.templateScene_ ? world_.ActiveScene() : scene_);

@@ -39,7 +39,9 @@ class Time {
   float unscaledDeltaTime_ = 0;
   float fixedDeltaTime_ = 0.02f;
   float timeScale_ = 1;
-  float maximumDeltaTime_ = 0.25f;  // a stalled frame advances the game by at most this
+  // A stalled frame advances the game by at most this: in real time down to 15 frames a second,
+  // and never more than 4 catch-up steps of 0.02 s after a hitch.
+  float maximumDeltaTime_ = 1.0f / 15.0f;
   double gameTime_ = 0;
   double fixedTime_ = 0;
   double unscaledTime_ = 0;

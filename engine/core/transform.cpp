@@ -1,8 +1,10 @@
 #include "core/transform.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "core/entity.h"
+#include "core/world.h"
 
 namespace engine {
 namespace {
@@ -17,6 +19,14 @@ float Wrap180(float degrees) {
   return d;
 }
 }  // namespace
+
+uint64_t Transform::PoseStamp() const {
+  uint64_t newest = stamp_;
+  for (const Entity* e = owner_.Parent(); e; e = e->Parent()) newest = std::max(newest, e->transform().stamp_);
+  return newest;
+}
+
+void Transform::Touch() { stamp_ = owner_.world().NextPoseStamp(); }
 
 glm::mat4 Transform::LocalMatrix() const {
   glm::mat4 m = glm::mat4_cast(localRotation_);
@@ -49,12 +59,12 @@ glm::vec3 Transform::LossyScale() const {
 
 void Transform::SetPosition(const glm::vec3& world) {
   const Transform* parent = ParentOf(*this);
-  localPosition_ = parent ? parent->InverseTransformPoint(world) : world;
+  SetLocal(localPosition_, parent ? parent->InverseTransformPoint(world) : world);
 }
 
 void Transform::SetRotation(const glm::quat& world) {
   const Transform* parent = ParentOf(*this);
-  localRotation_ = glm::normalize(parent ? glm::inverse(parent->Rotation()) * world : world);
+  SetLocal(localRotation_, glm::normalize(parent ? glm::inverse(parent->Rotation()) * world : world));
 }
 
 // Point transforms walk the parent chain with each level's scale, rotation and offset rather
@@ -83,7 +93,7 @@ void Transform::Translate(const glm::vec3& delta, Space space) {
 void Transform::Rotate(const glm::vec3& degrees, Space space) {
   const glm::quat turn = QuatFromEuler(degrees);
   if (space == Space::Self) {
-    localRotation_ = glm::normalize(localRotation_ * turn);
+    SetLocal(localRotation_, glm::normalize(localRotation_ * turn));
   } else {
     SetRotation(turn * Rotation());
   }

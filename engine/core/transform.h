@@ -3,8 +3,16 @@
 // the world pose derived from the parent chain. World values are computed on demand (the
 // hierarchies of this game are shallow); Euler angles are degrees, applied as yaw (Y), then
 // pitch (X), then roll (Z).
+//
+// Pose stamps. Each change to a transform (and each new parent) takes a new stamp from its
+// world's counter, which only grows; PoseStamp() is the newest stamp on the way up to the root.
+// A reader that keeps the stamp it saw knows the world pose is unchanged while PoseStamp()
+// still returns it, without working the pose out: so the physics world passes over the
+// thousands of static colliders and sleeping bodies that nobody moved.
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
+
+#include <cstdint>
 
 namespace engine {
 
@@ -22,11 +30,16 @@ class Transform {
   const glm::vec3& LocalPosition() const { return localPosition_; }
   const glm::quat& LocalRotation() const { return localRotation_; }
   const glm::vec3& LocalScale() const { return localScale_; }
-  void SetLocalPosition(const glm::vec3& p) { localPosition_ = p; }
-  void SetLocalRotation(const glm::quat& q) { localRotation_ = glm::normalize(q); }
-  void SetLocalScale(const glm::vec3& s) { localScale_ = s; }
+  void SetLocalPosition(const glm::vec3& p) { SetLocal(localPosition_, p); }
+  void SetLocalRotation(const glm::quat& q) { SetLocal(localRotation_, glm::normalize(q)); }
+  void SetLocalScale(const glm::vec3& s) { SetLocal(localScale_, s); }
   glm::vec3 LocalEulerAngles() const { return EulerFromQuat(localRotation_); }
-  void SetLocalEulerAngles(const glm::vec3& degrees) { localRotation_ = QuatFromEuler(degrees); }
+  void SetLocalEulerAngles(const glm::vec3& degrees) { SetLocal(localRotation_, QuatFromEuler(degrees)); }
+
+  // The newest change to this transform or to any above it (see the note at the top).
+  uint64_t PoseStamp() const;
+  // Marks the pose changed, as a new parent does.
+  void Touch();
 
   // World pose.
   glm::vec3 Position() const;
@@ -67,10 +80,20 @@ class Transform {
   static glm::vec3 EulerFromQuat(const glm::quat& q);
 
  private:
+  // Setting a value equal to the one held is no change: code that places a still entity every
+  // frame leaves its readers nothing to do.
+  template <class V>
+  void SetLocal(V& slot, const V& value) {
+    if (slot == value) return;
+    slot = value;
+    Touch();
+  }
+
   Entity& owner_;
   glm::vec3 localPosition_{0.0f};
   glm::quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
   glm::vec3 localScale_{1.0f};
+  uint64_t stamp_ = 0;
 };
 
 }  // namespace engine

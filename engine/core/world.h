@@ -115,6 +115,9 @@ class World {
     return nullptr;
   }
 
+  // A new pose stamp for a transform that changed (see transform.h); never 0, always growing.
+  uint64_t NextPoseStamp() { return ++poseStamps_; }
+
   // Number of live components with each moment, for tests and benchmarks.
   size_t LiveCount(uint32_t momentBit) const;
 
@@ -218,6 +221,7 @@ class World {
   // The same for tear-downs, which nest when a destroy handler destroys something else.
   std::deque<std::vector<Ref<Entity>>> destructionScratch_;
   size_t destructionDepth_ = 0;
+  uint64_t poseStamps_ = 0;
 };
 
 }  // namespace engine

@@ -53,7 +53,11 @@ struct ColliderState {
   uint32_t serial = 0;
   bool attached = false;  // enabled on an active entity
 
-  // Pose of the entity, read at each sync.
+  // Pose of the entity, read when its transform's pose stamp (and the rest of the collider's
+  // role) says it may have changed.
+  uint64_t poseStamp = 0;
+  uint64_t ownersSeen = 0;  // Impl::ownersVersion when the owner was decided
+  glm::vec3 centerSeen{0.0f};
   glm::vec3 entityPosition{0.0f};
   glm::quat entityRotation{1.0f, 0.0f, 0.0f, 0.0f};
   glm::vec3 entityScale{1.0f};
@@ -67,6 +71,7 @@ struct ColliderState {
   bool changed = true;    // rebuilt or re-roled in this step: cached pair results do not hold
   bool resized = false;   // its shape took a new scale in this step: overlaps are tested afresh
   bool moved = false;     // pose differs from the last step's
+  int stepIndex = -1;     // place in Impl::stepped, or -1
 
   ShapeKey key;
   std::unique_ptr<btCollisionShape> shape;
@@ -116,6 +121,7 @@ struct BodyState {
   bool inertiaKnown = false;  // follows the shape; a new shape changes it, not the body's kind
 
   // The entity pose as last seen or written, to notice moves made by code.
+  uint64_t poseStamp = 0;
   glm::vec3 lastPosition{0.0f};
   glm::quat lastRotation{1.0f, 0.0f, 0.0f, 0.0f};
   bool poseKnown = false;
@@ -227,6 +233,11 @@ struct PhysicsWorld::Impl {
   std::vector<BodyState*> bodies;  // attached, in attach order
   std::unordered_map<RigidBody*, std::unique_ptr<BodyState>> bodyStates;
   std::unordered_map<const Entity*, BodyState*> bodyByEntity;
+  uint64_t ownersVersion = 1;  // grows when a body attaches or detaches: owners are decided anew
+  // Colliders that may differ from their last step (re-read, re-built or moved) since the last
+  // step ended, by serial once sorted: the rest cost a pose stamp check per step, nothing more.
+  std::vector<ColliderState*> stepped;
+  bool reboundAfterStep = false;  // a collider's bounds moved after Bullet's step (UpdateColliderPoses)
 
   // Pairs after the last step, sorted; and this step's candidates (reused buffers).
   std::vector<PairRecord> pairs;
@@ -263,6 +274,9 @@ struct PhysicsWorld::Impl {
   void CreateBody(BodyState& b);
   void CheckBodyColliders(BodyState& b);
   void ReadEntityPose(ColliderState& c);
+  void MarkStepped(ColliderState& c);
+  void Unstep(ColliderState& c);
+  void SortStepped();
   void ApplyColliderPose(ColliderState& c);
 
   // --- pairs and events (physics_pairs.cpp) ---

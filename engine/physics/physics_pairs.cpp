@@ -137,8 +137,13 @@ struct SweepTest final : btCollisionWorld::ConvexResultCallback {
     if (const ColliderState* c = AsCollider(o)) {
       return (mover.trigger || c->trigger) && impl.MayPair(mover, *c);
     }
+    // A body only when one of its solid colliders may pair with the mover: the shape cast
+    // against it is the dear part of a sweep, and a trigger sweeping through a crowd of
+    // pieces on a layer it ignores would pay it for every piece.
     const BodyState* b = AsBody(o);
-    return mover.trigger && b && b != mover.body && !b->children.empty();
+    if (!mover.trigger || !b || b == mover.body) return false;
+    return std::any_of(b->children.begin(), b->children.end(),
+                       [this](const ColliderState* child) { return impl.MayPair(mover, *child); });
   }
   btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool) override {
     // Touching at the start pose was the last step's business.
@@ -203,10 +208,14 @@ void PhysicsWorld::Impl::FindPairs() {
     if (!standalone->trigger || !body) continue;
     for (ColliderState* child : body->children) TestTriggerPair(*standalone, *child);
   }
-  for (ColliderState* c : colliders) {
+  for (ColliderState* c : stepped) {  // only these may have moved
     if (!c->moved || c->teleported || !c->IsConvex()) continue;
     const float distance = (c->worldNow.getOrigin() - c->worldPrev.getOrigin()).length();
-    if (distance > 0.5f * c->thickness) Sweep(*c);
+    // A convex shape on one side of a thin volume in one pose and on the other side in the
+    // next has moved at least its thickness (its width in any direction): shorter moves
+    // overlap the volume in one of the two poses, where the discrete test sees it. A tenth
+    // of margin for rounding.
+    if (distance > 0.9f * c->thickness) Sweep(*c);
   }
   CollectContacts();
   std::sort(next.begin(), next.end());

@@ -62,6 +62,7 @@ void PhysicsWorld::Impl::CreateBody(BodyState& b) {
   b.body->setUserPointer(&b);
   b.body->setUserIndex(kBodyObject);
   const Transform& t = b.entity->transform();
+  b.poseStamp = t.PoseStamp();
   b.lastPosition = t.Position();
   b.lastRotation = t.Rotation();
   b.poseKnown = true;
@@ -97,8 +98,31 @@ void PhysicsWorld::Impl::AddToWorld(BodyState& b) {
   b.inWorld = true;
 }
 
+void PhysicsWorld::Impl::MarkStepped(ColliderState& c) {
+  if (c.stepIndex >= 0) return;
+  c.stepIndex = static_cast<int>(stepped.size());
+  stepped.push_back(&c);
+}
+
+void PhysicsWorld::Impl::Unstep(ColliderState& c) {
+  if (c.stepIndex < 0) return;
+  ColliderState* last = stepped.back();
+  stepped[static_cast<size_t>(c.stepIndex)] = last;
+  last->stepIndex = c.stepIndex;
+  stepped.pop_back();
+  c.stepIndex = -1;
+}
+
+// By serial, as the list of all colliders is: Bullet sees their bounds change in the same order
+// as when every collider was visited.
+void PhysicsWorld::Impl::SortStepped() {
+  std::sort(stepped.begin(), stepped.end(), [](const ColliderState* x, const ColliderState* y) { return x->serial < y->serial; });
+  for (size_t i = 0; i < stepped.size(); ++i) stepped[i]->stepIndex = static_cast<int>(i);
+}
+
 void PhysicsWorld::Impl::ReadEntityPose(ColliderState& c) {
   const Transform& t = c.collider->entity().transform();
+  c.poseStamp = t.PoseStamp();
   c.entityPosition = t.Position();
   c.entityRotation = t.Rotation();
   c.entityScale = t.LossyScale();
@@ -128,10 +152,19 @@ void PhysicsWorld::Impl::ApplyColliderPose(ColliderState& c) {
 }
 
 void PhysicsWorld::Impl::SyncCollider(ColliderState& c) {
-  ReadEntityPose(c);
-  BodyState* owner = OwnerOf(c);
   const bool trigger = c.collider->isTrigger;
   const int layer = c.collider->entity().Layer();
+  // Nothing it depends on changed since it was last seen: not moved, same owner, role and shape.
+  if (c.built && c.collider->entity().transform().PoseStamp() == c.poseStamp && c.ownersSeen == ownersVersion &&
+      trigger == c.trigger && layer == c.layer && c.collider->center == c.centerSeen &&
+      ShapeKeyOf(*c.collider, c.entityScale) == c.key) {
+    return;
+  }
+  ReadEntityPose(c);
+  MarkStepped(c);
+  c.centerSeen = c.collider->center;
+  BodyState* owner = OwnerOf(c);
+  c.ownersSeen = ownersVersion;
   const ShapeKey key = ShapeKeyOf(*c.collider, c.entityScale);
   if (c.built && owner == c.body && trigger == c.trigger && layer == c.layer) {
     if (key == c.key) return;
@@ -180,9 +213,11 @@ void PhysicsWorld::Impl::SyncCollider(ColliderState& c) {
     flags |= owner ? btCollisionObject::CF_KINEMATIC_OBJECT : btCollisionObject::CF_STATIC_OBJECT;
     if (trigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
     c.object.setCollisionFlags(flags);
-    // Static objects rest, as Bullet's own static bodies do, so resting bodies beside them
-    // are not tested again every step.
-    c.object.forceActivationState(owner ? DISABLE_DEACTIVATION : ISLAND_SLEEPING);
+    // Standalone objects rest, as Bullet's own static bodies do, so resting bodies beside them
+    // are not tested again every step, and Bullet does not re-bound them every step: they are
+    // re-bounded here when they move (ApplyColliderPose). A body's trigger is standalone too;
+    // Bullet computes no contacts for it, and its pairs come from the broadphase as they are.
+    c.object.forceActivationState(ISLAND_SLEEPING);
     ApplyColliderPose(c);
     AddToWorld(c);
   } else {
@@ -218,6 +253,7 @@ void PhysicsWorld::Impl::RebuildCompound(BodyState& b) {
   const btTransform bodyPose = b.body->getWorldTransform();
   for (size_t i = 0; i < b.children.size(); ++i) {
     ColliderState& c = *b.children[i];
+    MarkStepped(c);
     c.childIndex = static_cast<int>(i);
     const glm::vec3 offset = c.entityRotation * (c.collider->center * c.entityScale);
     c.worldNow = MakeTransform(c.entityPosition + offset, c.entityRotation);
@@ -289,7 +325,10 @@ void PhysicsWorld::Impl::SyncBodySettings(BodyState& b, float dt) {
     body.setInterpolationWorldTransform(body.getWorldTransform());
   }
   if (kindChanged || reshaped) {
-    body.forceActivationState(b.kinematic ? DISABLE_DEACTIVATION : ACTIVE_TAG);
+    // Kinematic bodies may sleep too: one left still for Bullet's deactivation time stops
+    // being re-bounded and having its velocity worked out every step; PlaceBody wakes it
+    // when code moves it.
+    body.forceActivationState(ACTIVE_TAG);
     body.activate(true);
   }
   body.setDamping(DampingFor(rb.drag, dt), DampingFor(rb.angularDrag, dt));
@@ -327,6 +366,9 @@ void PhysicsWorld::Impl::CheckBodyColliders(BodyState& b) {
 
 void PhysicsWorld::Impl::PlaceBody(BodyState& b) {
   const Transform& t = b.entity->transform();
+  const uint64_t stamp = t.PoseStamp();
+  if (b.poseKnown && stamp == b.poseStamp) return;  // not moved by code since
+  b.poseStamp = stamp;
   const glm::vec3 p = t.Position();
   const glm::quat q = t.Rotation();
   if (b.poseKnown && p == b.lastPosition && q == b.lastRotation) return;
@@ -335,7 +377,7 @@ void PhysicsWorld::Impl::PlaceBody(BodyState& b) {
   const bool jump = !b.poseKnown || glm::length(p - b.lastPosition) > owner.TeleportDistance();
   body.setWorldTransform(pose);
   if (!b.kinematic || jump) body.setInterpolationWorldTransform(pose);
-  if (!b.kinematic) body.activate(true);
+  body.activate(true);
   if (b.inWorld) dynamics->updateSingleAabb(&body);
   b.lastPosition = p;
   b.lastRotation = q;
@@ -359,8 +401,9 @@ void PhysicsWorld::Impl::Sync(float dt) {
     b->drawFromRotation = b->lastRotation;
   }
   // Static and kinematic colliders take their entity's pose before the step; so do the solid
-  // children of bodies (their place in the compound).
-  for (ColliderState* c : colliders) {
+  // children of bodies (their place in the compound). Those not re-read kept theirs.
+  SortStepped();
+  for (ColliderState* c : stepped) {
     if (c->built) ApplyColliderPose(*c);
   }
 }
@@ -374,6 +417,7 @@ void PhysicsWorld::Impl::WriteBack() {
     Transform& t = b->entity->transform();
     t.SetPosition(ToGlm(pose.getOrigin()));
     t.SetRotation(ToGlm(pose.getRotation()));
+    b->poseStamp = t.PoseStamp();
     b->lastPosition = t.Position();
     b->lastRotation = t.Rotation();
     b->drawToPosition = b->lastPosition;
@@ -383,15 +427,24 @@ void PhysicsWorld::Impl::WriteBack() {
   }
 }
 
-// After the step: colliders of simulated bodies follow them; every collider learns whether it
-// moved since the last step, and whether that move was a teleport (not swept).
+// After the step: colliders of simulated bodies follow them; every collider that may have moved
+// since the last step learns whether it did, and whether that move was a teleport (not swept).
+// The others are where the last step left them.
 void PhysicsWorld::Impl::UpdateColliderPoses() {
-  for (ColliderState* c : colliders) {
+  for (BodyState* b : bodies) {
+    if (b->kinematic || !b->body->isActive()) continue;
+    for (ColliderState* c : b->owned) {
+      if (c->built && c->shape) MarkStepped(*c);
+    }
+  }
+  SortStepped();
+  for (ColliderState* c : stepped) {
     if (!c->built || !c->shape) continue;
     const bool simulated = c->body && !c->body->kinematic && c->body->body->isActive();
     if (simulated && c->IsStandalone()) {
       ReadEntityPose(*c);
       ApplyColliderPose(*c);
+      reboundAfterStep = true;
     } else if (simulated) {
       c->worldNow = c->body->body->getWorldTransform() * c->localToBody;
       c->object.setWorldTransform(c->worldNow);

@@ -57,7 +57,20 @@ PhysicsWorld::Impl::Impl(PhysicsWorld& o) : owner(o) {
   dynamics = std::make_unique<IndexedDynamicsWorld>(&dispatcher, &broadphase, &solver, &configuration);
   dynamics->setGravity(btVector3(0, -9.81f, 0));
   dynamics->setForceUpdateAllAabbs(false);
+  // New overlaps are found once a step, by one pass over the proxies that moved, not by a
+  // search of the tree for each of them as it moves: a crowd of pieces moving together costs
+  // one pass, not one per piece.
+  broadphase.m_deferedcollide = true;
   subtree.reserve(256);
+  // Room for a busy step's pairs and events, so that a crash in a crowd grows no list in play.
+  pairs.reserve(256);
+  next.reserve(256);
+  events.reserve(256);
+  eventsByKind.reserve(256);
+  owed.reserve(32);
+  hearers.reserve(32);
+  deliveries.reserve(8);
+  stepped.reserve(256);
   dynamics->getPairCache()->setOverlapFilterCallback(&filter);
 }
 
@@ -107,14 +120,20 @@ void PhysicsWorld::Step(float dt) {
   m.dynamics->stepSimulation(dt, 0, dt);
   m.WriteBack();
   m.UpdateColliderPoses();
+  // Triggers carried by simulated bodies were re-bounded after Bullet looked for overlaps:
+  // their new overlaps count in this step.
+  if (m.reboundAfterStep) m.broadphase.calculateOverlappingPairs(&m.dispatcher);
+  m.reboundAfterStep = false;
   m.FindPairs();
-  for (ColliderState* c : m.colliders) {
+  for (ColliderState* c : m.stepped) {
     c->worldPrev = c->worldNow;
     c->changed = false;
     c->resized = false;
     c->moved = false;
     c->teleported = false;
+    c->stepIndex = -1;
   }
+  m.stepped.clear();
   ++steps_;
   m.DiffAndDeliver();
 }
@@ -154,6 +173,7 @@ void PhysicsWorld::Detach(Collider& c, bool destroying, bool silent) {
   const uint32_t serial = s->serial;
   if (s->attached) {
     s->attached = false;
+    m.Unstep(*s);
     // The list is sorted by serial: found by halving, not by a scan of thousands.
     auto at = std::lower_bound(m.colliders.begin(), m.colliders.end(), s,
                                [](const ColliderState* a, const ColliderState* b) { return a->serial < b->serial; });
@@ -191,6 +211,7 @@ void PhysicsWorld::Detach(Collider& c, bool destroying, bool silent) {
   }
   if (destroying) {
     Impl::SetOwner(*s, nullptr);
+    m.Unstep(*s);
     c.state_ = nullptr;
     m.colliderStates.erase(&c);
   }
@@ -217,6 +238,7 @@ void PhysicsWorld::Attach(RigidBody& b) {
   s->poseKnown = false;
   s->drawBetween = false;
   impl_->bodies.push_back(s);
+  ++impl_->ownersVersion;
   // A detached body keeps its entry (re-attaching then allocates nothing); an attached one wins.
   auto [it, added] = impl_->bodyByEntity.try_emplace(s->entity, s);
   if (!added && !it->second->attached) it->second = s;
@@ -228,6 +250,7 @@ void PhysicsWorld::Detach(RigidBody& b, bool destroying) {
   Impl& m = *impl_;
   if (s->attached) {
     s->attached = false;
+    ++m.ownersVersion;
     m.bodies.erase(std::remove(m.bodies.begin(), m.bodies.end(), s), m.bodies.end());
     auto it = m.bodyByEntity.find(s->entity);
     if (it != m.bodyByEntity.end() && it->second == s) {

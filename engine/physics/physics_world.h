@@ -14,8 +14,9 @@
 //   2. Bullet steps once by the fixed step. Dynamic bodies write their pose back.
 //   3. Pairs. Solid contacts come from Bullet's contact manifolds. Trigger overlaps are tested
 //      here, pair by pair, for every broadphase pair with a trigger in it (Bullet itself skips
-//      static-static and static-kinematic pairs). A collider that moved more than half its
-//      thickness since the last step is swept from its old pose to its new one; what it swept
+//      static-static and static-kinematic pairs). A collider that moved about its thickness
+//      or more since the last step is swept from its old pose to its new one (a shorter move
+//      overlaps a thin trigger in one of its two poses); what it swept
 //      through counts as overlapped in this step, so fast movers do not pass through thin
 //      triggers. Moves longer than TeleportDistance() are teleports and are not swept.
 //   4. Events: the sorted pair lists of this step and the last are compared. Exits go first,

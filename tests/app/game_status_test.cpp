@@ -31,7 +31,7 @@ TEST(GameStatus, TimersShowTheirTimeLeftAndWhetherTheyWait) {
   EXPECT_TRUE(runner.timers[0].waiting);  // joins at the runner's next step
   EXPECT_FLOAT_EQ(runner.timers[0].duration, 2.0f);
 
-  for (int i = 0; i < 5; ++i) world.Frame(0.1f);
+  for (int i = 0; i < 10; ++i) world.Frame(0.05f);
   timer->Pause();
   runner = runnerTimers();
   ASSERT_EQ(runner.timers.size(), 1u);

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "test_components.h"
 
 using namespace engine;
@@ -72,6 +74,45 @@ TEST(Transform, LookAtPointsForwardAndKeepsUp) {
   e->transform().LookAt({-9, 1, 1});
   ExpectNear(e->transform().Forward(), {-1, 0, 0});
   ExpectNear(e->transform().Up(), {0, 1, 0});
+}
+
+// Readers skip a pose whose stamp they have seen: every change that moves an entity in the
+// world, its own or above it, must give a newer stamp; setting what is already there must not.
+TEST(Transform, PoseStampGrowsWithEveryChangeOnTheWayUp) {
+  World w;
+  Entity* root = w.CreateEntity("root");
+  Entity* mid = w.CreateEntity("mid", root);
+  Entity* leaf = w.CreateEntity("leaf", mid);
+  Entity* other = w.CreateEntity("other");
+  struct Case {
+    const char* what;
+    std::function<void()> change;
+    bool moves;
+  };
+  const Case cases[] = {
+      {"own position", [&] { leaf->transform().SetLocalPosition({1, 0, 0}); }, true},
+      {"the same position again", [&] { leaf->transform().SetLocalPosition({1, 0, 0}); }, false},
+      {"own world position", [&] { leaf->transform().SetPosition({0, 2, 0}); }, true},
+      {"own rotation", [&] { leaf->transform().Rotate({0, 30, 0}); }, true},
+      {"own scale", [&] { leaf->transform().SetLocalScale({2, 2, 2}); }, true},
+      {"parent's rotation", [&] { mid->transform().SetLocalEulerAngles({0, 45, 0}); }, true},
+      {"the same rotation again", [&] { mid->transform().SetLocalEulerAngles({0, 45, 0}); }, false},
+      {"root's position", [&] { root->transform().Translate({0, 0, 3}); }, true},
+      {"root's look", [&] { root->transform().LookAt({5, 0, 5}); }, true},
+      {"a new parent, local pose kept", [&] { leaf->SetParent(other, false); }, true},
+      {"no parent", [&] { leaf->SetParent(nullptr, false); }, true},
+      {"a stranger moved", [&] { other->transform().SetLocalPosition({9, 9, 9}); }, false},
+      {"back under the chain", [&] { leaf->SetParent(mid, true); }, true},
+  };
+  for (const Case& c : cases) {
+    const uint64_t before = leaf->transform().PoseStamp();
+    c.change();
+    if (c.moves) {
+      EXPECT_GT(leaf->transform().PoseStamp(), before) << c.what;
+    } else {
+      EXPECT_EQ(leaf->transform().PoseStamp(), before) << c.what;
+    }
+  }
 }
 
 TEST(Lookups, OwnAncestorsDescendantsAndLoaded) {

@@ -41,6 +41,7 @@ struct Stepper : Component {
 
 class Timing : public ::testing::Test {
  protected:
+  Timing() { w.time().SetMaximumDeltaTime(0.25f); }  // frames of 0.1 s count whole
   Stepper* Make() { return w.CreateEntity("s")->AddComponent<Stepper>(); }
   void Run(float seconds, float frame = 0.1f) {
     for (float t = 0; t < seconds - 1e-4f; t += frame) w.Frame(frame);
@@ -59,10 +60,43 @@ TEST_F(Timing, TimeScaleAndFixedSteps) {
   w.time().SetTimeScale(0);
   w.Frame(0.1f);
   EXPECT_EQ(steps, 2);
-  w.time().SetTimeScale(1);
-  w.Frame(5.0f);  // a stall advances the game by the maximum frame time only
-  EXPECT_NEAR(w.time().GameTime(), 0.04 + 0.25, 1e-6);
-  EXPECT_LE(steps, 2 + 14);
+}
+
+// A stalled frame (a loading hitch, the phone waking) advances the game by the maximum frame
+// time, 1/15 s, only: at most 4 catch-up steps of 0.02 s, however long the stall and however
+// much of a step was left over from the frames before it.
+TEST(Stalls, TriggerAtMostFourCatchUpSteps) {
+  EXPECT_FLOAT_EQ(World().time().MaximumDeltaTime(), 1.0f / 15.0f);
+  struct Case {
+    float before;  // frame time run first, leaving a remainder towards the next step
+    float stall;
+    int steps;     // 0.0667 s of game time plus the remainder, in whole steps of 0.02
+  };
+  const Case cases[] = {
+      {0.0f, 0.1f, 3},     {0.0f, 5.0f, 3},     {0.0f, 3600.0f, 3},  // 0.0667 s: 3 steps, 0.0067 left
+      {0.019f, 0.1f, 4},   {0.019f, 5.0f, 4},   // 0.019 + 0.0667 = 0.0857: 4 steps
+      {0.01f, 1.0f, 3},    {0.0135f, 1.0f, 4},  // either side of 0.08
+      {0.0f, 1.0f / 15.0f, 3},                  // a frame at 15 a second is no stall
+  };
+  for (const Case& c : cases) {
+    World world;
+    int steps = 0;
+    world.AddHook(FramePhase::PhysicsStep, [&] { ++steps; });
+    world.Frame(c.before);
+    const double game = world.time().GameTime();
+    steps = 0;
+    world.Frame(c.stall);
+    EXPECT_EQ(steps, c.steps) << c.before << " then " << c.stall;
+    EXPECT_LE(steps, 4);
+    EXPECT_NEAR(world.time().GameTime() - game, 1.0 / 15.0, 1e-6) << c.before << " then " << c.stall;
+  }
+  // Down to 15 frames a second the game keeps to real time: 10 s of them are 500 steps.
+  World w;
+  int steps = 0;
+  w.AddHook(FramePhase::PhysicsStep, [&] { ++steps; });
+  for (int i = 0; i < 150; ++i) w.Frame(1.0f / 15.0f);
+  EXPECT_NEAR(w.time().GameTime(), 10.0, 1e-4);
+  EXPECT_NEAR(steps, 500, 1);
 }
 
 // Captures the error lines written while it lives.

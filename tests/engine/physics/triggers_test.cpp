@@ -181,9 +181,12 @@ TEST_P(FastMover, DoesNotPassThroughAThinVolumeUnseen) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Speeds, FastMover,
+                         // Moves of 0.5 to 0.6 a step are not swept (under the mover's 0.5 length
+                         // less a tenth) or only just are; a pose of each still touches the volume.
                          ::testing::Values(FastCase{"Racer40", 40, false}, FastCase{"Racer240", 240, false},
                                            FastCase{"TriggerRacer40", 40, true},
-                                           FastCase{"TriggerRacer240", 240, true}),
+                                           FastCase{"TriggerRacer240", 240, true}, FastCase{"Racer22", 22, false},
+                                           FastCase{"Racer29", 29.5f, false}, FastCase{"TriggerRacer29", 29.5f, true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Triggers, TeleportsAreNotSweptButSeenWhereTheyLand) {
@@ -233,6 +236,44 @@ TEST_F(Triggers, ADynamicBodyMovedByCodeIsTeleportedAndSeenThere) {
   EXPECT_EQ(Only("enter"), (Lines{"Gate enter Piece", "Piece enter Gate"}));
   EXPECT_NEAR(piece->transform().Position().z, 10.0f, 1e-4f);
   EXPECT_NEAR(piece->FindComponent<RigidBody>()->Velocity().x, 1.0f, 1e-4f);  // velocity kept
+}
+
+// Colliders nobody moves cost nothing per step; whatever changes one without a word to the
+// physics world must still be seen at the next step. A still trigger 4 units from a still
+// racer, both at rest for many steps, then one change that brings them together.
+TEST(StillColliders, AreSeenAgainAfterAnyChangeThatBringsThemTogether) {
+  struct Case {
+    const char* what;
+    void (*change)(Entity& gate, BoxCollider& box, Entity& holder, Entity& elsewhere);
+  };
+  const Case cases[] = {
+      {"moved", [](Entity& g, BoxCollider&, Entity&, Entity&) { g.transform().SetLocalPosition({0, 0, 4}); }},
+      {"its holder moved", [](Entity&, BoxCollider&, Entity& h, Entity&) { h.transform().SetPosition({0, 0, 4}); }},
+      {"its holder turned", [](Entity&, BoxCollider&, Entity& h, Entity&) { h.transform().SetLocalEulerAngles({0, 90, 0}); }},
+      {"its centre", [](Entity&, BoxCollider& b, Entity&, Entity&) { b.center = {0, 0, 4}; }},
+      {"its size", [](Entity&, BoxCollider& b, Entity&, Entity&) { b.size = {1, 1, 9}; }},
+      {"its scale", [](Entity& g, BoxCollider&, Entity&, Entity&) { g.transform().SetLocalScale({1, 1, 9}); }},
+      {"a new holder", [](Entity& g, BoxCollider&, Entity&, Entity& e) { g.SetParent(&e, false); }},
+  };
+  for (const Case& c : cases) {
+    struct Scene : PhysicsScene {
+      void TestBody() override {}
+    } s;
+    Entity* holder = s.world.CreateEntity("Holder");
+    Entity* elsewhere = s.world.CreateEntity("Elsewhere");
+    elsewhere->transform().SetPosition({0, 0, 4});
+    Entity* gate = s.Box("Gate", glm::vec3(0.0f), glm::vec3(1.0f), true, Kind::Static, holder);
+    // Turning the holder by 90 degrees swings a gate held 4 units out along x onto the racer.
+    if (std::string(c.what) == "its holder turned") gate->transform().SetLocalPosition({-4, 0, 0});
+    s.Box("Racer", glm::vec3(0, 0, 4), glm::vec3(1.0f), false, Kind::Kinematic);
+    s.Frames(30);
+    ASSERT_EQ(s.log, Lines{}) << c.what;
+    c.change(*gate, *gate->FindComponent<BoxCollider>(), *holder, *elsewhere);
+    s.Frames(1);
+    EXPECT_EQ(s.Only("enter"), (Lines{"Gate enter Racer", "Racer enter Gate"})) << c.what;
+    s.Frames(5);
+    EXPECT_EQ(s.Only("exit"), Lines{}) << c.what;
+  }
 }
 
 TEST_F(Triggers, CallbacksFollowCreationOrderExitsFirstAndRepeatExactly) {

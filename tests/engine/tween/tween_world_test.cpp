@@ -26,6 +26,7 @@ struct Watcher : Component {
 
 class TweenWorld : public ::testing::Test {
  protected:
+  TweenWorld() { w.time().SetMaximumDeltaTime(1); }  // frames of 0.1 to 0.25 s count whole
   void Frames(int n, float seconds = 0.1f) {
     for (int i = 0; i < n; ++i) w.Frame(seconds);
   }
@@ -57,6 +58,7 @@ TEST_F(TweenWorld, RunsOnGameTimeBetweenUpdatesAndAfterUpdates) {
 
 TEST_F(TweenWorld, EachWorldHasItsOwnManager) {
   World other;
+  other.time().SetMaximumDeltaTime(1);
   Entity* a = w.CreateEntity("a");
   Entity* b = other.CreateEntity("b");
   Tweens::Of(other).MoveY(b->transform(), 1, 0.1f);

@@ -36,25 +36,25 @@ TEST_F(Follow, ClosesInOnTheTargetMinusTheOffsetOnlyDuringPlay) {
   // One frame of 1/60 s at smoothness 3: a twentieth of the way to (6, 10, -3).
   EXPECT_NEAR(glm::length(At() - (p + (glm::vec3(6, 10, -3) - p) * 0.05f)), 0, 1e-4f);
   // A frame long enough that frame time x smoothness >= 1 lands on the spot.
-  cam->smoothness = 5;
-  r.g.world.Frame(0.25f);
+  cam->smoothness = 16;
+  r.g.world.Frame(1.0f / 15.0f);
   EXPECT_NEAR(glm::length(At() - glm::vec3(6, 10, -3)), 0, 1e-4f);
 }
 
 TEST_F(Follow, FollowsOnlyTheAxesItMayAndStopsAtGameOver) {
   cam->SetTarget(&user->transform());
   cam->canFollowY = false;
-  cam->smoothness = 5;
+  cam->smoothness = 16;
   r.Play();
   user->transform().SetPosition({6, 4, 9});
-  r.g.world.Frame(0.25f);
+  r.g.world.Frame(1.0f / 15.0f);
   EXPECT_NEAR(glm::length(At() - glm::vec3(6, 10, -3)), 0, 1e-4f) << "keeps its height";
   r.g.GM().SetState(GameStates::GAMEOVER);
   user->transform().SetPosition({-6, 0, 0});
-  r.g.world.Frame(0.25f);
+  r.g.world.Frame(1.0f / 15.0f);
   EXPECT_NEAR(glm::length(At() - glm::vec3(6, 10, -3)), 0, 1e-4f) << "GAMEOVER: it stays";
   cam->SetFollow(true);
-  r.g.world.Frame(0.25f);
+  r.g.world.Frame(1.0f / 15.0f);
   EXPECT_NEAR(glm::length(At() - glm::vec3(-6, 10, -12)), 0, 1e-4f) << "following again";
 }
 

@@ -97,9 +97,9 @@ TEST_F(LevelUi, ASmoothedBarMovesItsShareOfTheWayEachCall) {
   bar->fillSmoothness = 2;
   t.Frames(1);
   EXPECT_EQ(fill->FillAmount(), 0) << "starts empty";
-  t.g.world.Frame(0.1f);
+  t.g.world.Frame(0.05f);
   bar->SetProgressBar(1);
-  EXPECT_FLOAT_EQ(fill->FillAmount(), 0.2f);
+  EXPECT_FLOAT_EQ(fill->FillAmount(), 0.1f);
   t.g.world.time().SetMaximumDeltaTime(1);  // a 1 s frame counts whole
   t.g.world.Frame(1);
   bar->SetProgressBar(0);
