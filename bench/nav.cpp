@@ -156,7 +156,7 @@ void BM_NavigationBuild_ShippedLevel(benchmark::State& state) {
   AudioDevice::Get().Close();
   Storage::SetCurrent(nullptr);
 }
-BENCHMARK(BM_NavigationBuild_ShippedLevel)->DenseRange(0, 1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_NavigationBuild_ShippedLevel)->DenseRange(0, 7)->Unit(benchmark::kMillisecond);
 
 void BM_NavigationFrame(benchmark::State& state) {
   Track track(400);
