@@ -15,6 +15,7 @@
 #include "game/vehicles/vehicle_mesh.h"
 #include "game/vehicles/vehicle_mesh_controller.h"
 #include "game/vehicles/vehicle_part_parent.h"
+#include "game/vehicles/vehicle_progress_controller.h"
 #include "physics/collider.h"
 
 namespace app {
@@ -94,6 +95,10 @@ void GateConcern::Weigh(const DriveView& view, std::span<WayCandidate> ways) con
   }
   if (!row || rowZ - view.at.y > kHorizon) return;
   const auto current = CurrentType(view.user);
+  // A switch restarts the bar: a gate k steps up gains k steps less the share of one already
+  // filled, so one step up is hardly worth a detour once the bar is nearly full.
+  const auto* progress = view.user.VehicleProgressController();
+  const float filled = progress ? std::clamp(progress->Fraction(), 0.0f, 1.0f) : 0.0f;
   for (WayCandidate& way : ways) {
     // Where the way crosses the row: on the line, or straight on after its end.
     float x = way.to.x;
@@ -113,7 +118,7 @@ void GateConcern::Weigh(const DriveView& view, std::span<WayCandidate> ways) con
       float worth = 0;
       if (!gate->isEmptyGate && gate->vehicleType != current) {
         const int step = VehicleRank(view.user, gate->vehicleType) - view.vehicleRank;
-        worth = step > 0 ? kBetterWorth * static_cast<float>(step) : kWorseCost * static_cast<float>(step);
+        worth = step > 0 ? kBetterWorth * (static_cast<float>(step) - filled) : kWorseCost * static_cast<float>(step);
       }
       // Touching two gates, either may be the one taken: count the worse.
       worst = met ? std::min(worst, worth) : worth;

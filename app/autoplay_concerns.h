@@ -33,13 +33,14 @@ class HazardConcern final : public WayConcern {
 
 // The next gate row the racer has not passed yet: the gate a way runs into (where the line,
 // held straight after its end, crosses the row) gives its vehicle. A better vehicle is worth
-// much, a worse one costs more; an empty, closed or same-vehicle gate changes nothing.
+// much (less the share of the bar it throws away), a worse one costs more; an empty, closed or
+// same-vehicle gate changes nothing.
 class GateConcern final : public WayConcern {
  public:
   static constexpr float kBetterWorth = 9.0f;   // per step up the chain
-  static constexpr float kWorseCost = 20.0f;    // per step down
+  static constexpr float kWorseCost = 40.0f;    // per step down
   static constexpr float kHorizon = 30.0f;      // rows further ahead do not count yet
-  static constexpr float kBodyHalfWidth = 0.6f;
+  static constexpr float kBodyHalfWidth = 1.0f;
   void Weigh(const DriveView& view, std::span<WayCandidate> ways) const override;
 };
 
@@ -55,7 +56,7 @@ class PickupConcern final : public WayConcern {
 // the next vehicle), and pieces close to any way add to it.
 class PieceConcern final : public WayConcern {
  public:
-  static constexpr float kPieceWorth = 2.0f;
+  static constexpr float kPieceWorth = 3.0f;
   static constexpr float kNearWay = 1.2f;
   void Offer(const DriveView& view, std::vector<WayCandidate>& ways) const override;
   void Weigh(const DriveView& view, std::span<WayCandidate> ways) const override;

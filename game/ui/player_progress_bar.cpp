@@ -1,6 +1,7 @@
 #include "game/ui/player_progress_bar.h"
 
 #include "game/flow/game_manager.h"
+#include "ui/canvas.h"
 
 namespace UI {
 namespace {
@@ -13,6 +14,12 @@ void PlayerProgressBar::OnEnable() {
 
 void PlayerProgressBar::OnDisable() {
   Managers::GameStateEvent::OnGameStateChange.Unsubscribe(StateCallback::Bind<&PlayerProgressBar::OnGameStateChange>(this));
+}
+
+void PlayerProgressBar::OnGameStateChange(GameStates states) {
+  IsActive = states == GameStates::GAME;
+  const bool ended = states == GameStates::LEVELCOMPLETE || states == GameStates::GAMEOVER;
+  if (auto* canvas = entity().FindComponent<engine::ui::Canvas>()) canvas->SetEnabled(!ended);
 }
 
 void PlayerProgressBar::OnUpdate() {

@@ -1,7 +1,8 @@
 #pragma once
 // The level progress bar: during GAME it fills with how far the user's racer has come along the
 // track (its world z out of maxValue; the track starts at z = 0 and runs along +z). Outside
-// GAME it keeps the last fill it showed.
+// GAME it keeps the last fill it showed. When the race ends the level-complete or game-over
+// screen opens over the level, so the bar's canvas (on its own entity) hides until play again.
 #include "game/flow/game_state_event.h"
 #include "game/ui/progress_bar_manager.h"
 
@@ -14,7 +15,7 @@ class PlayerProgressBar : public ProgressBarManager {
   void OnEnable() override;
   void OnDisable() override;
   void OnUpdate() override;
-  void OnGameStateChange(GameStates states) { IsActive = states == GameStates::GAME; }
+  void OnGameStateChange(GameStates states);
 };
 
 }  // namespace UI

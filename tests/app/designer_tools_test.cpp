@@ -61,7 +61,7 @@ TEST(Check, RefusesEachBrokenRuleNamingTheFileAndTheFix) {
   const Case cases[] = {
       {"racers without a truck (its body made a second car), which a gate and the evolution chain open",
        "templates/vehicles/truck.json", [](Json& j) { Component(j, "VehicleMesh")["vehicleType"] = "Car"; },
-       {"scenes/Level1.json: entity 'Gates/Row3/Gate1Truck', component 'VehicleGate', field 'vehicleType': gives Truck, "
+       {"scenes/Level1.json: entity 'Gates/Row5/Gate4Truck', component 'VehicleGate', field 'vehicleType': gives Truck, "
         "but the racer templates/racers/user_racer.json (PlayerSpawner userPlayer) cannot open it: it has no Truck body "
         "(a VehicleMesh of that vehicleType) (add it there, or give the gate another vehicleType)",
         "templates/racers/rival_racer.json (PlayerSpawner enemy) cannot open it",

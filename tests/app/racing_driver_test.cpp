@@ -38,7 +38,7 @@ TEST(SegmentMeetsBox, LinesThroughOrBesideAFootprint) {
 TEST(AutoplayRace, DrivesTheShippedTrackToTheFinishThroughBetterGates) {
   app_test::ScratchFolder data;
   const app_test::Result r = app_test::RunGame(
-      "--headless --autoplay --trace --max-seconds 70 --seed 3 --level 1 --data-dir " + data.Path(), "timeout 120 ",
+      "--headless --autoplay --trace --max-seconds 70 --seed 5 --level 1 --data-dir " + data.Path(), "timeout 120 ",
       "2>/dev/null");
   ASSERT_EQ(r.status, 0) << r.out;
   const std::vector<std::string> lines = app_test::Lines(r.out);

@@ -34,13 +34,13 @@ CHAIN = ["Skateboard", "Bicycle", "Bike", "Truck", "Car", "Plane", "Yacht"]
 # pitch (levels.py) so the racer sits below the middle of the screen and the road ahead shows.
 CATALOGUE = {
     #            speed count  min scale  max scale  camera distance (start, max)  rider pose
-    "Skateboard": (7.0, 4, 1.00, 1.15, (13.4, 14.3), (True, (0, 0.17, 0), "OnSkateboard")),
-    "Bicycle": (8.0, 6, 1.05, 1.20, (14.2, 15.2), (True, (0, 0.36, -0.2), "OnBicycle")),
-    "Bike": (9.5, 8, 1.10, 1.25, (15.2, 16.3), (True, (0, 0.38, -0.22), "OnBike")),
-    "Truck": (10.5, 10, 1.15, 1.30, (16.5, 17.6), (False, (0, 0.45, 0.2), "Idle")),
-    "Car": (12.0, 13, 1.20, 1.35, (17.9, 19.1), (True, (-0.32, -0.08, 0.1), "OnBike")),
-    "Plane": (13.5, 16, 1.25, 1.40, (19.5, 20.9), (True, (0, 0.5, -0.16), "OnBike")),
-    "Yacht": (15.0, 20, 1.30, 1.50, (21.4, 22.9), (True, (-0.1, 0.83, -1.05), "Idle")),
+    "Skateboard": (7.0, 2, 1.00, 1.15, (13.4, 14.3), (True, (0, 0.17, 0), "OnSkateboard")),
+    "Bicycle": (8.0, 3, 1.05, 1.20, (14.2, 15.2), (True, (0, 0.36, -0.2), "OnBicycle")),
+    "Bike": (9.5, 5, 1.10, 1.25, (15.2, 16.3), (True, (0, 0.38, -0.22), "OnBike")),
+    "Truck": (10.5, 7, 1.15, 1.30, (16.5, 17.6), (False, (0, 0.45, 0.2), "Idle")),
+    "Car": (12.0, 9, 1.20, 1.35, (17.9, 19.1), (True, (-0.32, -0.08, 0.1), "OnBike")),
+    "Plane": (13.5, 12, 1.25, 1.40, (19.5, 20.9), (True, (0, 0.5, -0.16), "OnBike")),
+    "Yacht": (15.0, 16, 1.30, 1.50, (21.4, 22.9), (True, (-0.1, 0.83, -1.05), "Idle")),
 }
 CAMERA_ELEVATION = 39.0  # degrees
 

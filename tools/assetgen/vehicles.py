@@ -161,7 +161,7 @@ def skateboard():
     b = Body("Skateboard", 3, center=(0, 1.3, 0), size=(0.34, 0.2, 1.0),
              trails=[("TrailLeft", (-0.13, 0.05, -0.36), 0.1), ("TrailRight", (0.13, 0.05, -0.36), 0.1)])
     for name, s in (("Front", 1), ("Back", -1)):
-        p = b.part(name, (0, 0.65, s * 0.33), (1.0, 1.3, 0.66), drop_count=3)
+        p = b.part(name, (0, 0.65, s * 0.33), (1.0, 1.3, 0.66), drop_count=4)
         p.grid("Deck", (0, 0.14, s * 0.2), (0.32, 0.05, 0.4), PAINT, nx=2, nz=3)
         p.grid("Tail", (0, 0.17, s * 0.46), (0.3, 0.05, 0.13), PAINT, nx=2, rotation=(-s * 18, 0, 0))
         p.box("Stripe", (0, 0.168, s * 0.2), (0.08, 0.01, 0.36), mat("white"))
@@ -176,8 +176,8 @@ def bicycle():
     b = Body("Bicycle", 3, center=(0, 1.7, 0), size=(0.5, 1.0, 1.6),
              trails=[("Trail", (0, 0.04, -0.55), 0.12)])
     r, axle = 0.3, 0.3
-    front = b.part("Front", (0, 0.7, 0.42), (0.8, 1.4, 0.85), drop_count=3)
-    back = b.part("Back", (0, 0.7, -0.42), (0.8, 1.4, 0.85), drop_count=3)
+    front = b.part("Front", (0, 0.7, 0.42), (0.8, 1.4, 0.85), drop_count=4)
+    back = b.part("Back", (0, 0.7, -0.42), (0.8, 1.4, 0.85), drop_count=4)
     for p, z in ((front, 0.52), (back, -0.52)):
         p.ring("Tire", (0, axle, z), r, 0.07, 0.07, 8, mat("tire"))
         p.cylinder("Hub", (0, axle, z), 0.09, 0.09, mat("chrome"))
@@ -209,9 +209,9 @@ def bike():
     b = Body("Bike", 3, center=(0, 2.0, 0), size=(0.7, 1.2, 1.9),
              trails=[("Trail", (0.12, 0.1, -0.95), 0.16)])
     r, axle = 0.34, 0.34
-    front = b.part("Front", (0, 0.75, 0.7), (0.9, 1.5, 0.6), drop_count=4)
-    middle = b.part("Middle", (0, 0.75, 0.05), (0.9, 1.5, 0.7), drop_count=4)
-    back = b.part("Back", (0, 0.75, -0.65), (0.9, 1.5, 0.6), drop_count=4)
+    front = b.part("Front", (0, 0.75, 0.7), (0.9, 1.5, 0.6), drop_count=5)
+    middle = b.part("Middle", (0, 0.75, 0.05), (0.9, 1.5, 0.7), drop_count=5)
+    back = b.part("Back", (0, 0.75, -0.65), (0.9, 1.5, 0.6), drop_count=5)
     for p, z in ((front, 0.68), (back, -0.66)):
         p.ring("Tire", (0, axle, z), r, 0.15, 0.1, 10, mat("tire"))
         p.cylinder("Rim", (0, axle, z), 0.42, 0.08, mat("chrome"))

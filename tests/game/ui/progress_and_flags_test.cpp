@@ -2,6 +2,7 @@
 // green, blue), with flag images cloned from templates/track/flag.json.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 
 #include "../track/track_harness.h"
@@ -10,6 +11,7 @@
 #include "game/ui/flag_ui_controller.h"
 #include "game/ui/player_progress_bar.h"
 #include "game/ui/progress_bar_base.h"
+#include "ui/canvas.h"
 
 namespace {
 
@@ -57,6 +59,24 @@ TEST_F(LevelUi, TheBarFillsWithTheUsersWayAlongTheTrackDuringPlayOnly) {
   user->transform().SetPosition({0, 0, 150});
   t.Frames(2);
   EXPECT_FLOAT_EQ(fill->FillAmount(), 0.5f);
+}
+
+// The end screens open over the level: the bar's canvas leaves the drawn canvases when the
+// race ends either way, and shows during play.
+TEST_F(LevelUi, TheBarHidesWhenTheRaceEnds) {
+  const engine::ui::Canvas* canvas = t.Get<engine::ui::Canvas>("LevelCanvas");
+  auto drawn = [&] {
+    const auto& all = engine::ui::Canvas::EnabledIn(t.g.world);
+    return std::find(all.begin(), all.end(), canvas) != all.end();
+  };
+  for (GameStates end : {GameStates::LEVELCOMPLETE, GameStates::GAMEOVER}) {
+    t.g.GM().SetState(GameStates::GAME);
+    t.Frames(1);
+    EXPECT_TRUE(drawn()) << "in play";
+    t.g.GM().SetState(end);
+    t.Frames(1);
+    EXPECT_FALSE(drawn()) << engine::EnumToString(end);
+  }
 }
 
 TEST_F(LevelUi, FlagsGoRoundWithoutRepeatsAndStartOverWhenAllAreOut) {
