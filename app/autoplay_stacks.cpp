@@ -147,7 +147,8 @@ void StackConcern::Weigh(const DriveView& view, std::span<WayCandidate> ways) co
     if (holdWorth_ > 0 && IsStay(way, view.at)) way.worth += holdWorth_;
   }
   if (room_ > 0) {
-    std::vector<int> picked(ways.size(), 0);
+    std::vector<int>& picked = picked_;
+    picked.assign(ways.size(), 0);
     for (const auto& item : items_) {
       glm::vec2 p;
       if (!item || !Pickable(*item, p)) continue;

@@ -59,6 +59,7 @@ class StackConcern final : public WayConcern {
   int money_ = 0;
   glm::vec2 at_{0.0f};
   std::vector<glm::vec2> rivals_;  // rivals whose towers have room
+  mutable std::vector<int> picked_;  // Weigh's count of items a way passes, kept for its room
   float holdWorth_ = 0;  // > 0: a tank or the counter is serving the user, staying is worth this
 };
 
