@@ -59,10 +59,11 @@ class GameProcess {
       if (left.count() <= 0 || !ReadSome(static_cast<int>(left.count()))) return false;
     }
   }
-  // Waits for the end; the exit status.
+  // Waits for the end, reading every line up to it (a slow build may be silent for a while
+  // before its last words); the exit status.
   int Finish() {
-    while (ReadSome(10000)) {
-    }
+    const auto end = std::chrono::steady_clock::now() + std::chrono::minutes(3);
+    while (!ended_ && std::chrono::steady_clock::now() < end) ReadSome(1000);
     int raw = 0;
     if (pid_ > 0 && waitpid(pid_, &raw, 0) == pid_) status_ = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
     return status_;
@@ -88,7 +89,10 @@ class GameProcess {
     if (poll(&p, 1, milliseconds) <= 0) return false;
     char buffer[4096];
     const ssize_t n = read(fd_, buffer, sizeof buffer);
-    if (n <= 0) return false;
+    if (n <= 0) {
+      ended_ = true;
+      return false;
+    }
     partial_.append(buffer, static_cast<size_t>(n));
     for (size_t nl; (nl = partial_.find('\n')) != std::string::npos; partial_.erase(0, nl + 1)) {
       lines_.push_back(partial_.substr(0, nl));
@@ -99,6 +103,7 @@ class GameProcess {
   pid_t pid_ = -1;
   int fd_ = -1;
   int status_ = -1;
+  bool ended_ = false;  // the output closed: the game has gone
   std::vector<std::string> lines_;
   std::string partial_;
   size_t next_ = 0;
