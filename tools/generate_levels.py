@@ -32,22 +32,9 @@ def main(argv):
     except ValueError as e:
         print("tools/assetgen/levels.py: " + str(e), file=sys.stderr)
         return 1
-    if args.check:
-        stale = []
-        for relative, text in files:
-            try:
-                with open(os.path.join(args.out, relative), newline="") as f:
-                    same = f.read() == text
-            except OSError:
-                same = False
-            if not same:
-                stale.append(relative)
-        for relative in stale:
-            print("differs: " + relative)
-        return 1 if stale else 0
-
-    for relative, text in files:
-        entity_json.write(args.out, relative, text)
+    checked = entity_json.check_or_write(args.out, files, args.check)
+    if checked is not None:
+        return checked
     for level in levels.LEVELS:
         print("%-7s finish z %4d, %d racers, %d gate rows, %d oil, %d walls, %d coins, %d speed pads" % (
             level["name"], level["finish"], levels.racers(level), len(level["rows"]), len(level["oil"]),

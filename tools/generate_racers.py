@@ -26,23 +26,9 @@ def main(argv):
     args = parser.parse_args(argv)
 
     files, bodies = racers.files()
-    stale = []
-    for relative, text in files:
-        path = os.path.join(args.out, relative)
-        if args.check:
-            try:
-                with open(path, newline="") as f:
-                    same = f.read() == text
-            except OSError:
-                same = False
-            if not same:
-                stale.append(relative)
-        else:
-            entity_json.write(args.out, relative, text)
-    if args.check:
-        for relative in stale:
-            print("differs: " + relative)
-        return 1 if stale else 0
+    checked = entity_json.check_or_write(args.out, files, args.check)
+    if checked is not None:
+        return checked
 
     print("%-11s %-10s %5s %5s %7s" % ("vehicle", "part", "drop", "need", "pieces"))
     for b in bodies:

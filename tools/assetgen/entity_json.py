@@ -129,6 +129,28 @@ def write(root, relative, text):
     return path
 
 
+def check_or_write(root, files, check):
+    """Writes `files` ((relative path, text) pairs) under `root`; with `check`, writes nothing and
+    prints each file whose committed text differs. The exit status of a check (1 when any
+    differs), None after writing."""
+    if not check:
+        for relative, text in files:
+            write(root, relative, text)
+        return None
+    stale = []
+    for relative, text in files:
+        try:
+            with open(os.path.join(root, relative), newline="") as f:
+                same = f.read() == text
+        except OSError:
+            same = False
+        if not same:
+            stale.append(relative)
+    for relative in stale:
+        print("differs: " + relative)
+    return 1 if stale else 0
+
+
 def scene_text(entities):
     """A scene file: {"entities": [...]}, its roots one level in."""
     out = ['{"entities": [']
