@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "allocation_counter.h"
+#include "headless_runtime.h"
 
 #include "audio/audio_device.h"
 #include "autoplay.h"
@@ -38,10 +39,7 @@ constexpr float kDt = 1.0f / 60.0f;
 // The game as the executable runs it headless, with the built-in player at the controls.
 struct ShippedGame {
   explicit ShippedGame(int level) {
-    app::RegisterModules();
-    engine::AudioDevice::Get().Open(engine::AudioOutput::None);
-    storage = engine::Storage::OpenInMemory();
-    engine::Storage::SetCurrent(storage.get());
+    storage = bench::StartHeadlessRuntime();
     display = engine::OpenNullDisplay();
     world = std::make_unique<engine::World>();
     world->assets().SetRoot(SCRAPRUSH_ASSETS_DIR);

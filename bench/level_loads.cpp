@@ -12,6 +12,8 @@
 // by something a level leaves behind.
 #include <benchmark/benchmark.h>
 
+#include "headless_runtime.h"
+
 #if defined(__GLIBC__)
 #include <malloc.h>
 #endif
@@ -77,17 +79,12 @@ double LoadAndStart(World& world, const std::string& level, bool first) {
 
 void BM_LevelLoads(benchmark::State& state) {
   const int loads = static_cast<int>(state.range(0));
-  app::RegisterModules();
-  AudioDevice::Get().Open(AudioOutput::None);
-  auto storage = Storage::OpenInMemory();
-  Storage::SetCurrent(storage.get());
+  const auto storage = bench::StartHeadlessRuntime();
   for (auto _ : state) {
     World world;
-    world.assets().SetRoot(SCRAPRUSH_ASSETS_DIR);
-    Tweens::Of(world);
-    LoadErrors errors;
-    if (!world.scenes().LoadScene("Main", errors)) {
-      state.SkipWithError(errors.Format().c_str());
+    std::string error;
+    if (!bench::LoadMainScene(world, SCRAPRUSH_ASSETS_DIR, error)) {
+      state.SkipWithError(error.c_str());
       break;
     }
     const std::vector<std::string> levels = Managers::SceneLoader::Instance()->GetAllScenes();

@@ -12,6 +12,8 @@
 //   BM_NavigationFrame/N              N agents on the 400-long track.
 #include <benchmark/benchmark.h>
 
+#include "headless_runtime.h"
+
 #include <algorithm>
 #include <chrono>
 #include <string>
@@ -100,17 +102,12 @@ BENCHMARK(BM_NavigationBuild_Track)
 // The game boots into its first level as it ships; the level scene number `index` (from 0) is
 // loaded in its place, and its mesh is built again and again from what the level holds.
 void BM_NavigationBuild_ShippedLevel(benchmark::State& state) {
-  app::RegisterModules();
-  AudioDevice::Get().Open(AudioOutput::None);
-  auto storage = Storage::OpenInMemory();
-  Storage::SetCurrent(storage.get());
+  const auto storage = bench::StartHeadlessRuntime();
   {
     World world;
-    world.assets().SetRoot(SCRAPRUSH_ASSETS_DIR);
-    Tweens::Of(world);
-    LoadErrors errors;
-    if (!world.scenes().LoadScene("Main", errors)) {
-      state.SkipWithError(errors.Format().c_str());
+    std::string error;
+    if (!bench::LoadMainScene(world, SCRAPRUSH_ASSETS_DIR, error)) {
+      state.SkipWithError(error.c_str());
       return;
     }
     const std::vector<std::string> levels = Managers::SceneLoader::Instance()->GetAllScenes();

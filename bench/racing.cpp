@@ -11,6 +11,7 @@
 #include <benchmark/benchmark.h>
 
 #include "allocation_counter.h"
+#include "headless_runtime.h"
 
 #include <algorithm>
 #include <chrono>
@@ -53,10 +54,7 @@ struct Tally {
 };
 
 void Race(benchmark::State& state, const char* level, int pieces) {
-  app::RegisterModules();
-  engine::AudioDevice::Get().Open(engine::AudioOutput::None);
-  auto storage = engine::Storage::OpenInMemory();
-  engine::Storage::SetCurrent(storage.get());
+  const auto storage = bench::StartHeadlessRuntime();
   auto display = engine::OpenNullDisplay();
   engine::Random::Seed(1);
   {

@@ -33,7 +33,7 @@ using app_test::Shell;
 using app_test::ShellValue;
 using app_test::WaitFor;
 
-// The game window's part of a screenshot of the whole screen.
+// The game window, cut out of a screenshot of the whole screen.
 struct WindowShot {
   int width = 0, height = 0;
   std::vector<unsigned char> rgb;
