@@ -6,7 +6,7 @@
 
 namespace Managers {
 
-void SaveManager::SetInt(const std::string& key, int value, SaveSystemType saveSystem) {
+void SaveManager::SetInt(std::string_view key, int value, SaveSystemType saveSystem) {
   auto& s = engine::Storage::Current();
   if (saveSystem == SaveSystemType::Preferences) {
     s.Preferences().SetInt(key, value);
@@ -15,13 +15,13 @@ void SaveManager::SetInt(const std::string& key, int value, SaveSystemType saveS
   }
 }
 
-int SaveManager::GetInt(const std::string& key, int defaultValue, SaveSystemType saveSystem) const {
+int SaveManager::GetInt(std::string_view key, int defaultValue, SaveSystemType saveSystem) const {
   auto& s = engine::Storage::Current();
   return saveSystem == SaveSystemType::Preferences ? s.Preferences().GetInt(key, defaultValue)
                                                    : s.SaveFile().GetInt(key, defaultValue);
 }
 
-void SaveManager::SetFloat(const std::string& key, float value, SaveSystemType saveSystem) {
+void SaveManager::SetFloat(std::string_view key, float value, SaveSystemType saveSystem) {
   auto& s = engine::Storage::Current();
   if (saveSystem == SaveSystemType::Preferences) {
     s.Preferences().SetFloat(key, value);
@@ -30,21 +30,21 @@ void SaveManager::SetFloat(const std::string& key, float value, SaveSystemType s
   }
 }
 
-float SaveManager::GetFloat(const std::string& key, float defaultValue, SaveSystemType saveSystem) const {
+float SaveManager::GetFloat(std::string_view key, float defaultValue, SaveSystemType saveSystem) const {
   auto& s = engine::Storage::Current();
   return saveSystem == SaveSystemType::Preferences ? s.Preferences().GetFloat(key, defaultValue)
                                                    : s.SaveFile().GetFloat(key, defaultValue);
 }
 
-bool SaveManager::GetBool(const std::string& key, bool defaultValue) const {
+bool SaveManager::GetBool(std::string_view key, bool defaultValue) const {
   return engine::Storage::Current().SaveFile().GetBool(key, defaultValue);
 }
 
-void SaveManager::SetBool(const std::string& key, bool defaultValue) {
+void SaveManager::SetBool(std::string_view key, bool defaultValue) {
   engine::Storage::Current().SaveFile().SetBool(key, defaultValue);
 }
 
-void SaveManager::ClearList(const std::string& key) { engine::Storage::Current().SaveFile().DeleteKey(key); }
+void SaveManager::ClearList(std::string_view key) { engine::Storage::Current().SaveFile().DeleteKey(key); }
 
 int SaveManager::GetCurrentLevel() const {
   return std::max(1, GetInt(Utilities::GlobalConsts::LevelKey, 1, levelStore));

@@ -2,6 +2,7 @@
 // Everything the game remembers between runs: typed values by key, each routed to the
 // preference store or the save-file key store, and the level number and money balance.
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "game/core/global_consts.h"
@@ -28,12 +29,12 @@ class SaveManager : public Utilities::SingletonComponent<SaveManager> {
     f.Add("levelStore", &SaveManager::levelStore, SaveSystemType::Preferences);
   }
 
-  void SetInt(const std::string& key, int value, SaveSystemType saveSystem);
-  int GetInt(const std::string& key, int defaultValue, SaveSystemType saveSystem) const;
-  void SetFloat(const std::string& key, float value, SaveSystemType saveSystem);
-  float GetFloat(const std::string& key, float defaultValue, SaveSystemType saveSystem) const;
-  bool GetBool(const std::string& key, bool defaultValue) const;
-  void SetBool(const std::string& key, bool defaultValue);
+  void SetInt(std::string_view key, int value, SaveSystemType saveSystem);
+  int GetInt(std::string_view key, int defaultValue, SaveSystemType saveSystem) const;
+  void SetFloat(std::string_view key, float value, SaveSystemType saveSystem);
+  float GetFloat(std::string_view key, float defaultValue, SaveSystemType saveSystem) const;
+  bool GetBool(std::string_view key, bool defaultValue) const;
+  void SetBool(std::string_view key, bool defaultValue);
   template <class T>
   void SetList(const std::string& key, const std::vector<T>& list) {
     engine::Storage::Current().SaveFile().SetList(key, list);
@@ -42,7 +43,7 @@ class SaveManager : public Utilities::SingletonComponent<SaveManager> {
   std::vector<T> GetList(const std::string& key) const {
     return engine::Storage::Current().SaveFile().GetList<T>(key);
   }
-  void ClearList(const std::string& key);
+  void ClearList(std::string_view key);
 
   // The saved level number, counted from 1. A stored number below 1 (an edited or damaged
   // store) reads as 1.

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <string>
 
 #include "game/flow/save_manager.h"
 
@@ -11,27 +10,16 @@ namespace {
 
 SaveSystemType Store(const Managers::SaveManager& save) { return save.currency; }
 
-// The store's keys as strings made once: the built-in player reads the level every frame, and a
-// key past the short-string size would cost a heap block each time.
-const std::string& LevelKey() {
-  static const std::string key = PaceUpgrade::kLevelKey;
-  return key;
-}
-const std::string& PaceKey() {
-  static const std::string key = PaceUpgrade::kPaceKey;
-  return key;
-}
-
 }  // namespace
 
 int PaceUpgrade::Level() {
   const Managers::SaveManager* save = Managers::SaveManager::Instance();
-  return save ? std::max(0, save->GetInt(LevelKey(), 0, Store(*save))) : 0;
+  return save ? std::max(0, save->GetInt(kLevelKey, 0, Store(*save))) : 0;
 }
 
 float PaceUpgrade::Pace() {
   const Managers::SaveManager* save = Managers::SaveManager::Instance();
-  const float pace = save ? save->GetFloat(PaceKey(), 0.0f, Store(*save)) : 0.0f;
+  const float pace = save ? save->GetFloat(kPaceKey, 0.0f, Store(*save)) : 0.0f;
   return std::isfinite(pace) ? std::max(0.0f, pace) : 0.0f;
 }
 
@@ -49,8 +37,8 @@ void PaceUpgrade::Grant(float paceStep) {
   Managers::SaveManager* save = Managers::SaveManager::Instance();
   if (!save) return;
   const int level = Level() + 1;
-  save->SetFloat(PaceKey(), Pace() + std::max(0.0f, paceStep), Store(*save));
-  save->SetInt(LevelKey(), level, Store(*save));
+  save->SetFloat(kPaceKey, Pace() + std::max(0.0f, paceStep), Store(*save));
+  save->SetInt(kLevelKey, level, Store(*save));
   OnUpgraded.Raise(level);
 }
 
