@@ -110,7 +110,9 @@ TEST_F(ShippedRace, TheRacerStaysOnTheRoadAndSlidesAlongItsEdge) {
     }
     const glm::vec3 moved = User().Position() - before;
     EXPECT_GE(moved.z, c.forward * travelled - 0.01f) << c.x;
-    if (c.forward > 0) EXPECT_GT(moved.z, 2.0f) << "stuck at the edge from " << c.x;
+    if (c.forward > 0) {
+      EXPECT_GT(moved.z, 2.0f) << "stuck at the edge from " << c.x;
+    }
   }
   hand.Lift();
 }

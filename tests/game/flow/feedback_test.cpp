@@ -170,7 +170,7 @@ TEST_F(Feedback, EffectsPlayOnTheRacerConcernedRivalsIncluded) {
 
 TEST(FeedbackData, ACueForAnUnknownEventIsRefusedWithTheChoices) {
   Managers::GameFeedback f;
-  f.cues = {{.event = "hit", .sound = "hit"}, {.event = "crash", .sound = "hit"}};
+  f.cues = {{.event = "hit", .sound = "hit", .effect = {}}, {.event = "crash", .sound = "hit", .effect = {}}};
   std::vector<engine::FieldIssue> issues;
   f.ValidateFields(issues);
   ASSERT_EQ(issues.size(), 1u);
