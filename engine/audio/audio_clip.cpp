@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 
 #include "audio/audio_device.h"
@@ -43,16 +44,25 @@ bool ChunksFit(std::span<const uint8_t> bytes, std::string* error) {
 }  // namespace
 
 AudioClip::AudioClip(std::vector<int16_t> interleaved, int channels, int sampleRate)
-    : samples_(std::move(interleaved)), channels_(channels), sampleRate_(sampleRate) {}
+    : samples_(std::move(interleaved)),
+      frames_(samples_.size() / static_cast<size_t>(channels)),
+      channels_(channels),
+      sampleRate_(sampleRate) {}
+
+AudioClip::AudioClip(size_t frames, int channels, int sampleRate)
+    : frames_(frames), channels_(channels), sampleRate_(sampleRate) {}
 
 AudioClip::~AudioClip() { AudioDevice::Get().ReleaseBuffer(*this); }
 
-std::shared_ptr<AudioClip> AudioClip::Decode(std::span<const uint8_t> bytes, std::string* error) {
+namespace {
+std::shared_ptr<AudioClip> DecodeOrMeasure(std::span<const uint8_t> bytes, std::string* error, bool keepSamples) {
   std::shared_ptr<AudioClip> clip;
   if (StartsWith(bytes, 0, "RIFF") && StartsWith(bytes, 8, "WAVE")) {
-    clip = DecodeWav(bytes, error);
+    clip = DecodeWav(bytes, error, keepSamples);
   } else if (StartsWith(bytes, 0, "OggS")) {
+    // Its length is only known once every packet is decoded; the samples are let go after.
     clip = DecodeOggVorbis(bytes, error);
+    if (clip && !keepSamples) clip = std::make_shared<AudioClip>(clip->Frames(), clip->Channels(), clip->SampleRate());
   } else {
     if (error) *error = "not a WAV or Ogg Vorbis file";
     return nullptr;
@@ -64,8 +74,17 @@ std::shared_ptr<AudioClip> AudioClip::Decode(std::span<const uint8_t> bytes, std
   }
   return clip;
 }
+}  // namespace
 
-std::shared_ptr<AudioClip> DecodeWav(std::span<const uint8_t> bytes, std::string* error) {
+std::shared_ptr<AudioClip> AudioClip::Decode(std::span<const uint8_t> bytes, std::string* error) {
+  return DecodeOrMeasure(bytes, error, true);
+}
+
+std::shared_ptr<AudioClip> AudioClip::Measure(std::span<const uint8_t> bytes, std::string* error) {
+  return DecodeOrMeasure(bytes, error, false);
+}
+
+std::shared_ptr<AudioClip> DecodeWav(std::span<const uint8_t> bytes, std::string* error, bool keepSamples) {
   if (!ChunksFit(bytes, error)) return nullptr;
   SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
   SDL_AudioSpec wav{};
@@ -87,6 +106,11 @@ std::shared_ptr<AudioClip> DecodeWav(std::span<const uint8_t> bytes, std::string
   if (SDL_BuildAudioCVT(&cvt, wav.format, wav.channels, wav.freq, AUDIO_S16SYS, channels, wav.freq) < 0) {
     if (error) *error = std::string("WAV: cannot convert the samples: ") + SDL_GetError();
     return nullptr;
+  }
+  if (!keepSamples) {
+    // The conversion keeps the rate, so the frames are those of the file.
+    const size_t frameBytes = static_cast<size_t>(SDL_AUDIO_BITSIZE(wav.format) / 8) * wav.channels;
+    return std::make_shared<AudioClip>(frameBytes ? length / frameBytes : 0, channels, wav.freq);
   }
   std::vector<Uint8> work(static_cast<size_t>(length) * static_cast<size_t>(cvt.len_mult));
   std::memcpy(work.data(), data, length);
@@ -114,9 +138,21 @@ std::shared_ptr<AudioClip> AssetTraits<AudioClip>::Load(AssetDatabase& db, const
     errors.Add(e);
     return nullptr;
   }
-  const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  // In one read, at the size the file system gives.
+  std::error_code sizeError;
+  const uintmax_t size = std::filesystem::file_size(full, sizeError);
+  std::vector<uint8_t> bytes;
+  if (!sizeError && size < bytes.max_size()) {
+    bytes.resize(static_cast<size_t>(size));
+    in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  }
+  if (sizeError || !in || in.gcount() != static_cast<std::streamsize>(bytes.size())) {
+    e.message = "cannot read the sound file";
+    errors.Add(e);
+    return nullptr;
+  }
   std::string why;
-  auto clip = AudioClip::Decode(bytes, &why);
+  auto clip = AudioDevice::Get().HearsSounds() ? AudioClip::Decode(bytes, &why) : AudioClip::Measure(bytes, &why);
   if (!clip) {
     e.message = why;
     errors.Add(e);

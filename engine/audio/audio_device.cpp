@@ -46,7 +46,8 @@ AudioDevice& AudioDevice::Get() {
 bool AudioDevice::Open(const AudioOutputOptions& options) {
   Close();
   opened_ = true;
-  if (options.output == AudioOutput::None) {
+  noOutput_ = options.output == AudioOutput::None;
+  if (noOutput_) {
     Log::Info("audio: output off; sounds play silently");
     return false;
   }
@@ -132,7 +133,7 @@ void AudioDevice::Unregister(AudioSource* source) {
 }
 
 unsigned AudioDevice::BufferFor(const AudioClip& clip) {
-  if (!device_) return 0;
+  if (!device_ || !clip.HasSamples()) return 0;
   if (clip.buffer_ && clip.bufferDevice_ == generation_) return clip.buffer_;
   alGetError();
   ALuint buffer = 0;

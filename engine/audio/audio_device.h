@@ -44,6 +44,8 @@ class AudioDevice {
   // Sources keep their state and carry on silently; buffers are let go.
   void Close();
   bool HasDevice() const { return device_ != nullptr; }
+  // False once opened for no output: nothing will hear a sound, so sounds are not decoded.
+  bool HearsSounds() const { return !noOutput_; }
   const std::string& DeviceName() const { return deviceName_; }
 
   // The global pause: while set every source is paused, and a source started meanwhile starts
@@ -75,6 +77,7 @@ class AudioDevice {
   uint64_t generation_ = 0;  // counts openings, so a buffer of an earlier device is never reused
   bool paused_ = false;
   bool opened_ = false;      // Open was called at least once
+  bool noOutput_ = false;    // the last Open asked for no output
   bool saidSilent_ = false;
   bool saidNoSources_ = false;
   std::vector<AudioSource*> sources_;

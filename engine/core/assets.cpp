@@ -103,6 +103,7 @@ AssetDatabase::AssetDatabase(World& world) : world_(world) {}
 void AssetDatabase::SetRoot(const std::filesystem::path& root) {
   root_ = root;
   cache_.clear();
+  held_.clear();
   // Project settings: only the layer list is read here; other modules read their own keys.
   const std::filesystem::path project = root_ / "project.json";
   std::error_code ec;  // a root that cannot be looked into has no project file
@@ -140,9 +141,15 @@ std::filesystem::path AssetDatabase::Resolve(const std::string& path, LoadErrors
   return root_ / p;
 }
 
-bool AssetDatabase::ReadJson(const std::string& path, Json& out, LoadErrors& errors) const {
+bool AssetDatabase::ReadJson(const std::string& path, Json& out, LoadErrors& errors, size_t* bytesRead) const {
   const std::filesystem::path full = Resolve(path, errors);
   if (full.empty()) return false;
+  if (auto it = held_.find(path); it != held_.end()) {
+    out = std::move(it->second);
+    held_.erase(it);
+    if (bytesRead) *bytesRead = 0;  // counted when it was read
+    return true;
+  }
   std::ifstream in(full, std::ios::binary);
   LoadError e;
   e.file = path;
@@ -165,6 +172,7 @@ bool AssetDatabase::ReadJson(const std::string& path, Json& out, LoadErrors& err
     errors.Add(e);
     return false;
   }
+  if (bytesRead) *bytesRead = text.size();
   try {
     out = Json::parse(text);
   } catch (const Json::parse_error& ex) {

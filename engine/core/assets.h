@@ -108,8 +108,13 @@ class AssetDatabase {
 
   // The full path of an asset, or empty (with an error added) when the path is unsafe.
   std::filesystem::path Resolve(const std::string& path, LoadErrors& errors) const;
-  // Reads and parses a JSON file; parse errors name the line and column.
-  bool ReadJson(const std::string& path, Json& out, LoadErrors& errors) const;
+  // Reads and parses a JSON file; parse errors name the line and column. `bytesRead`, if given,
+  // gets the file's size.
+  bool ReadJson(const std::string& path, Json& out, LoadErrors& errors, size_t* bytesRead = nullptr) const;
+  // JSON read ahead of its load (asset_prefetch.h): the next ReadJson of `path` takes it in
+  // place of reading the file. DropHeld lets it go unused.
+  void HoldParsed(const std::string& path, Json json) { held_.insert_or_assign(path, std::move(json)); }
+  void DropHeld(const std::string& path) { held_.erase(path); }
 
   // Why `path` cannot be an asset of type T (it lies in another kind's folder, or is held as
   // another type), or empty. Paths that leave the folder are left to Load to refuse.
@@ -160,6 +165,8 @@ class AssetDatabase {
   std::filesystem::path root_;
   std::map<std::string, Entry> cache_;
   std::vector<std::string> loading_;  // the chain of files being loaded, to catch cycles
+  // Taken by the read it waits for, which is const as any read of the folder is.
+  mutable std::map<std::string, Json> held_;
 };
 
 // Data-asset types by the name their files give in "type", so a checker can load any file.

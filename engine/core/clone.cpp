@@ -7,7 +7,7 @@
 // anything outside stay as they are. The clone's name is the source's name, unchanged (pools that
 // need distinct names append their count). Nothing of the clone runs until it is active in the
 // hierarchy: then its creation handlers run, in hierarchy order, before Clone returns.
-#include <unordered_map>
+#include <algorithm>
 
 #include "core/world.h"
 
@@ -20,7 +20,7 @@ struct Pair {
 }  // namespace
 
 Entity* World::Clone(const Entity& source, const CloneOptions& options) {
-  std::unordered_map<const Object*, Object*> remap;
+  std::vector<std::pair<const Object*, Object*>> remap;
   std::vector<Pair> pairs;
 
   // Structure first, dormant: built under the (inactive) template storage.
@@ -36,7 +36,7 @@ Entity* World::Clone(const Entity& source, const CloneOptions& options) {
     e->transform_.SetLocalPosition(from.transform_.LocalPosition());
     e->transform_.SetLocalRotation(from.transform_.LocalRotation());
     e->transform_.SetLocalScale(from.transform_.LocalScale());
-    remap[&from] = e;
+    remap.emplace_back(&from, e);
     for (const auto& c : from.components_) {
       if (c->IsDestroying() || !c->type_->create) continue;
       Component* copy = c->type_->create();
@@ -44,7 +44,7 @@ Entity* World::Clone(const Entity& source, const CloneOptions& options) {
       copy->type_ = c->type_;
       copy->enabled_ = c->enabled_;
       e->components_.emplace_back(copy);
-      remap[c.get()] = copy;
+      remap.emplace_back(c.get(), copy);
       pairs.push_back({c.get(), copy});
     }
     for (const Entity* child : from.children_) self(self, *child, e);
@@ -52,6 +52,7 @@ Entity* World::Clone(const Entity& source, const CloneOptions& options) {
   };
   Entity* root = copyNode(copyNode, source, templateStorage_);
 
+  std::sort(remap.begin(), remap.end());  // each source object appears once
   FieldCopyContext ctx;
   ctx.remap = &remap;
   for (const Pair& p : pairs) p.to->type_->fields->CopyAll(p.from, p.to, ctx);

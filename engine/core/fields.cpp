@@ -1,5 +1,6 @@
 #include "core/fields.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdio>
 
@@ -18,8 +19,9 @@ void FieldReadContext::Fail(const std::string& message) const {
 
 Object* FieldCopyContext::Map(Object* original) const {
   if (!remap || !original) return original;
-  auto it = remap->find(original);
-  return it == remap->end() ? original : it->second;
+  const auto it = std::lower_bound(remap->begin(), remap->end(), original,
+                                   [](const std::pair<const Object*, Object*>& p, const Object* o) { return p.first < o; });
+  return it != remap->end() && it->first == original ? it->second : original;
 }
 
 std::string JsonKind(const Json& j) {

@@ -73,8 +73,10 @@ struct FieldReadContext {
 };
 
 struct FieldCopyContext {
-  // Objects of the copied subtree and their copies; references to anything else stay.
-  const std::unordered_map<const Object*, Object*>* remap = nullptr;
+  // Objects of the copied subtree and their copies, sorted by original (a flat list: a racer's
+  // clone maps thousands, and a node each was a sixth of the clone); references to anything
+  // else stay.
+  const std::vector<std::pair<const Object*, Object*>>* remap = nullptr;
   Object* Map(Object* original) const;
 };
 

@@ -56,6 +56,7 @@ void SceneManager::Advance(SceneLoadOperation& op, bool allAtOnce, const BuiltFi
   auto fail = [&] {
     if (op.scene_ != kNoScene) world_.DestroyScene(op.scene_);
     op.scene_ = kNoScene;
+    op.prefetch_.reset();
     op.builder_.reset();
     op.failed_ = true;
     op.done_ = true;
@@ -81,9 +82,21 @@ void SceneManager::Advance(SceneLoadOperation& op, bool allAtOnce, const BuiltFi
         op.scene_ = world_.CreateScene(op.name_, false);
         op.builder_ = std::make_unique<EntityFileBuilder>(world_, world_.assets(), path, op.errors_);
         op.stage_ = SceneLoadOperation::Stage::Build;
+        if (!allAtOnce) {
+          op.prefetch_ = std::make_unique<AssetPrefetch>(world_.assets());
+          op.prefetch_->Add(op.json_["entities"]);
+          op.stage_ = SceneLoadOperation::Stage::Prefetch;
+        }
         op.progress_ = 0.05f;
         break;
       }
+      case SceneLoadOperation::Stage::Prefetch:
+        if (!op.prefetch_->Step(prefetchBudget_)) {
+          op.prefetch_.reset();
+          op.stage_ = SceneLoadOperation::Stage::Build;
+        }
+        if (!allAtOnce) return;
+        break;
       case SceneLoadOperation::Stage::Build: {
         // The budget counts entities made, down into a root's children and placed templates:
         // a level's track is one root over a thousand entities deep.

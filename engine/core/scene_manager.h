@@ -4,8 +4,10 @@
 //   {"entities": [ ...entities, as entity_file.h describes... ]}
 //
 // Loading a scene replaces every loaded scene; entities marked to survive scene loads stay.
-// LoadScene does it at once. LoadSceneAsync spreads the work over frames (read and parse, then
-// a budget of entities built per frame into a scene that is not loaded yet, then activation),
+// LoadScene does it at once. LoadSceneAsync spreads the work over frames (read and parse; then
+// the templates and data assets the scene names, not loaded yet, a budget of their JSON a frame
+// (asset_prefetch.h); then a budget of entities built per frame into a scene that is not loaded
+// yet; then activation),
 // reporting progress in 0..1: 0.9 means built and about to activate (held there while
 // allowActivation is false), 1 and done once the scene's creation handlers have run. A scene
 // with errors is not activated: the operation ends done and failed, with its errors, and the
@@ -14,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "core/asset_prefetch.h"
 #include "core/entity.h"
 #include "core/entity_file.h"
 #include "core/event.h"
@@ -36,7 +39,7 @@ class SceneLoadOperation {
 
  private:
   friend class SceneManager;
-  enum class Stage { Read, Build, Activate, Done };
+  enum class Stage { Read, Prefetch, Build, Activate, Done };
   std::string name_;
   Stage stage_ = Stage::Read;
   float progress_ = 0;
@@ -47,6 +50,7 @@ class SceneLoadOperation {
   size_t nextRoot_ = 0;
   size_t total_ = 1;
   SceneId scene_ = kNoScene;
+  std::unique_ptr<AssetPrefetch> prefetch_;
   std::unique_ptr<EntityFileBuilder> builder_;
 };
 
@@ -73,6 +77,8 @@ class SceneManager {
   // Entities made per frame by asynchronous loads (a placed template's clone counts whole and
   // is never split, so a frame may run over by one clone).
   void SetBuildBudget(size_t entitiesPerFrame) { budget_ = entitiesPerFrame ? entitiesPerFrame : 1; }
+  // Bytes of JSON of the assets loaded ahead per frame by asynchronous loads.
+  void SetPrefetchBudget(size_t bytesPerFrame) { prefetchBudget_ = bytesPerFrame ? bytesPerFrame : 1; }
 
  private:
   void Step();
@@ -83,6 +89,7 @@ class SceneManager {
   std::vector<std::shared_ptr<SceneLoadOperation>> operations_;
   std::string activeName_;
   size_t budget_ = 1000;
+  size_t prefetchBudget_ = 48 * 1024;
   int hook_ = 0;
 };
 

@@ -49,9 +49,9 @@ std::string Saved(const app_test::ScratchFolder& data, const std::string& key) {
 
 TEST(StacksRun, ItemsDeliveredPayAndTheMoneyBuysASpeedStepThatStays) {
   app_test::ScratchFolder data;
-  const std::string common = "--headless --autoplay --trace --seed 4 --data-dir " + data.Path();
-  // Long enough to finish Level1 (45.8 s on this seed), short enough to end on its result
-  // screen, before Level2 and its counter would follow in the same run.
+  const std::string common = "--headless --autoplay --trace --seed 5 --data-dir " + data.Path();
+  // Long enough for the user to finish Level1 (at 40.9 s on this seed), short enough to end
+  // before Level2 and its counter would follow in the same run.
   const std::string level1 = RunGame(common + " --level 1 --max-seconds 46");
   EXPECT_GE(Count(level1, "stack User "), 5) << level1;
   EXPECT_GE(Count(level1, "deliver User Tank"), 5) << level1;

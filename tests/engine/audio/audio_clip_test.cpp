@@ -1,5 +1,7 @@
 // Decoding sounds: WAV in SDL's encodings and Ogg Vorbis come out as the same 16-bit tone;
-// files that are not usable sounds are errors that say why and name the asset.
+// files that are not usable sounds are errors that say why and name the asset. Measuring a
+// sound (for a run that hears nothing) gives the same length and the same refusals, and no
+// samples.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -59,6 +61,21 @@ TEST_P(WavDecoding, GivesTheToneAsSixteenBitSamples) {
   }
 }
 
+TEST_P(WavDecoding, MeasuringGivesTheSameLengthAndNoSamples) {
+  const WavCase& c = GetParam();
+  const std::vector<uint8_t> wav = SineWav(c.encoding, c.channels, c.rate, 0.1);
+  std::string error;
+  auto decoded = AudioClip::Decode(wav, &error);
+  auto measured = AudioClip::Measure(wav, &error);
+  ASSERT_TRUE(decoded && measured) << error;
+  EXPECT_EQ(measured->Channels(), decoded->Channels());
+  EXPECT_EQ(measured->SampleRate(), decoded->SampleRate());
+  EXPECT_EQ(measured->Frames(), decoded->Frames());
+  EXPECT_TRUE(measured->Samples().empty());
+  EXPECT_FALSE(measured->HasSamples());
+  EXPECT_TRUE(decoded->HasSamples());
+}
+
 INSTANTIATE_TEST_SUITE_P(Encodings, WavDecoding,
                          testing::Values(WavCase{"U8Mono", WavEncoding::U8, 1, 11025, 300},
                                          WavCase{"S16Stereo", WavEncoding::S16, 2, 44100, 1},
@@ -95,6 +112,11 @@ TEST(AudioClipDecoding, OggVorbisGivesTheTone) {
     for (size_t i = 0; i < clip->Frames(); ++i) sum += std::pow(clip->Samples()[i * c.channels] / 32767.0, 2);
     EXPECT_NEAR(std::sqrt(sum / clip->Frames()), 0.5 / std::sqrt(2.0), 0.03) << c.file;
     EXPECT_LE(WorstError(*clip, c.frequency, 0.5), 3000) << c.file;
+    auto measured = AudioClip::Measure(ReadFixture(c.file), &error);
+    ASSERT_TRUE(measured) << c.file << ": " << error;
+    EXPECT_EQ(measured->Frames(), clip->Frames()) << c.file;
+    EXPECT_EQ(measured->Channels(), c.channels) << c.file;
+    EXPECT_TRUE(measured->Samples().empty()) << c.file;
   }
 }
 
@@ -150,6 +172,9 @@ TEST(AudioClipDecoding, UnusableBytesAreErrorsSayingWhy) {
     std::string error;
     EXPECT_EQ(AudioClip::Decode(c.bytes, &error), nullptr) << c.what;
     EXPECT_NE(error.find(c.fragment), std::string::npos) << c.what << ": " << error;
+    error.clear();
+    EXPECT_EQ(AudioClip::Measure(c.bytes, &error), nullptr) << "measured: " << c.what;
+    EXPECT_NE(error.find(c.fragment), std::string::npos) << "measured: " << c.what << ": " << error;
   }
 }
 

@@ -222,6 +222,22 @@ class AudioSourceData : public SilentAudio {
   fs::path root_;
 };
 
+// Nothing will hear them: a sound asset keeps its length, which playing needs, and not its samples.
+TEST_F(AudioSourceData, WithNoOutputSoundsAreMeasuredNotDecoded) {
+  engine::LoadErrors errors;
+  auto hum = world.assets().Load<AudioClip>("sounds/hum.wav", errors);
+  ASSERT_TRUE(hum) << errors.Format();
+  EXPECT_FALSE(hum->HasSamples());
+  EXPECT_EQ(hum->Frames(), 8000u);
+  auto* s = world.CreateEntity("Speaker")->AddComponent<AudioSource>();
+  s->SetClip(AssetRef<AudioClip>("sounds/hum.wav", hum));
+  s->Play();
+  Advance(0.9);
+  EXPECT_TRUE(s->IsPlaying());
+  Advance(0.2);
+  EXPECT_FALSE(s->IsPlaying());
+}
+
 TEST_F(AudioSourceData, FieldsLoadAndPlayOnStartPlaysWheneverTheSourceBecomesActive) {
   WriteScene("Main", R"({"entities": [{"name": "Music", "components": [
     {"type": "AudioSource", "clip": "sounds/hum.wav", "volume": 0.5, "pitch": 2, "loop": true, "playOnStart": true},

@@ -426,6 +426,71 @@ TEST_F(DesignerData, AsyncLoadSpreadsOneDeepEntityAndItsPlacedTemplatesOverFrame
   EXPECT_EQ(names(*w.FindEntity("Track")), atOnce);
 }
 
+// An asynchronous load loads the templates and data assets a scene names before building it,
+// what they name first, one file a step: with a budget of one byte, each frame reads or loads one
+// file. The racer names its wheel, so the wheel is loaded first; a name that only looks like a
+// path is passed over. The scene comes out as a load at once makes it.
+TEST_F(DesignerData, AsyncLoadLoadsWhatTheSceneNamesAheadInSteps) {
+  folder.Write("data/tuning.json", R"({"type": "Tuning", "laps": 3})");
+  folder.Write("templates/wheel.json", R"({"name": "Wheel", "components": [{"type": "Everything", "tuning": "data/tuning.json"}]})");
+  folder.Write("templates/racer.json", R"({"name": "Racer", "children": [{"template": "templates/wheel.json"}]})");
+  folder.Write("scenes/Level.json", R"({"entities": [
+    {"name": "Spawner", "components": [{"type": "Everything", "title": "templates/none.json", "spawn": "templates/racer.json"}]},
+    {"template": "templates/racer.json", "name": "Grid"}]})");
+  w.scenes().SetPrefetchBudget(1);
+  auto op = w.scenes().LoadSceneAsync("Level");
+  const std::vector<std::vector<const char*>> loadedAfter = {
+      {},                                                             // the scene read
+      {},                                                             // racer read
+      {},                                                             // wheel read
+      {},                                                             // tuning read
+      {"data/tuning.json"},                                           // tuning loaded
+      {"data/tuning.json", "templates/wheel.json"},                   // wheel loaded
+      {"data/tuning.json", "templates/wheel.json", "templates/racer.json"},  // racer loaded
+  };
+  const char* all[] = {"data/tuning.json", "templates/wheel.json", "templates/racer.json"};
+  for (size_t frame = 0; frame < loadedAfter.size(); ++frame) {
+    w.Frame(0.016f);
+    for (const char* path : all) {
+      const bool expected = std::find_if(loadedAfter[frame].begin(), loadedAfter[frame].end(),
+                                         [&](const char* p) { return std::string(p) == path; }) != loadedAfter[frame].end();
+      EXPECT_EQ(w.assets().IsLoaded(path), expected) << path << " after frame " << frame + 1;
+    }
+    EXPECT_EQ(w.FindEntity("Spawner"), nullptr) << "nothing is built while assets load ahead";
+  }
+  for (int i = 0; i < 10 && !op->IsDone(); ++i) w.Frame(0.016f);
+  ASSERT_TRUE(op->IsDone());
+  ASSERT_FALSE(op->Failed()) << op->Errors().Format();
+  Entity* grid = w.FindEntity("Grid");
+  ASSERT_NE(grid, nullptr);
+  ASSERT_NE(grid->FindChild("Wheel"), nullptr);
+  EXPECT_EQ(grid->FindChild("Wheel")->FindComponent<Everything>()->tuning->laps, 3);
+  LoadErrors none;
+  EXPECT_EQ(w.FindEntity("Spawner")->FindComponent<Everything>()->spawn.Get(),
+            w.assets().Load<EntityTemplate>("templates/racer.json", none).get());
+}
+
+// Loading ahead reports nothing itself: a broken file the scene names is loaded again by the
+// build, whose errors name the entity and field that named it, as a load at once does.
+TEST_F(DesignerData, AsyncLoadReportsBrokenAssetsAsALoadAtOnceDoes) {
+  folder.Write("templates/broken.json", R"({"name": "Broken", "components": [{"type": "Nope"}]})");
+  folder.Write("data/bad.json", R"({"type": "Tuning", "laps": "many"})");
+  folder.Write("scenes/Level.json", R"({"entities": [
+    {"name": "Spawner", "components": [{"type": "Everything", "spawn": "templates/broken.json", "tuning": "data/bad.json"}]}]})");
+  LoadErrors atOnce;
+  EXPECT_FALSE(w.scenes().LoadScene("Level", atOnce));
+  World other;
+  other.assets().SetRoot(folder.Root());
+  other.scenes().SetPrefetchBudget(1);
+  auto op = other.scenes().LoadSceneAsync("Level");
+  for (int i = 0; i < 20 && !op->IsDone(); ++i) other.Frame(0.016f);
+  ASSERT_TRUE(op->IsDone());
+  EXPECT_TRUE(op->Failed());
+  EXPECT_EQ(op->Errors().Format(), atOnce.Format());
+  EXPECT_NE(atOnce.Format().find("entity 'Spawner', component 'Everything', field 'spawn'"), std::string::npos)
+      << atOnce.Format();
+}
+
 TEST_F(DesignerData, CheckReportsEveryErrorOfEveryFile) {
   folder.Write("scenes/A.json", R"({"entities": [{"name": "A", "components": [{"type": "Nope"}, {"type": "Everything", "flag": 1}]}]})");
   folder.Write("templates/t.json", R"({"name": "T", "components": [{"type": "Everything", "target": "T/None"}]})");
