@@ -711,6 +711,9 @@ def check(level):
     name, f = level["name"], level["finish"]
     if racers(level) > len(T.STEP_HEIGHTS):
         raise ValueError("%s: %d racers, but a podium has at most %d steps" % (name, racers(level), len(T.STEP_HEIGHTS)))
+    pace = level.get("rival_pace", 1.0)
+    if pace not in R.RIVAL_PACES:
+        raise ValueError("%s: rival_pace %g has no rival template (racers.py makes %s)" % (name, pace, list(R.RIVAL_PACES)))
     last = 0
     offered = set()
     for z, kinds in level["rows"]:
