@@ -69,7 +69,7 @@ LEVELS = [
     # From here on the obstacles come in patterns (`along`): a list of x across the road, laid
     # from a first z every so many units.
     dict(
-        name="Level3", theme="snow", finish=540, rivals=6,
+        name="Level3", theme="snow", finish=540, rivals=6, rival_pace=0.97,
         rows=[
             (55, ["Bicycle", "Empty", "Skateboard"]),
             (130, ["Skateboard", "Empty"]),
