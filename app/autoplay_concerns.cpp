@@ -49,6 +49,14 @@ Players::VehicleFolder::VehicleType CurrentType(const Players::PlayerBase& racer
   return current ? current->VehicleType() : Players::VehicleFolder::VehicleType::None;
 }
 
+// How far a point lies outside a box along the axis it is furthest out on (0 inside): the box
+// grown by less than this does not hold the point.
+float RoomTo(const GroundBox& box, glm::vec2 p) {
+  const float dx = std::max({box.min.x - p.x, 0.0f, p.x - box.max.x});
+  const float dz = std::max({box.min.y - p.y, 0.0f, p.y - box.max.y});
+  return std::max(dx, dz);
+}
+
 }  // namespace
 
 void ProgressConcern::Weigh(const DriveView& view, std::span<WayCandidate> ways) const {
@@ -75,8 +83,17 @@ void HazardConcern::Weigh(const DriveView& view, std::span<WayCandidate> ways) c
       if (!obstacle || !obstacle->entity().ActiveInHierarchy()) continue;
       // Already inside: leaving is what matters, not the way out.
       if (hazard.box.Contains(view.at, 0.0f)) continue;
-      if (SegmentMeetsBox(view.at, way.to, hazard.box, kMargin) || SegmentMeetsBox(way.to, on, hazard.box, kMargin)) {
+      // Already within the margin (right before a wall), the margin shrinks to the room left, so
+      // a way that comes no closer (a step along the wall, toward its end) is the way round.
+      const float near = std::min(kMargin, std::max(0.0f, RoomTo(hazard.box, view.at) - 0.01f));
+      if (SegmentMeetsBox(view.at, way.to, hazard.box, near) || SegmentMeetsBox(way.to, on, hazard.box, kMargin)) {
         way.worth -= kHazardCost;
+      }
+    }
+    for (const GroundBox& barrier : view.track.Barriers()) {
+      const float near = std::min(kMargin, std::max(0.0f, RoomTo(barrier, view.at) - 0.01f));
+      if (SegmentMeetsBox(view.at, way.to, barrier, near) || SegmentMeetsBox(way.to, on, barrier, kMargin)) {
+        way.worth -= kBarrierCost;
       }
     }
   }

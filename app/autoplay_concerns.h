@@ -22,10 +22,12 @@ class ProgressConcern final : public WayConcern {
 };
 
 // Oil slows and spins, a wall slows: a way through one (or straight on after it) costs more
-// than any detour.
+// than any detour. A barrier stops the racer for good, so a way into one costs more than any
+// hazard.
 class HazardConcern final : public WayConcern {
  public:
   static constexpr float kHazardCost = 30.0f;
+  static constexpr float kBarrierCost = 200.0f;
   static constexpr float kMargin = 0.8f;  // half the racer's body and a little room
   static constexpr float kStraightOn = 8.0f;
   void Weigh(const DriveView& view, std::span<WayCandidate> ways) const override;

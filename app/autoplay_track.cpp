@@ -20,6 +20,8 @@ namespace {
 // A coin is worth a small detour, a speed pad a little more (it makes the racer faster).
 constexpr float kCoinWorth = 1.0f;
 constexpr float kPadWorth = 2.0f;
+// A solid collider whose top stands higher than this above the road blocks a racer.
+constexpr float kBarrierHeight = 0.3f;
 
 }  // namespace
 
@@ -37,6 +39,7 @@ void TrackSight::Look(const LevelInfo& level) {
   if (Knows(level)) return;
   level_ = const_cast<LevelInfo*>(&level);
   hazards_.clear();
+  barriers_.clear();
   pickups_.clear();
   rows_.clear();
   rowZ_.clear();
@@ -71,6 +74,13 @@ void TrackSight::Look(const LevelInfo& level) {
     const glm::vec3 p = finish->transform().Position();
     finishZ_ = p.z;
     finishX_ = p.x;
+  }
+  // Barriers: solid, fixed (no rigid body), standing up from the road rather than under it.
+  for (const engine::BoxCollider* b : grounds) {
+    if (b->walkable || b->isTrigger || b->AttachedRigidBody()) continue;
+    const engine::Transform& t = b->entity().transform();
+    const glm::vec3 top = t.TransformPoint(b->center + glm::vec3(0.0f, 0.5f * b->size.y, 0.0f));
+    if (top.y > kBarrierHeight) barriers_.push_back(FootprintOf(b->entity()));
   }
   // The road: the longest walkable ground; a racer keeps its body (about 1 wide) on it.
   float longest = 0;

@@ -1,6 +1,7 @@
 #pragma once
 // What the built-in player knows of a level's track, read once when the level starts: where
-// the finish line is, the footprints of the oil patches and walls to keep out of, the coins
+// the finish line is, the footprints of the oil patches and walls to keep out of, the solid
+// barriers no racer gets through (a row of walls across the road but for a gap), the coins
 // and speed pads to pick up, and the rows of vehicle gates. Everything is held by reference,
 // so a coin taken or a gate folded away shows at once; positions are read from the world when
 // the level starts (the track does not move).
@@ -50,6 +51,8 @@ class TrackSight {
   // The road's half width around x = 0, from the walkable ground the racers spawn on.
   float HalfWidth() const { return halfWidth_; }
   const std::vector<TrackHazard>& Hazards() const { return hazards_; }
+  // Footprints of the static solid colliders standing on the road.
+  const std::vector<GroundBox>& Barriers() const { return barriers_; }
   const std::vector<TrackPickup>& Pickups() const { return pickups_; }
   // Gate rows along +z, nearest the start first.
   const std::vector<engine::Ref<GateGroup>>& Rows() const { return rows_; }
@@ -61,6 +64,7 @@ class TrackSight {
   float finishX_ = 0;
   float halfWidth_ = 6.5f;
   std::vector<TrackHazard> hazards_;
+  std::vector<GroundBox> barriers_;
   std::vector<TrackPickup> pickups_;
   std::vector<engine::Ref<GateGroup>> rows_;
   std::vector<float> rowZ_;

@@ -88,6 +88,17 @@ glm::vec2 RacingDriver::Choose(const LevelInfo& level, const Players::PlayerBase
   const int lanes = static_cast<int>(std::floor(2.0f * half / kLaneStep)) + 1;
   for (int i = 0; i < lanes; ++i) ways_.push_back({{-half + kLaneStep * static_cast<float>(i), view.at.y + kLaneAhead}, 0.0f});
   const size_t laneCount = ways_.size();
+  // Right before a barrier, every lane ahead runs into it: steps straight across the road
+  // (along the barrier) reach its gap.
+  const bool barrierAhead = std::any_of(track_.Barriers().begin(), track_.Barriers().end(), [&](const GroundBox& b) {
+    const float ahead = b.min.y - view.at.y;
+    return ahead > -0.5f && ahead < kSideStepReach && view.at.x > b.min.x - 1.0f && view.at.x < b.max.x + 1.0f;
+  });
+  for (int i = 0; barrierAhead && i < lanes; ++i) {
+    // A step shorter than a lane's width gets the racer nowhere.
+    const float x = -half + kLaneStep * static_cast<float>(i);
+    if (std::abs(x - view.at.x) >= kLaneStep) ways_.push_back({{x, view.at.y}, 0.0f});
+  }
 
   const BuiltIn own(laneX_, hasLane_);
   const WayConcern* builtIn[] = {&own.progress, &own.hazards, &own.gates, &own.pickups, &own.pieces, &own.rivals};

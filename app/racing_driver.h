@@ -4,7 +4,8 @@
 // and the rivals around.
 //
 // The driver weighs a few ways and takes the best: lanes across the road a little ahead (the
-// racer runs toward the finish along +z), and straight lines to each piece and rival near
+// racer runs toward the finish along +z), steps straight across it right before a barrier, and
+// straight lines to each piece and rival near
 // enough to go for. Each concern adds what it thinks of every way: progress toward the
 // finish, keeping out of oil and walls, the gate a way runs through (a better vehicle of the
 // chain is worth a lot, a worse one costs more), coins and pads on the way, the piece or rival
@@ -64,6 +65,7 @@ class RacingDriver {
 
   // How far ahead the lanes reach, and how far the racer looks for pieces and rivals.
   static constexpr float kLaneAhead = 10.0f;
+  static constexpr float kSideStepReach = 2.0f;  // a barrier this close ahead: steps across are offered
   static constexpr float kLaneStep = 0.5f;
   static constexpr float kPieceReach = 9.0f;
   static constexpr float kRivalReach = 5.0f;

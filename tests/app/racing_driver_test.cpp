@@ -1,8 +1,11 @@
-// The built-in player's reading of the road: which lines cross an obstacle's footprint, and a
-// whole shipped race driven to the finish through gates that only ever give a better vehicle.
+// The built-in player's reading of the road: which lines cross an obstacle's footprint, a whole
+// shipped race driven to the finish through gates that only ever give a better vehicle, and the
+// way round a row of walls across the road when the racer arrives right in front of one.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+
+#include <nlohmann/json.hpp>
 
 #include "racing_driver.h"
 #include "run_game.h"
@@ -63,6 +66,54 @@ TEST(AutoplayRace, DrivesTheShippedTrackToTheFinishThroughBetterGates) {
     if (l.rfind("vehicle User ", 0) == 0) riding = rank(l.substr(13));
   }
   EXPECT_GE(gates, 1) << r.out;
+}
+
+// Level6 alone, the user on a bike started 5.5 units before the left wall of its first widest
+// narrows (walls across the road but for a 4.6 wide gap), 3 units left of the gap, with a wall
+// (an obstacle that slows) standing 7.5 units beyond the gap: the lanes through the gap look no
+// better than the one straight on, so the racer drives up to the narrows off the gap. From
+// there every lane ahead runs into it and the way on is along it. The racer crosses the
+// finish; one that kept pressing the wall would stay there until the time runs out.
+TEST(AutoplayRace, FindsTheGapOfAWallAcrossTheRoadFromRightInFrontOfIt) {
+  app_test::ScratchFolder assets(SCRAPRUSH_ASSETS_DIR, "");
+  double wallZ = 0, gapLeft = 0, widest = 0;
+  assets.Edit("scenes/Level6.json", [&](nlohmann::json& scene) {
+    for (nlohmann::json& root : scene["entities"]) {
+      if (root.value("name", "") != "Obstacles") continue;
+      for (const nlohmann::json& part : root["children"]) {
+        const std::string name = part.value("name", "");
+        if (name.rfind("Narrows", 0) != 0 || name.back() != 'L') continue;
+        const double width = part["components"][0]["size"][0];
+        if (width <= widest) continue;
+        widest = width;
+        wallZ = part["position"][2];
+        gapLeft = static_cast<double>(part["position"][0]) + width / 2;
+      }
+    }
+    for (nlohmann::json& root : scene["entities"]) {
+      if (root.value("name", "") != "PlayerSpawner") continue;
+      root["components"][0]["enemyCount"] = 0;
+      for (nlohmann::json& point : root["children"]) point["position"] = {gapLeft - 3.0, 0, wallZ - 5.5};
+    }
+    for (nlohmann::json& root : scene["entities"]) {
+      if (root.value("name", "") != "Obstacles") continue;
+      root["children"].push_back({{"template", "templates/track/wall.json"},
+                                  {"name", "WallBeyondTheGap"},
+                                  {"position", {gapLeft + 2.3, 0, wallZ + 7.5}}});
+    }
+  });
+  ASSERT_GT(widest, 3.5) << "Level6 has no narrows with a wide left wall";
+  assets.Edit("templates/racers/user_racer.json", [](nlohmann::json& user) {
+    for (nlohmann::json& c : user["components"]) {
+      if (c["type"] == "VehicleMeshController") c["startVehicleType"] = "Bike";
+    }
+  });
+  app_test::ScratchFolder data;
+  const app_test::Result r = app_test::RunGame("--headless --autoplay --trace --max-seconds 40 --seed 1 --level 6 --assets " +
+                                                   assets.Path() + " --data-dir " + data.Path(),
+                                               "timeout 120 ", "2>/dev/null");
+  ASSERT_EQ(r.status, 0) << r.out;
+  EXPECT_NE(r.out.find("finish User 1"), std::string::npos) << r.out;
 }
 
 }  // namespace

@@ -22,14 +22,15 @@ class LevelDescriptions(unittest.TestCase):
     def test_bad_items_are_named(self):
         base = next(level for level in levels.LEVELS if level["name"] == "Level3")
         cases = [
-            (lambda l: l["narrows"].append((470, 0.0)), "Level3: the narrows at z 470 (gap at x 0) is not on the road"),
+            (lambda l: l["narrows"].append((535, 0.0)), "Level3: the narrows at z 535 (gap at x 0) is not on the road"),
             (lambda l: l["narrows"].append((300, 4.0)), "Level3: the narrows at z 300 (gap at x 4) is not on the road"),
             (lambda l: l["narrows"].append((290, 0.0)), "Level3: the narrows at z 290 is too close to the gate row or "
                                                          "wall at z 285"),
             (lambda l: l["narrows"].append((336, 0.0)), "Level3: the narrows at z 336 is too close to the gate row or "
                                                          "wall at z 340"),
             (lambda l: l["rows"].append((460, ["Bike", "Boat"])), "Level3: the gate row at z 460 offers Boat"),
-            (lambda l: l["oil"].append((478, 0.0)), "Level3: oil at z 478, x 0 is off the road before the finish"),
+            (lambda l: l["oil"].append((538, 0.0)), "Level3: oil at z 538, x 0 is off the road before the finish"),
+            (lambda l: l.update(rival_pace=0.95), "Level3: rival_pace 0.95 has no rival template"),
         ]
         for change, message in cases:
             level = copy.deepcopy(base)

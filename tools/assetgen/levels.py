@@ -47,7 +47,7 @@ LEVELS = [
         tanks=[(232, 1), (410, -1)],
     ),
     dict(
-        name="Level2", theme="desert", finish=520, rivals=6,
+        name="Level2", theme="desert", finish=550, rivals=6, rival_pace=0.94,
         rows=[
             (50, ["Skateboard", "Bicycle", "Empty"]),
             (120, ["Bicycle", "Empty"]),
@@ -69,7 +69,7 @@ LEVELS = [
     # From here on the obstacles come in patterns (`along`): a list of x across the road, laid
     # from a first z every so many units.
     dict(
-        name="Level3", theme="snow", finish=480, rivals=6,
+        name="Level3", theme="snow", finish=540, rivals=6, rival_pace=0.97,
         rows=[
             (55, ["Bicycle", "Empty", "Skateboard"]),
             (130, ["Skateboard", "Empty"]),
@@ -88,7 +88,7 @@ LEVELS = [
         flags_every=50,
     ),
     dict(
-        name="Level4", theme="city", finish=500, rivals=6,
+        name="Level4", theme="city", finish=500, rivals=6, rival_pace=0.97,
         rows=[
             (50, ["Bicycle", "Skateboard"]),
             (115, ["Empty", "Skateboard"]),
@@ -108,7 +108,7 @@ LEVELS = [
         flags_every=46,
     ),
     dict(
-        name="Level5", theme="harbour", finish=520, rivals=7,
+        name="Level5", theme="harbour", finish=520, rivals=7, rival_pace=0.97,
         rows=[
             (50, ["Bicycle", "Empty", "Skateboard"]),
             (120, ["Skateboard", "Bicycle"]),
@@ -353,7 +353,7 @@ def spawner(level):
         points.append(entity("Point%d" % (i + 1), position=(columns[i % 4], 0, 4 + 4 * (i // 4))))
     return entity("PlayerSpawner", [component(
         "PlayerSpawner", enemyCount=level["rivals"], spawnPoints=["PlayerSpawner/" + p["name"] for p in points],
-        userPlayer="templates/racers/user_racer.json", enemy="templates/racers/rival_racer.json")],
+        userPlayer="templates/racers/user_racer.json", enemy=R.rival_file(level.get("rival_pace", 1.0)))],
         children=points)
 
 
@@ -711,6 +711,9 @@ def check(level):
     name, f = level["name"], level["finish"]
     if racers(level) > len(T.STEP_HEIGHTS):
         raise ValueError("%s: %d racers, but a podium has at most %d steps" % (name, racers(level), len(T.STEP_HEIGHTS)))
+    pace = level.get("rival_pace", 1.0)
+    if pace not in R.RIVAL_PACES:
+        raise ValueError("%s: rival_pace %g has no rival template (racers.py makes %s)" % (name, pace, list(R.RIVAL_PACES)))
     last = 0
     offered = set()
     for z, kinds in level["rows"]:

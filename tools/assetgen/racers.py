@@ -53,6 +53,18 @@ def camera_offset(distance):
 
 CATCH_UP = {"maxDistance": 35, "offset": 15, "speedBoostAmount": 0.7}
 
+# Rival paces a level may ask for (its rivals' `speed`, a factor on every vehicle's baseSpeed): a
+# rival template per pace, so the levels can grow harder without a rule of their own. 1 is the
+# plain rival template.
+RIVAL_PACES = (0.94, 0.97, 1.0)
+
+
+def rival_file(pace=1.0):
+    if pace not in RIVAL_PACES:
+        raise ValueError("no rival template for pace %g (the paces made are %s)" % (pace, list(RIVAL_PACES)))
+    return ("templates/racers/rival_racer.json" if pace == 1.0 else
+            "templates/racers/rival_racer_pace%03d.json" % round(pace * 100))
+
 HEALTH_START, HEALTH_END = "#5BE37A", "#FF4D5E"
 PROGRESS_FILL = "#FFC21A"
 
@@ -215,7 +227,7 @@ def progress_bar(y, first_icon):
 
 # Racer templates --------------------------------------------------------------------------
 
-def racer_template(user, bodies):
+def racer_template(user, bodies, pace=1.0):
     root = "User" if user else "Enemy"
     form = "User" if user else "Enemy"
     steering = root + "/Body/Steering"
@@ -241,7 +253,7 @@ def racer_template(user, bodies):
         # up to seven racers all differ.
         component("TeamColorBinding",
                   colors=["Blue"] if user else ["Red", "Yellow", "Green", "Purple", "Orange", "Pink"]),
-        component(form + "Movement", speed=1, childMesh=steering),
+        component(form + "Movement", speed=pace, childMesh=steering),
         component(form + "CollisionController", forcePower=12, getUpTime=1.2, collectCollider=root + "/Collector"),
         component(form + "DeathController", resetDelay=[1.8, 2.6], collectCollider=root + "/Collector"),
         component(form + "EffectController", vehicleChangeParticle=root + "/Effects/VehicleChange",
@@ -341,7 +353,8 @@ def files():
     for b in bodies:
         out.append((vehicle_file(b.type), entity_text(vehicle_template(b))))
     out.append(("templates/racers/user_racer.json", entity_text(racer_template(True, bodies))))
-    out.append(("templates/racers/rival_racer.json", entity_text(racer_template(False, bodies))))
+    for pace in RIVAL_PACES:
+        out.append((rival_file(pace), entity_text(racer_template(False, bodies, pace))))
     attributes, progress = catalogue_assets()
     out.append(("data/vehicle_attributes.json", data_asset_text(attributes)))
     out.append(("data/vehicle_progress.json", data_asset_text(progress)))
