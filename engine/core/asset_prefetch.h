@@ -45,7 +45,7 @@ class AssetPrefetch {
     std::string path;
     bool read = false;
     size_t bytes = 0;
-    std::string dataType;  // a data asset's "type"
+    std::string dataType = {};  // a data asset's "type"
   };
   // Pushes the unloaded assets `json` names; they are loaded before what is under them.
   void Push(const Json& json);
