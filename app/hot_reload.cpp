@@ -1,6 +1,10 @@
 #include "hot_reload.h"
 
+#include <dirent.h>
+#include <sys/stat.h>
+
 #include <algorithm>
+#include <cstring>
 #include <cstdio>
 #include <set>
 
@@ -29,31 +33,91 @@ std::string List(const std::vector<std::string>& files) {
   return out;
 }
 
+// Only what the game reads: an editor's scratch and backup files come and go unseen.
+bool Watched(const char* name) {
+  const char* dot = std::strrchr(name, '.');
+  return dot && dot != name &&
+         (std::strcmp(dot, ".json") == 0 || std::strcmp(dot, ".png") == 0 || std::strcmp(dot, ".wav") == 0 ||
+          std::strcmp(dot, ".ogg") == 0);
+}
+
 }  // namespace
 
 HotReload::HotReload(engine::World& world, std::filesystem::path assets, Report report)
     : world_(world), assets_(std::move(assets)), report_(std::move(report)) {
-  stamps_ = Scan();
+  std::set<std::string> first;
+  Scan(first);
   lastPoll_ = std::chrono::steady_clock::now();
 }
 
-HotReload::Stamps HotReload::Scan() const {
-  Stamps stamps;
-  std::error_code ec;
-  for (auto it = std::filesystem::recursive_directory_iterator(assets_, ec);
-       !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec)) {
-    std::error_code fileError;
-    // Only what the game reads: an editor's scratch and backup files come and go unseen.
-    const std::string extension = it->path().extension().string();
-    if (extension != ".json" && extension != ".png" && extension != ".wav" && extension != ".ogg") continue;
-    if (!it->is_regular_file(fileError) || fileError) continue;
-    Stamp s;
-    s.time = it->last_write_time(fileError);
-    s.size = it->file_size(fileError);
-    if (fileError) continue;  // gone between the listing and the look: seen as removed
-    stamps.emplace(it->path().lexically_relative(assets_).generic_string(), s);
+void HotReload::Scan(std::set<std::string>& changed) {
+  folder_.assign(assets_.native());
+  relative_.clear();
+  seen_.assign(stamps_.size(), false);
+  added_.clear();
+  ScanFolder(changed);
+  const bool gone = std::find(seen_.begin(), seen_.end(), false) != seen_.end();
+  if (!gone && added_.empty()) return;
+  // Whatever used a removed file is checked again.
+  size_t kept = 0;
+  for (size_t i = 0; i < stamps_.size(); ++i) {
+    if (!seen_[i]) {
+      changed.insert(stamps_[i].path);
+      continue;
+    }
+    if (kept != i) stamps_[kept] = std::move(stamps_[i]);
+    ++kept;
   }
-  return stamps;
+  stamps_.resize(kept);
+  for (FileStamp& f : added_) stamps_.push_back(std::move(f));
+  added_.clear();
+  std::sort(stamps_.begin(), stamps_.end(), [](const FileStamp& a, const FileStamp& b) { return a.path < b.path; });
+}
+
+// The folder at folder_ (relative_ under the assets), depth first. Folder links are not
+// followed, as a plain directory walk would not; links to files are read through.
+void HotReload::ScanFolder(std::set<std::string>& changed) {
+  DIR* dir = opendir(folder_.c_str());
+  if (!dir) return;  // unreadable or gone: its files are seen as removed
+  const size_t folderLength = folder_.size(), relativeLength = relative_.size();
+  while (const dirent* entry = readdir(dir)) {
+    const char* name = entry->d_name;
+    if (std::strcmp(name, ".") == 0 || std::strcmp(name, "..") == 0) continue;
+    folder_.resize(folderLength);
+    folder_.append("/").append(name);
+    relative_.resize(relativeLength);
+    if (relativeLength) relative_.append("/");
+    relative_.append(name);
+    struct stat st {};
+    if (lstat(folder_.c_str(), &st) != 0) continue;  // gone between the listing and the look
+    if (S_ISDIR(st.st_mode)) {
+      ScanFolder(changed);
+      continue;
+    }
+    if (!Watched(name)) continue;
+    if (S_ISLNK(st.st_mode) && stat(folder_.c_str(), &st) != 0) continue;
+    if (!S_ISREG(st.st_mode)) continue;
+    Saw({static_cast<int64_t>(st.st_mtim.tv_sec), static_cast<int64_t>(st.st_mtim.tv_nsec),
+         static_cast<int64_t>(st.st_size)},
+        changed);
+  }
+  closedir(dir);
+  folder_.resize(folderLength);
+  relative_.resize(relativeLength);
+}
+
+// The file at relative_ has `stamp` now.
+void HotReload::Saw(const Stamp& stamp, std::set<std::string>& changed) {
+  const auto at = std::lower_bound(stamps_.begin(), stamps_.end(), relative_,
+                                   [](const FileStamp& f, const std::string& path) { return f.path < path; });
+  if (at != stamps_.end() && at->path == relative_) {
+    seen_[static_cast<size_t>(at - stamps_.begin())] = true;
+    if (at->stamp == stamp) return;
+    at->stamp = stamp;
+  } else {
+    added_.push_back({relative_, stamp});
+  }
+  changed.insert(relative_);
 }
 
 void HotReload::Poll() {
@@ -64,16 +128,8 @@ void HotReload::Poll() {
 
 void HotReload::PollNow() {
   lastPoll_ = std::chrono::steady_clock::now();
-  Stamps now = Scan();
   std::set<std::string> changed(waiting_.begin(), waiting_.end());
-  for (const auto& [path, stamp] : now) {
-    auto it = stamps_.find(path);
-    if (it == stamps_.end() || !(it->second == stamp)) changed.insert(path);
-  }
-  for (const auto& [path, stamp] : stamps_) {
-    if (!now.count(path)) changed.insert(path);  // removed: whatever used it is checked again
-  }
-  stamps_ = std::move(now);
+  Scan(changed);
   if (changed.empty()) return;
   waiting_.assign(changed.begin(), changed.end());
   // A level on its way in is left to arrive; the files wait for the next poll.

@@ -9,7 +9,9 @@
 // How: Poll() runs between frames and, every quarter second of real time, compares each file's
 // modification time and size with those last seen. A walk of the folder is a few hundred
 // stat calls, cheap enough, and works the same on every platform (no file-change notification
-// service to depend on, which phones restrict). On a change, the changed files (but the running
+// service to depend on, which phones restrict). The walk reuses its path buffers and looks each
+// file up in the list of last stamps in place, so a poll that finds nothing new makes no heap
+// allocation of its own. On a change, the changed files (but the running
 // level's scene) are built in a scratch world that never runs, held to every rule `scraprush
 // check` applies to them (the level rules too); the running level is then loaded again from
 // the files, with every asset read anew, and held to the same rules before it runs. A scene
@@ -17,11 +19,13 @@
 // load. The main scene and the project settings are read at start: a change to them is checked
 // and reported but needs a restart.
 #include <chrono>
+#include <cstdint>
 #include <filesystem>
 #include <functional>
-#include <map>
 #include <memory>
+#include <set>
 #include <string>
+#include <vector>
 
 #include "core/entity.h"
 #include "core/entity_file.h"
@@ -48,13 +52,20 @@ class HotReload {
 
  private:
   struct Stamp {
-    std::filesystem::file_time_type time;
-    uintmax_t size = 0;
+    int64_t seconds = 0, nanoseconds = 0;  // last modified
+    int64_t size = 0;
     bool operator==(const Stamp&) const = default;
   };
-  using Stamps = std::map<std::string, Stamp>;
+  struct FileStamp {
+    std::string path;  // relative to the assets folder, with '/'
+    Stamp stamp;
+  };
 
-  Stamps Scan() const;
+  // Walks the assets folder and brings stamps_ up to date; the paths new, changed or gone go
+  // into `changed`.
+  void Scan(std::set<std::string>& changed);
+  void ScanFolder(std::set<std::string>& changed);
+  void Saw(const Stamp& stamp, std::set<std::string>& changed);
   // Checks the changed files other than the running level in a scratch world; the errors found.
   engine::LoadErrors Validate(const std::vector<std::string>& changed, const std::string& level) const;
   static engine::BuiltFileRules LevelRules(engine::LoadErrors& warnings);
@@ -66,7 +77,11 @@ class HotReload {
   engine::World& world_;
   std::filesystem::path assets_;
   Report report_;
-  Stamps stamps_;
+  std::vector<FileStamp> stamps_;  // sorted by path
+  std::vector<bool> seen_;         // by stamps_'s index, in the walk under way
+  std::vector<FileStamp> added_;   // found in the walk under way, not in stamps_
+  std::string folder_;             // the walk's path buffers
+  std::string relative_;
   std::vector<std::string> waiting_;  // changed files not yet taken (a level load was under way)
   std::string refusal_;
   std::chrono::steady_clock::time_point lastPoll_;

@@ -9,6 +9,8 @@
 //                            this includes GPU work a phone would do elsewhere.
 //   BM_BuildAndSubmitNoDraw  the same with Mesa's no-op driver (GALLIUM_NOOP): the cost of the
 //                            GL calls themselves, what the frame costs the CPU on real hardware.
+//   BM_MipChain              the smaller mipmap levels of a square RGBA picture of the argument's
+//                            side, made on the CPU as every upload makes them.
 // CPU time is the benchmark thread's; swapping and waiting for the GPU are outside the timing.
 #include <benchmark/benchmark.h>
 
@@ -22,6 +24,7 @@
 #include "render/gl_renderer.h"
 #include "render/light.h"
 #include "render/material.h"
+#include "render/mip_chain.h"
 #include "render/render_world.h"
 #include "render/renderer.h"
 #include "window/display.h"
@@ -121,6 +124,26 @@ void BM_BuildAndSubmit(benchmark::State& state) { BuildAndSubmit(state, false); 
 void BM_BuildAndSubmitNoDraw(benchmark::State& state) { BuildAndSubmit(state, true); }
 BENCHMARK(BM_BuildAndSubmit)->Arg(1000)->Arg(5000)->Arg(20000)->Unit(benchmark::kMicrosecond)->Complexity();
 BENCHMARK(BM_BuildAndSubmitNoDraw)->Arg(1000)->Arg(5000)->Arg(20000)->Unit(benchmark::kMicrosecond)->Complexity();
+
+void BM_MipChain(benchmark::State& state) {
+  const int side = static_cast<int>(state.range(0));
+  std::vector<uint8_t> level0(static_cast<size_t>(side) * side * 4);
+  for (size_t i = 0; i < level0.size(); ++i) level0[i] = static_cast<uint8_t>(i * 37);
+  std::vector<uint8_t> levels[2];
+  for (auto _ : state) {
+    const uint8_t* above = level0.data();
+    int w = side, h = side;
+    for (int level = 1; level < FullMipLevels(side, side); ++level) {
+      HalveImage(above, w, h, 4, levels[level % 2]);
+      w = std::max(1, w / 2);
+      h = std::max(1, h / 2);
+      above = levels[level % 2].data();
+    }
+    benchmark::DoNotOptimize(above);
+  }
+  state.SetComplexityN(static_cast<int64_t>(side) * side);
+}
+BENCHMARK(BM_MipChain)->Arg(128)->Arg(512)->Arg(1024)->Unit(benchmark::kMicrosecond)->Complexity();
 
 }  // namespace
 

@@ -7,6 +7,7 @@
 #include "core/log.h"
 #include "render/gl_shader_sources.h"
 #include "render/material.h"
+#include "render/mip_chain.h"
 #include "render/mesh.h"
 
 namespace engine {
@@ -16,6 +17,10 @@ constexpr GLuint kInstanceStride = sizeof(InstanceData);
 constexpr uint64_t kEvictAfterFrames = 300;  // about five seconds at 60 frames per second
 constexpr float kDebugLineWidth = 2.0f;      // window pixels
 constexpr float kDebugLineDepthPull = 0.01f;  // 1 cm per metre of distance nearer the eye
+// Levels of a texture grown row by row (glyph pages): text drawn at an eighth of its size is
+// past reading, and a grown band then needs rows aligned to 8 only.
+constexpr int kGrownMipLevels = 4;
+constexpr size_t kKeptMipScratchBytes = 64 * 1024;  // a sprite's or a glyph band's levels
 
 const void* Offset(size_t bytes) { return reinterpret_cast<const void*>(bytes); }
 
@@ -268,7 +273,18 @@ GLuint GlRenderer::TextureFor(const Image* image) {
     const int top = std::clamp(t.settledRows, 0, image->height), bottom = std::clamp(growth.usedRows, top, image->height);
     if (bottom > top) {
       stats_.uploadedBytes += UploadRows(*image, image->pixels.data(), top, bottom);
-      glGenerateMipmap(GL_TEXTURE_2D);
+      // The smaller levels over the band of rows that holds the new ones, aligned so that each
+      // level's rows halve exactly; the whole picture when its height does not divide.
+      const int step = 1 << (kGrownMipLevels - 1);
+      int from = top / step * step, to = std::min(image->height, (bottom + step - 1) / step * step);
+      if (image->height % step != 0) {
+        from = 0;
+        to = image->height;
+      }
+      const int channels = BytesPerPixel(image->format);
+      UploadMipLevels(
+          image->pixels.data() + static_cast<size_t>(from) * static_cast<size_t>(image->width) * channels,
+          {image->width, to - from}, channels, kGrownMipLevels, {0, from}, /*allocate=*/false);
     }
   } else {
     std::vector<uint8_t> decoded;  // the only CPU copy of a decoded picture, gone on return
@@ -293,8 +309,10 @@ GLuint GlRenderer::TextureFor(const Image* image) {
       glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_B, GL_ONE);
       glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_A, GL_RED);
     }
-    glGenerateMipmap(GL_TEXTURE_2D);
-    SetSampling(1000);
+    const int levels = growth.epoch != 0 ? kGrownMipLevels : FullMipLevels(image->width, image->height);
+    UploadMipLevels(pixels, {image->width, image->height}, BytesPerPixel(image->format), levels, {0, 0},
+                    /*allocate=*/true);
+    SetSampling(levels - 1);
   }
   t.failed = false;
   t.version = image->version;
@@ -312,11 +330,12 @@ GLuint GlRenderer::AtlasPage(int page) {
     GLuint texture = 0;
     glGenTextures(1, &texture);
     glBindTexture(GL_TEXTURE_2D, texture);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, SpriteAtlas::kPageSize, SpriteAtlas::kPageSize, 0, GL_RGBA,
-                 GL_UNSIGNED_BYTE, nullptr);
+    for (int level = 0; level < SpriteAtlas::kMipLevels; ++level) {
+      glTexImage2D(GL_TEXTURE_2D, level, GL_RGBA8, SpriteAtlas::kPageSize >> level, SpriteAtlas::kPageSize >> level,
+                   0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    }
     SetSampling(SpriteAtlas::kMipLevels - 1);
     atlasPages_.push_back(texture);
-    atlasMipsStale_.push_back(true);
   }
   return atlasPages_[static_cast<size_t>(page)];
 }
@@ -339,9 +358,10 @@ GLuint GlRenderer::PictureFor(const Image* image, const SpriteAtlas::Slot*& slot
     atlas_.Forget(image);
     return whiteTexture_;
   }
-  // The picture with its edge texels repeated kBorder wide all round, as clamping would give.
+  // The picture with its edge texels repeated kBorder wide all round, as clamping would give,
+  // over its whole slot (a multiple of kBorder each way), so that its smaller levels are its own.
   const int w = image->width, h = image->height, b = SpriteAtlas::kBorder;
-  const int pw = w + 2 * b, ph = h + 2 * b;
+  const int pw = (w + b - 1) / b * b + 2 * b, ph = (h + b - 1) / b * b + 2 * b;
   padded_.resize(static_cast<size_t>(pw) * static_cast<size_t>(ph) * 4);
   for (int y = 0; y < ph; ++y) {
     const int sy = std::clamp(y - b, 0, h - 1);
@@ -356,11 +376,36 @@ GLuint GlRenderer::PictureFor(const Image* image, const SpriteAtlas::Slot*& slot
   glTexSubImage2D(GL_TEXTURE_2D, 0, added->origin.x - b, added->origin.y - b, pw, ph, GL_RGBA, GL_UNSIGNED_BYTE,
                   padded_.data());
   stats_.uploadedBytes += padded_.size();
+  UploadMipLevels(padded_.data(), {pw, ph}, 4, SpriteAtlas::kMipLevels, added->origin - glm::ivec2(b),
+                  /*allocate=*/false);
   padded_.clear();
   padded_.shrink_to_fit();
-  atlasMipsStale_[static_cast<size_t>(added->page)] = true;
   slot = added;
   return page;
+}
+
+void GlRenderer::UploadMipLevels(const uint8_t* level0, glm::ivec2 size, int channels, int levels, glm::ivec2 at,
+                                 bool allocate) {
+  const GLenum format = channels == 1 ? GL_RED : GL_RGBA;
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  const uint8_t* above = level0;
+  for (int level = 1; level < levels; ++level) {
+    std::vector<uint8_t>& out = mipScratch_[level % 2];
+    HalveImage(above, size.x, size.y, channels, out);
+    size = glm::max(size / 2, glm::ivec2(1));
+    at /= 2;
+    if (allocate) {
+      glTexImage2D(GL_TEXTURE_2D, level, channels == 1 ? GL_R8 : GL_RGBA8, size.x, size.y, 0, format, GL_UNSIGNED_BYTE,
+                   out.data());
+    } else {
+      glTexSubImage2D(GL_TEXTURE_2D, level, at.x, at.y, size.x, size.y, format, GL_UNSIGNED_BYTE, out.data());
+    }
+    above = out.data();
+  }
+  // A large picture's levels are not kept on the CPU once sent.
+  for (std::vector<uint8_t>& scratch : mipScratch_) {
+    if (scratch.capacity() > kKeptMipScratchBytes) std::vector<uint8_t>().swap(scratch);
+  }
 }
 
 void GlRenderer::BindInstances(const MeshGpu& mesh, uint32_t first) {
@@ -540,12 +585,6 @@ void GlRenderer::CanvasPass(const CanvasDrawList& canvas, glm::vec2 screenSize) 
     ++stats_.canvasQuads;
   }
   if (canvasVertices_.empty()) return;
-  for (size_t page = 0; page < atlasPages_.size(); ++page) {
-    if (!atlasMipsStale_[page]) continue;
-    glBindTexture(GL_TEXTURE_2D, atlasPages_[page]);
-    glGenerateMipmap(GL_TEXTURE_2D);
-    atlasMipsStale_[page] = false;
-  }
   Upload(canvasVbo_, canvasVertices_);
   // Window pixels (top-left origin, y down) -> clip space.
   glm::mat4 m(1.0f);

@@ -36,7 +36,7 @@ struct RenderStats {
   int drawCalls = 0;  // every draw of the frame; those of the passes below are among them
   int shadowDrawCalls = 0;
   int canvasDrawCalls = 0;
-  size_t uploadedBytes = 0;  // image pixels sent to textures (mipmaps made on the GPU aside)
+  size_t uploadedBytes = 0;  // image pixels sent to textures (their smaller mipmap levels aside)
   int instances = 0;
   int canvasQuads = 0;
   int debugLines = 0;
@@ -89,6 +89,11 @@ class GlRenderer {
   GLuint PictureFor(const Image* image, const SpriteAtlas::Slot*& slot);
   bool DecodeOnce(const Image& image, std::vector<uint8_t>& rgba);
   GLuint AtlasPage(int page);
+  // Levels 1 to levels - 1 of the bound texture made from `level0` (size texels of `channels`
+  // bytes) and sent up, each at `at` scaled to its level: made anew (`allocate`) or into the
+  // levels it has.
+  void UploadMipLevels(const uint8_t* level0, glm::ivec2 size, int channels, int levels, glm::ivec2 at,
+                         bool allocate);
   // Joins the vertices from `first` to the open batch when the textures they need are its
   // own (or not chosen yet), else opens another.
   static void Batch(std::vector<TexturedBatch>& batches, GLuint picture, GLuint coverage, uint32_t first, uint32_t count);
@@ -126,9 +131,9 @@ class GlRenderer {
   std::unordered_map<const Image*, TextureGpu> textures_;
   SpriteAtlas atlas_;
   std::vector<GLuint> atlasPages_;
-  std::vector<bool> atlasMipsStale_;
   std::unordered_map<const Image*, uint32_t> undecodable_;  // pictures that failed, by version
   std::vector<uint8_t> padded_;                             // a slot's texels on their way up
+  std::vector<uint8_t> mipScratch_[2];                      // mipmap levels on their way up
   std::vector<TexturedVertex> canvasVertices_;
   std::vector<TexturedBatch> batches_;
   uint64_t frameNumber_ = 0;

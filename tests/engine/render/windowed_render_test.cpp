@@ -268,6 +268,53 @@ TEST_P(WindowedRender, SpritesAreDecodedOnceIntoTheAtlasAndDrawWithGlyphsInOneCa
   EXPECT_EQ(graphics_->Stats().canvasQuads, 9);
 }
 
+// Pictures drawn at an eighth of their size show the mean of their texels, from mipmap levels
+// the renderer makes: one packed in the sprite atlas after another picture, and one too wide for
+// the atlas with a texture of its own. Their stripes are 4 texels wide and start 2 texels in, so
+// that level 0 alone would show white at every pixel's centre (8n + 4 falls between two white
+// texels), where the levels show grey.
+TEST_P(WindowedRender, PicturesDrawnSmallShowTheMeanOfTheirTexels) {
+  auto picture = [](int width, int height, bool striped) {
+    auto image = std::make_unique<Image>();
+    image->width = width;
+    image->height = height;
+    image->version = UniqueImageVersion();
+    image->decode = [width, height, striped](std::vector<uint8_t>& rgba, std::string&) {
+      rgba.clear();
+      for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+          const uint8_t v = striped ? ((x + 2) / 4 % 2 ? 255 : 0) : 200;
+          rgba.insert(rgba.end(), {v, striped ? v : uint8_t{0}, striped ? v : uint8_t{0}, 255});
+        }
+      }
+      return true;
+    };
+    return image;
+  };
+  const auto first = picture(40, 24, false);    // red, so the striped one is not at the page's corner
+  const auto packed = picture(64, 64, true);    // in the atlas
+  const auto own = picture(640, 64, true);      // wider than the atlas takes
+  canvas_.Add(RectQuad({20, 20}, {60, 44}, Color::White(), first.get()));
+  canvas_.Add(RectQuad({100, 100}, {108, 108}, Color::White(), packed.get()));
+  canvas_.Add(RectQuad({100, 200}, {180, 208}, Color::White(), own.get()));
+  const Image shot = Shoot();
+  struct Area {
+    const char* what;
+    glm::ivec2 from, to;
+  };
+  for (const Area& a : {Area{"packed", {101, 101}, {107, 107}}, Area{"own texture", {101, 201}, {179, 207}}}) {
+    for (int y = a.from.y; y < a.to.y; ++y) {
+      for (int x = a.from.x; x < a.to.x; ++x) {
+        const Rgb c = PixelAt(shot, {x + 0.5f, y + 0.5f});
+        ASSERT_TRUE(c.r > 100 && c.r < 155 && c.g > 100 && c.g < 155 && c.b > 100 && c.b < 155)
+            << a.what << " at " << x << ", " << y << ": " << c;
+      }
+    }
+  }
+  const Rgb red = PixelAt(shot, {40, 32});
+  EXPECT_TRUE(red.r > 180 && red.g < 20 && red.b < 20) << red;
+}
+
 // A glyph page is uploaded whole once; a glyph added later sends only the rows it may change.
 TEST_P(WindowedRender, GlyphsAddedLaterUploadOnlyTheirRowsAndShow) {
   Font* sans = Font::Get(FontFace::Sans);
