@@ -122,7 +122,7 @@ std::shared_ptr<AudioClip> DecodeWav(std::span<const uint8_t> bytes, std::string
   }
   const size_t convertedBytes = cvt.needed ? static_cast<size_t>(cvt.len_cvt) : length;
   std::vector<int16_t> samples(convertedBytes / sizeof(int16_t) / channels * channels);
-  std::memcpy(samples.data(), work.data(), samples.size() * sizeof(int16_t));
+  if (!samples.empty()) std::memcpy(samples.data(), work.data(), samples.size() * sizeof(int16_t));
   return std::make_shared<AudioClip>(std::move(samples), channels, wav.freq);
 }
 

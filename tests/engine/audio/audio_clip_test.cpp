@@ -126,6 +126,9 @@ TEST(AudioClipDecoding, UnusableBytesAreErrorsSayingWhy) {
   std::vector<uint8_t> oggHeaderOnly = ReadFixture("tone-mono-22050.ogg");
   oggHeaderOnly.resize(60);
   std::vector<uint8_t> noSamples = SineWav(WavEncoding::S16, 1, 8000, 0.0);
+  // One byte of a two-byte sample: less than a frame, so no samples either (the copy of none
+  // went to a null buffer, which the sanitizers of the fuzz build report).
+  const std::vector<uint8_t> halfASample = ReadFixture("half-a-sample.wav");
   std::vector<uint8_t> zeroChannels = SineWav(WavEncoding::S16, 1, 8000, 0.1);
   zeroChannels[22] = 0;
   // 1,636 bytes of samples under a "data" chunk that says 1,548,633,408: SDL would allocate what
@@ -157,6 +160,7 @@ TEST(AudioClipDecoding, UnusableBytesAreErrorsSayingWhy) {
       {"text", {'h', 'e', 'l', 'l', 'o'}, "not a WAV or Ogg Vorbis file"},
       {"truncated WAV", truncatedWav, "WAV:"},
       {"WAV without samples", noSamples, "holds no samples"},
+      {"WAV with half a sample", halfASample, "holds no samples"},
       {"WAV with no channels", zeroChannels, "WAV:"},
       {"Ogg cut after its first page", oggHeaderOnly, "Ogg Vorbis:"},
       {"WAV chunk past the end", hugeChunk, "WAV: the \"data\" chunk says 1548633408 bytes, the file has 1600 after it"},
