@@ -35,6 +35,13 @@ auto KeyOf(bool boxes, uint64_t meshSerial, uintptr_t texture, bool unlit, const
 }  // namespace
 
 RenderWorld::RenderWorld(World& world, glm::vec2 screenSize) : world_(world), screenSize_(screenSize) {
+  batches_.reserve(kBatchesReserved);
+  spareBatches_.reserve(kSpareBatches);
+  for (size_t i = 0; i < kSpareBatches; ++i) {
+    auto batch = std::make_unique<RenderBatch>();
+    batch->members.reserve(kMembersPerBatch);
+    spareBatches_.push_back(std::move(batch));
+  }
   Attached().push_back(this);
   PickUpLiveComponents();
 }
@@ -78,7 +85,7 @@ RenderBatch& RenderWorld::BatchFor(const Mesh* mesh, const Material* material, b
     (*it)->mesh = mesh;  // the same mesh (serials are never reused)
     return **it;
   }
-  auto batch = std::make_unique<RenderBatch>();
+  std::unique_ptr<RenderBatch> batch = NewBatch();
   batch->mesh = mesh;
   batch->meshSerial = mesh->Serial();
   batch->materialTexture = texture;
@@ -87,6 +94,17 @@ RenderBatch& RenderWorld::BatchFor(const Mesh* mesh, const Material* material, b
   batch->castShadows = castShadows;
   batch->boxes = boxes;
   return **batches_.insert(it, std::move(batch));
+}
+
+std::unique_ptr<RenderBatch> RenderWorld::NewBatch() {
+  if (spareBatches_.empty()) {
+    auto batch = std::make_unique<RenderBatch>();
+    batch->members.reserve(kMembersPerBatch);
+    return batch;
+  }
+  std::unique_ptr<RenderBatch> batch = std::move(spareBatches_.back());
+  spareBatches_.pop_back();
+  return batch;
 }
 
 void RenderWorld::Add(Renderer& r) {
