@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <tuple>
 
+#include "core/scene_manager.h"
 #include "core/world.h"
 #include "render/camera.h"
 #include "render/light.h"
@@ -36,17 +37,19 @@ auto KeyOf(bool boxes, uint64_t meshSerial, uintptr_t texture, bool unlit, const
 
 RenderWorld::RenderWorld(World& world, glm::vec2 screenSize) : world_(world), screenSize_(screenSize) {
   batches_.reserve(kBatchesReserved);
-  spareBatches_.reserve(kSpareBatches);
-  for (size_t i = 0; i < kSpareBatches; ++i) {
-    auto batch = std::make_unique<RenderBatch>();
-    batch->members.reserve(kMembersPerBatch);
-    spareBatches_.push_back(std::move(batch));
-  }
+  FillStock();
+  world_.scenes().OnSceneActivating.Subscribe(Delegate<void(const std::string&)>::Bind<&RenderWorld::OnSceneActivating>(this));
+  // After the scene manager's own step in the same phase: a scene started this frame is live.
+  stockHook_ = world_.AddHook(FramePhase::SceneLoading, [this] {
+    if (stockToFill_) FillStock();
+  });
   Attached().push_back(this);
   PickUpLiveComponents();
 }
 
 RenderWorld::~RenderWorld() {
+  world_.RemoveHook(stockHook_);
+  world_.scenes().OnSceneActivating.Unsubscribe(Delegate<void(const std::string&)>::Bind<&RenderWorld::OnSceneActivating>(this));
   for (auto& batch : batches_) {
     for (Renderer* r : batch->members) r->batch_ = nullptr;
   }
@@ -94,6 +97,18 @@ RenderBatch& RenderWorld::BatchFor(const Mesh* mesh, const Material* material, b
   batch->castShadows = castShadows;
   batch->boxes = boxes;
   return **batches_.insert(it, std::move(batch));
+}
+
+void RenderWorld::OnSceneActivating(const std::string&) { stockToFill_ = true; }
+
+void RenderWorld::FillStock() {
+  stockToFill_ = false;
+  spareBatches_.reserve(kSpareBatches);
+  while (spareBatches_.size() < kSpareBatches) {
+    auto batch = std::make_unique<RenderBatch>();
+    batch->members.reserve(kMembersPerBatch);
+    spareBatches_.push_back(std::move(batch));
+  }
 }
 
 std::unique_ptr<RenderBatch> RenderWorld::NewBatch() {

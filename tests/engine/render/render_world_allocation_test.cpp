@@ -1,11 +1,13 @@
 // Pieces thrown in a racer's colours move into batches that did not exist at load: that costs no
-// heap allocation while the render world's stock of spare batches lasts. Its own executable,
+// heap allocation while the render world's stock of spare batches lasts, and the stock is full
+// again once a level has started, whatever its load took from it. Its own executable,
 // since the counting allocator replaces the global operator new.
 #include <gtest/gtest.h>
 
 #include <vector>
 
 #include "allocation_counter.h"
+#include "core/scene_manager.h"
 #include "core/world.h"
 #include "render/render_world.h"
 #include "scene_builder.h"
@@ -25,6 +27,10 @@ TEST(RenderWorldAllocations, NewBatchesAndTheirMembersComeFromTheStock) {
     const BuiltinMesh mesh = i % 2 ? BuiltinMesh::Box : BuiltinMesh::Sphere;
     pieces.push_back(test::AddShape(world, mesh, {i % 20, 0, i / 20}, glm::vec3(0.3f), grey));
   }
+  // The level's own looks at load: more new batches than the stock holds.
+  for (int i = 0; i < 100; ++i) test::AddShape(world, BuiltinMesh::Box, {i, 5, 0}, glm::vec3(1), MakeMaterial({0, 0, i / 100.0f, 1}));
+  world.scenes().OnSceneActivating.Raise("Level");
+  world.Frame(1.0f / 60.0f);  // the level's first frame fills the stock again
   const size_t batchesAtLoad = rw.Batches().size();
 
   // Thrown: each piece takes one of the colours, 20 pieces to a colour and mesh.
@@ -34,7 +40,7 @@ TEST(RenderWorldAllocations, NewBatchesAndTheirMembersComeFromTheStock) {
 
   EXPECT_EQ(allocations, 0u);
   EXPECT_EQ(rw.Batches().size(), batchesAtLoad + 48);
-  EXPECT_EQ(rw.RendererCount(), pieces.size());
+  EXPECT_EQ(rw.RendererCount(), pieces.size() + 100);
 }
 
 }  // namespace
