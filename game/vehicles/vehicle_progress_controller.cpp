@@ -60,8 +60,11 @@ void VehicleProgressController::ChangeVehicle() {
   if (nextType != VehicleType::None) {
     if (_playerBase && _playerBase->VehicleMeshController()) _playerBase->VehicleMeshController()->OpenVehicle(nextType);
     if (IsUser() && _vehicleProgressUIController) {
-      const VehicleProgressStruct* next = vehicleProgressAttribute->Find(nextType);
-      _vehicleProgressUIController->SetNextVehicleImage(next ? next->vehicleIcon : engine::AssetRef<engine::Sprite>{});
+      if (const VehicleProgressStruct* next = vehicleProgressAttribute->Find(nextType)) {
+        _vehicleProgressUIController->SetNextVehicleImage(next->vehicleIcon);
+      } else {
+        _vehicleProgressUIController->SetNextVehicleImage({});
+      }
     }
   } else if (IsUser() && _vehicleProgressUIController) {
     _vehicleProgressUIController->DeactivateNextVehicleParent();

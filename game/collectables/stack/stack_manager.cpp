@@ -25,6 +25,7 @@ void StackManager::CreationStep() {
 }
 
 void StackManager::MakeJumpTargets() {
+  _stacks.reserve(kCarriedReserved);
   _jumpTargets.resize(_playerStackPoints.size());
   for (size_t i = 0; i < _playerStackPoints.size(); ++i) {
     if (_jumpTargets[i] || !_playerStackPoints[i]) continue;

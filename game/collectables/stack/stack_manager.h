@@ -24,6 +24,7 @@ class PlayerStack;
 class StackManager : public engine::Component {
  public:
   static constexpr double kMaxOffset = 100;  // world units
+  static constexpr size_t kCarriedReserved = 64;  // room in the carried list, made at the start
 
   engine::Ref<engine::Entity> stackPointParent;
   float stackOffSetIncreaseHorizontal = 0;
