@@ -31,6 +31,8 @@ void StackManager::MakeJumpTargets() {
     if (_jumpTargets[i] || !_playerStackPoints[i]) continue;
     engine::Entity& foot = _playerStackPoints[i]->entity();
     _jumpTargets[i] = world().CreateEntity(foot.Name() + " jump target", foot.Parent());
+    // Carried items stand beside the feet, as children of the same entity.
+    if (engine::Entity* tower = foot.Parent()) tower->ReserveChildren(tower->Children().size() + kCarriedReserved);
   }
 }
 
