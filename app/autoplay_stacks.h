@@ -31,6 +31,11 @@ class StackConcern final : public WayConcern {
   static constexpr float kTankAhead = 30.0f;    // tanks further on do not count yet
   static constexpr float kCounterWorth = 25.0f;  // a pace step stays for good
   static constexpr float kCounterAhead = 40.0f;
+
+  StackConcern() {
+    picked_.reserve(64);  // as many ways as the driver makes room for
+    rivals_.reserve(64);
+  }
   static constexpr float kBeside = 2.0f;  // a tank or counter this far behind still counts
 
   // Reads the moment before the driver chooses: the level's stacks (found once a level), the

@@ -1,6 +1,9 @@
 // The shipped executable's operator new and delete, counting each allocation into
 // heap_counter.h's figure. They are linked into the scraprush executable only: the library's
 // other users (tests, benchmarks with their own counters) keep the operators they have.
+#include <execinfo.h>
+#include <unistd.h>
+
 #include <atomic>
 #include <cstdlib>
 #include <new>
@@ -22,13 +25,27 @@
 
 #if SCRAPRUSH_COUNT_HEAP
 namespace {
-void* Allocate(std::size_t size) {
+thread_local bool t_inTrace = false;  // backtrace() may allocate itself
+
+void Count() {
   app::g_heapAllocations.fetch_add(1, std::memory_order_relaxed);
+  if (!app::g_heapTracing.load(std::memory_order_relaxed) || t_inTrace) return;
+  t_inTrace = true;
+  void* frames[24];
+  const int n = backtrace(frames, 24);
+  static const char kHeader[] = "allocation:\n";
+  (void)!write(2, kHeader, sizeof kHeader - 1);
+  backtrace_symbols_fd(frames, n, 2);
+  t_inTrace = false;
+}
+
+void* Allocate(std::size_t size) {
+  Count();
   if (void* p = std::malloc(size ? size : 1)) return p;
   throw std::bad_alloc();
 }
 void* AllocateNoThrow(std::size_t size) noexcept {
-  app::g_heapAllocations.fetch_add(1, std::memory_order_relaxed);
+  Count();
   return std::malloc(size ? size : 1);
 }
 // Says so before main() runs, so --stats knows these operators are the ones in use.

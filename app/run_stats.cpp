@@ -87,6 +87,7 @@ bool RunStats::MenuInteractive() const {
 
 void RunStats::BeforeFrame() {
   loadingAtStart_ = LevelLoading();
+  TraceHeapAllocations(!loadingAtStart_ && !inLoad_ && settle_ == 0);  // a steady frame, as far as is known now
   allocationsAtStart_ = HeapAllocations();
   frameStart_ = ThreadCpuSeconds();
 }
@@ -94,6 +95,7 @@ void RunStats::BeforeFrame() {
 void RunStats::AfterFrame() {
   const double seconds = ThreadCpuSeconds() - frameStart_;
   const uint64_t allocations = HeapAllocations() - allocationsAtStart_;
+  TraceHeapAllocations(false);
   ++frames_;
   const size_t bin = std::min(kBins - 1, static_cast<size_t>(seconds / kBinSeconds));
   ++histogram_[bin];

@@ -19,7 +19,9 @@
 // start-up and after each load. The median is read off a histogram of 10-microsecond bins,
 // so collecting it takes a fixed few kilobytes and allocates nothing in play. Start-up counts
 // from before main() to the end of the first frame in which a tap on the menu's play button
-// would press it. Peak memory is the resident set's high-water mark.
+// would press it. Peak memory is the resident set's high-water mark. With
+// SCRAPRUSH_TRACE_ALLOCATIONS=1, each allocation in a steady frame prints its call stack
+// (heap_counter.h).
 #include <array>
 #include <cstdint>
 #include <string>

@@ -1,7 +1,7 @@
 // The shipped game, headless, played by the built-in player through the widgets (menu, race
 // screens, overlay, music, tweens, physics, navigation and every racer, gate and pickup of the
 // shipped level):
-// - BM_ShippedLevelSteadyFrame/N: ten seconds of the race on level N from its first second
+// - BM_ShippedLevelSteadyFrame/N: ten seconds of the race on shipped level N (1-8) from its first second
 //   (every racer, gate and pickup still live), the median time of a frame and the heap
 //   allocations per frame;
 // - BM_ShippedWholeRace/N: PLAY to the level's outcome, as fast as it runs; the figure is game
@@ -118,7 +118,7 @@ void BM_ShippedLevelSteadyFrame(benchmark::State& state) {
   state.counters["worst_us"] = micros.back();
   state.counters["in_race"] = game.State() == GameStates::GAME ? 1 : 0;
 }
-BENCHMARK(BM_ShippedLevelSteadyFrame)->Arg(1)->Arg(2)->Iterations(600)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ShippedLevelSteadyFrame)->DenseRange(1, 8)->Iterations(600)->Unit(benchmark::kMicrosecond);
 
 void BM_ShippedWholeRace(benchmark::State& state) {
   double gameSeconds = 0;
@@ -145,7 +145,7 @@ void BM_ShippedWholeRace(benchmark::State& state) {
   state.counters["race_game_seconds"] = gameSeconds / static_cast<double>(state.iterations());
   state.counters["times_real_time"] = gameSeconds / cpuSeconds;
 }
-BENCHMARK(BM_ShippedWholeRace)->Arg(1)->Arg(2)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ShippedWholeRace)->Arg(1)->Arg(2)->Arg(5)->Arg(8)->Iterations(3)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

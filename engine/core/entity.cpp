@@ -60,7 +60,7 @@ void Entity::DetachFromParent() {
   } else {
     world_.RemoveRoot(this);
   }
-  transform_.Touch();  // a new chain above: a new world pose
+  transform_.TouchChain();  // a new chain above: a new world pose
 }
 
 void Entity::SetParent(Entity* parent, bool keepWorldPose) {
@@ -78,7 +78,7 @@ void Entity::SetParent(Entity* parent, bool keepWorldPose) {
   if (parent) {
     parent_ = parent;
     parent->children_.push_back(this);
-    transform_.Touch();
+    transform_.TouchChain();
     if (parent->scene_ != scene_) world_.MoveToScene(this, parent->scene_);
   } else {
     world_.AddRoot(this, scene_ == world_.templateScene_ ? world_.ActiveScene() : scene_);

@@ -40,6 +40,8 @@ class Entity final : public Object {
 
   Entity* Parent() const { return parent_; }
   const std::vector<Entity*>& Children() const { return children_; }
+  // Room for `count` children, so taking that many in play (items onto a tower) allocates nothing.
+  void ReserveChildren(size_t count) { children_.reserve(count); }
   Entity* Child(size_t index) const { return index < children_.size() ? children_[index] : nullptr; }
   Entity* FindChild(std::string_view name) const;
   // Follows a path of child names, "Body/Wheel".

@@ -116,6 +116,25 @@ void Routine::WaitAwaiter::await_suspend(Handle h) noexcept {
   }
 }
 
+RoutineRunner::RoutineRunner() {
+  // Slots 1..kPreparedSlots on the free list, lowest first.
+  for (uint32_t i = 1; i <= kPreparedSlots; ++i) slots_.emplace_back().nextFree = i < kPreparedSlots ? i + 1 : 0;
+  freeHead_ = 1;
+  active_.reserve(kPreparedSlots);
+  // The frame pool is shared by every runner: filled once.
+  static const bool filled = [] {
+    for (std::size_t c = 1; c * kClassBytes <= kPreparedFrameBytes; ++c) {
+      for (std::size_t i = 0; i < kPreparedFramesPerClass; ++i) {
+        auto* node = static_cast<FreeNode*>(::operator new(c * kClassBytes));
+        node->next = FreeLists()[c];
+        FreeLists()[c] = node;
+      }
+    }
+    return true;
+  }();
+  (void)filled;
+}
+
 RoutineRunner::~RoutineRunner() {
   for (RoutineSlot& slot : slots_) {
     if (slot.inUse && slot.top) slot.top.destroy();

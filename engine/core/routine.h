@@ -130,8 +130,14 @@ struct RoutineSlot {
 
 class RoutineRunner {
  public:
-  RoutineRunner() = default;
+  // Ready for kPreparedSlots routines at once, and the runtime's frame pool for as many frames
+  // of each size class up to kPreparedFrameBytes, so starting routines in play allocates
+  // nothing until more run at once than that.
+  RoutineRunner();
   ~RoutineRunner();
+  static constexpr uint32_t kPreparedSlots = 256;
+  static constexpr std::size_t kPreparedFrameBytes = 512;
+  static constexpr std::size_t kPreparedFramesPerClass = 32;
   RoutineRunner(const RoutineRunner&) = delete;
   RoutineRunner& operator=(const RoutineRunner&) = delete;
 

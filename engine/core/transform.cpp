@@ -28,6 +28,14 @@ uint64_t Transform::PoseStamp() const {
 
 void Transform::Touch() { stamp_ = owner_.world().NextPoseStamp(); }
 
+uint64_t Transform::ChainStamp() const {
+  uint64_t newest = chainStamp_;
+  for (const Entity* e = owner_.Parent(); e; e = e->Parent()) newest = std::max(newest, e->transform().chainStamp_);
+  return newest;
+}
+
+void Transform::TouchChain() { stamp_ = chainStamp_ = owner_.world().NextPoseStamp(); }
+
 glm::mat4 Transform::LocalMatrix() const {
   glm::mat4 m = glm::mat4_cast(localRotation_);
   m[0] *= localScale_.x;

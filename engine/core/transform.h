@@ -8,7 +8,9 @@
 // world's counter, which only grows; PoseStamp() is the newest stamp on the way up to the root.
 // A reader that keeps the stamp it saw knows the world pose is unchanged while PoseStamp()
 // still returns it, without working the pose out: so the physics world passes over the
-// thousands of static colliders and sleeping bodies that nobody moved.
+// thousands of static colliders and sleeping bodies that nobody moved. ChainStamp() does the
+// same for changes of parent alone (taken on this transform's own new parent): while it is
+// unchanged, the entities above are the same ones, so what was found up there still holds.
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
@@ -38,8 +40,12 @@ class Transform {
 
   // The newest change to this transform or to any above it (see the note at the top).
   uint64_t PoseStamp() const;
-  // Marks the pose changed, as a new parent does.
+  // Marks the pose changed.
   void Touch();
+  // The newest change of parent on the way up to the root (see the note at the top).
+  uint64_t ChainStamp() const;
+  // Marks the parent changed, and with it the pose.
+  void TouchChain();
 
   // World pose.
   glm::vec3 Position() const;
@@ -94,6 +100,7 @@ class Transform {
   glm::quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
   glm::vec3 localScale_{1.0f};
   uint64_t stamp_ = 0;
+  uint64_t chainStamp_ = 0;
 };
 
 }  // namespace engine

@@ -125,6 +125,7 @@ class World {
   friend class Entity;
   friend class Component;
 
+  static constexpr size_t kSpareRoots = 64;  // room for roots beyond the entities there are
   struct SceneRecord {
     SceneId id;
     std::string name;
@@ -150,6 +151,7 @@ class World {
   const SceneRecord* FindScene(SceneId id) const;
   void AddRoot(Entity* e, SceneId scene);
   void RemoveRoot(Entity* e);
+  void ReserveRoots(SceneRecord& r) const;
   void MoveToScene(Entity* e, SceneId scene);
   static void SetSceneOfSubtree(Entity& e, SceneId scene);
   void Activate(Entity& e, bool parentActive);

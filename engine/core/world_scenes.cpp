@@ -66,6 +66,7 @@ void World::DestroyScene(SceneId scene) {
 void World::AddRoot(Entity* e, SceneId scene) {
   SceneRecord* r = FindScene(scene);
   if (!r) r = FindScene(activeScene_);
+  if (r->roots.size() == r->roots.capacity()) ReserveRoots(*r);
   r->roots.push_back(e);
   MoveToScene(e, r->id);
 }
@@ -117,7 +118,12 @@ void World::ActivateScene(SceneId scene) {
   for (const Ref<Entity>& root : roots) {
     if (Entity* e = root.Get()) Activate(*e, true);
   }
+  if (SceneRecord* after = FindScene(scene)) ReserveRoots(*after);
 }
+
+// Any entity may become a root of a scene in play (a pooled piece thrown loose): room for all
+// of them at once, so that costs no heap block each time a new most is reached.
+void World::ReserveRoots(SceneRecord& r) const { r.roots.reserve(std::max(2 * r.roots.size(), entities_.size() + kSpareRoots)); }
 
 bool World::IsSceneLoaded(SceneId scene) const {
   const SceneRecord* r = FindScene(scene);

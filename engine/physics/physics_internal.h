@@ -57,6 +57,7 @@ struct ColliderState {
   // role) says it may have changed.
   uint64_t poseStamp = 0;
   uint64_t ownersSeen = 0;  // Impl::ownersVersion when the owner was decided
+  uint64_t chainSeen = 0;   // the entity's Transform::ChainStamp() then
   glm::vec3 centerSeen{0.0f};
   glm::vec3 entityPosition{0.0f};
   glm::quat entityRotation{1.0f, 0.0f, 0.0f, 0.0f};

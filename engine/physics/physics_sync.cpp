@@ -163,8 +163,12 @@ void PhysicsWorld::Impl::SyncCollider(ColliderState& c) {
   ReadEntityPose(c);
   MarkStepped(c);
   c.centerSeen = c.collider->center;
-  BodyState* owner = OwnerOf(c);
+  // The owner is looked for up the chain only when bodies came or went, or the chain changed:
+  // a collider that merely moved (under a driving racer, every step) keeps the one it has.
+  const uint64_t chain = c.collider->entity().transform().ChainStamp();
+  BodyState* owner = c.built && c.ownersSeen == ownersVersion && c.chainSeen == chain ? c.body : OwnerOf(c);
   c.ownersSeen = ownersVersion;
+  c.chainSeen = chain;
   const ShapeKey key = ShapeKeyOf(*c.collider, c.entityScale);
   if (c.built && owner == c.body && trigger == c.trigger && layer == c.layer) {
     if (key == c.key) return;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <tuple>
 
+#include "core/scene_manager.h"
 #include "core/world.h"
 #include "render/camera.h"
 #include "render/light.h"
@@ -35,11 +36,20 @@ auto KeyOf(bool boxes, uint64_t meshSerial, uintptr_t texture, bool unlit, const
 }  // namespace
 
 RenderWorld::RenderWorld(World& world, glm::vec2 screenSize) : world_(world), screenSize_(screenSize) {
+  batches_.reserve(kBatchesReserved);
+  FillStock();
+  world_.scenes().OnSceneActivating.Subscribe(Delegate<void(const std::string&)>::Bind<&RenderWorld::OnSceneActivating>(this));
+  // After the scene manager's own step in the same phase: a scene started this frame is live.
+  stockHook_ = world_.AddHook(FramePhase::SceneLoading, [this] {
+    if (stockToFill_) FillStock();
+  });
   Attached().push_back(this);
   PickUpLiveComponents();
 }
 
 RenderWorld::~RenderWorld() {
+  world_.RemoveHook(stockHook_);
+  world_.scenes().OnSceneActivating.Unsubscribe(Delegate<void(const std::string&)>::Bind<&RenderWorld::OnSceneActivating>(this));
   for (auto& batch : batches_) {
     for (Renderer* r : batch->members) r->batch_ = nullptr;
   }
@@ -78,7 +88,7 @@ RenderBatch& RenderWorld::BatchFor(const Mesh* mesh, const Material* material, b
     (*it)->mesh = mesh;  // the same mesh (serials are never reused)
     return **it;
   }
-  auto batch = std::make_unique<RenderBatch>();
+  std::unique_ptr<RenderBatch> batch = NewBatch();
   batch->mesh = mesh;
   batch->meshSerial = mesh->Serial();
   batch->materialTexture = texture;
@@ -87,6 +97,29 @@ RenderBatch& RenderWorld::BatchFor(const Mesh* mesh, const Material* material, b
   batch->castShadows = castShadows;
   batch->boxes = boxes;
   return **batches_.insert(it, std::move(batch));
+}
+
+void RenderWorld::OnSceneActivating(const std::string&) { stockToFill_ = true; }
+
+void RenderWorld::FillStock() {
+  stockToFill_ = false;
+  spareBatches_.reserve(kSpareBatches);
+  while (spareBatches_.size() < kSpareBatches) {
+    auto batch = std::make_unique<RenderBatch>();
+    batch->members.reserve(kMembersPerBatch);
+    spareBatches_.push_back(std::move(batch));
+  }
+}
+
+std::unique_ptr<RenderBatch> RenderWorld::NewBatch() {
+  if (spareBatches_.empty()) {
+    auto batch = std::make_unique<RenderBatch>();
+    batch->members.reserve(kMembersPerBatch);
+    return batch;
+  }
+  std::unique_ptr<RenderBatch> batch = std::move(spareBatches_.back());
+  spareBatches_.pop_back();
+  return batch;
 }
 
 void RenderWorld::Add(Renderer& r) {

@@ -11,12 +11,18 @@
 // mesh: all of them are drawn as instances of the unit box, so the box-made meshes of a level
 // (vehicles, props, curbs) are one draw per look and one shadow draw, however many kinds.
 //
+// A new batch (a mesh first drawn with a material, as when pieces are thrown in a racer's
+// colours) comes from a stock of spare batches, each with room for a number of members, so play
+// allocates nothing until that stock or room runs out. A scene's load takes from the stock as
+// well; it is filled again in the frame the scene starts, after its entities became live.
+//
 // Debug lines (debug_line_list.h) are not components: anyone may add them during a frame, and
 // Graphics draws and empties them at the frame's render.
 //
 // A RenderWorld attaches to its World on construction (RenderWorld::Of finds it) and picks up
 // the components that were already live; it must not outlive the World.
 #include <memory>
+#include <string>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -108,12 +114,22 @@ class RenderWorld {
       }
     }
   }
+  static constexpr size_t kSpareBatches = 64;
+  static constexpr size_t kMembersPerBatch = 64;
+  static constexpr size_t kBatchesReserved = 512;
+
   RenderBatch& BatchFor(const Mesh* mesh, const Material* material, bool castShadows);
+  std::unique_ptr<RenderBatch> NewBatch();
+  void FillStock();
+  void OnSceneActivating(const std::string& scene);
   void PickUpLiveComponents();
 
   World& world_;
   glm::vec2 screenSize_;
   std::vector<std::unique_ptr<RenderBatch>> batches_;
+  std::vector<std::unique_ptr<RenderBatch>> spareBatches_;
+  bool stockToFill_ = false;
+  int stockHook_ = 0;
   size_t rendererCount_ = 0;
   std::vector<Camera*> cameras_;  // in the order they became live
   std::vector<DirectionalLight*> lights_;

@@ -72,7 +72,8 @@ void KeyValueTable::MoveTo(sqlite::Database& db) {
   Prepare();
 }
 
-int KeyValueTable::Write(sqlite::Statement& statement, const std::function<void(sqlite::Statement&)>& bind) {
+template <class Bind>
+int KeyValueTable::Write(sqlite::Statement& statement, const Bind& bind) {
   bind(statement);
   int rc = statement.Step();
   statement.Reset();  // ends the failed statement before the owner reads the file

@@ -51,7 +51,9 @@ class KeyValueTable {
   void Prepare();
   // Runs a bound write statement; on a failure of the file, lets the owner move the table and
   // binds and runs it once more there. Returns the last result code.
-  int Write(sqlite::Statement& statement, const std::function<void(sqlite::Statement&)>& bind);
+  // `bind` is called as bind(statement); a template, so binding a write makes no heap block.
+  template <class Bind>
+  int Write(sqlite::Statement& statement, const Bind& bind);
   void Put(std::string_view key, StoredKind kind, int64_t integer, double real, std::string_view text);
   // Steps the lookup for `key`; true with the row current when the key exists with `kind`.
   bool Lookup(std::string_view key, StoredKind kind) const;

@@ -33,6 +33,9 @@ RectTransform* RectTransform::Of(const Entity& entity) {
 
 void RectTransform::OnCreate() {
   written_ = glm::vec2(transform().LocalPosition());
+  // Room for the few widgets of an entity now: the list is first filled when the rect is first
+  // drawn, which may be in play (a screen or bar shown for the first time).
+  widgets_.reserve(4);
   Widget::BumpStructureVersion();
 }
 

@@ -54,13 +54,17 @@ void VehicleProgressController::UpdateProgress() {
 }
 
 void VehicleProgressController::ChangeVehicle() {
-  const VehicleProgressStruct r =
-      vehicleProgressAttribute ? vehicleProgressAttribute->GetVehicleStructByType(_currentVehicleType) : VehicleProgressStruct{};
-  if (r.nextVehicleType != VehicleType::None) {
-    if (_playerBase && _playerBase->VehicleMeshController()) _playerBase->VehicleMeshController()->OpenVehicle(r.nextVehicleType);
+  // Read in place: a copy of the record copies its icon reference, a heap block.
+  const VehicleProgressStruct* r = Record();
+  const VehicleType nextType = r ? r->nextVehicleType : VehicleType::None;
+  if (nextType != VehicleType::None) {
+    if (_playerBase && _playerBase->VehicleMeshController()) _playerBase->VehicleMeshController()->OpenVehicle(nextType);
     if (IsUser() && _vehicleProgressUIController) {
-      const VehicleProgressStruct* next = vehicleProgressAttribute->Find(r.nextVehicleType);
-      _vehicleProgressUIController->SetNextVehicleImage(next ? next->vehicleIcon : engine::AssetRef<engine::Sprite>{});
+      if (const VehicleProgressStruct* next = vehicleProgressAttribute->Find(nextType)) {
+        _vehicleProgressUIController->SetNextVehicleImage(next->vehicleIcon);
+      } else {
+        _vehicleProgressUIController->SetNextVehicleImage({});
+      }
     }
   } else if (IsUser() && _vehicleProgressUIController) {
     _vehicleProgressUIController->DeactivateNextVehicleParent();

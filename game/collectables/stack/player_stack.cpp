@@ -38,10 +38,7 @@ void PlayerStack::OnTriggerEnter(engine::Collider& other) {
                               std::to_string(manager->GetStackCount()));
   }
   if (!target) return;
-  engine::Ref<engine::Entity> slot(&target->entity());
-  Jump(*target, true, true, [slot] {
-    if (slot) slot->world().Destroy(slot.Get());
-  });
+  Jump(*target, true, true);
 }
 
 void PlayerStack::Reset() {
@@ -68,7 +65,7 @@ void PlayerStack::Jump(engine::Transform& targetTransform, bool isLocal, bool is
 }
 
 // A jump that overtakes one under way (the item taken from a tower, or sent on to a tank,
-// mid-flight) ends that one first, so its end is never lost: a tower slot's target is destroyed.
+// mid-flight) ends that one first, so its end is never lost.
 void PlayerStack::StartJump(std::function<void()> jumpDone) {
   engine::Tweens::Of(world()).KillAll(transform());
   JumpEnded();
@@ -105,7 +102,7 @@ void PlayerStack::JumpPrivate(engine::Transform& target, bool isRotate, std::fun
 }
 
 void PlayerStack::OnDestroy() {
-  // A jump cut short by the level going away still lets go of its tower slot.
+  // A jump cut short by the level going away still has its end told.
   std::function<void()> done = std::move(_jumpDone);
   _jumpDone = nullptr;
   if (done) done();

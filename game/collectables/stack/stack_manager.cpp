@@ -24,6 +24,18 @@ void StackManager::CreationStep() {
   for (Point* p : feet) _playerStackPoints.emplace_back(p);
 }
 
+void StackManager::MakeJumpTargets() {
+  _stacks.reserve(kCarriedReserved);
+  _jumpTargets.resize(_playerStackPoints.size());
+  for (size_t i = 0; i < _playerStackPoints.size(); ++i) {
+    if (_jumpTargets[i] || !_playerStackPoints[i]) continue;
+    engine::Entity& foot = _playerStackPoints[i]->entity();
+    _jumpTargets[i] = world().CreateEntity(foot.Name() + " jump target", foot.Parent());
+    // Carried items stand beside the feet, as children of the same entity.
+    if (engine::Entity* tower = foot.Parent()) tower->ReserveChildren(tower->Children().size() + kCarriedReserved);
+  }
+}
+
 bool StackManager::HasRoom() const {
   const long long towers = static_cast<long long>(_stackTowerCount) + _addedStackTowerCount;
   const long long capacity = static_cast<long long>(_stackTowerCapacity) + _addedStackTowerCapacityCount;
@@ -41,7 +53,9 @@ engine::Transform* StackManager::AddStack(PlayerStack* stack) {
   if (t < 0 || t >= TowerFootCount() || !_playerStackPoints[static_cast<size_t>(t)]) return nullptr;
   engine::Entity& foot = _playerStackPoints[static_cast<size_t>(t)]->entity();
   const glm::vec3 p = foot.transform().LocalPosition();
-  engine::Entity* target = world().Clone(foot, {.parent = foot.Parent(), .keepLocalPlacement = true});
+  MakeJumpTargets();
+  engine::Entity* target = _jumpTargets[static_cast<size_t>(t)].Get();
+  if (!target) return nullptr;
   const float level = static_cast<float>(k - t * _stackTowerCapacity);
   target->transform().SetLocalPosition(p + glm::vec3(0, 1, 0) * level * stackOffSetIncreaseHorizontal);
   target->transform().SetLocalRotation(glm::quat(1, 0, 0, 0));

@@ -6,6 +6,10 @@
 // The tower index never reads past the tower feet: a count that would put the next item on a
 // foot the racer does not have counts as a full tower. The count never goes below 0, so the
 // index never goes below the first foot either.
+//
+// Jump targets. An item jumps to its slot from where it is: the jump reads the slot's place
+// once, when it starts. So each foot has one target entity beside it, made when the racer
+// starts, and AddStack puts it at the slot asked for; taking items in play makes no entities.
 #include <vector>
 
 #include "core/entity.h"
@@ -20,6 +24,7 @@ class PlayerStack;
 class StackManager : public engine::Component {
  public:
   static constexpr double kMaxOffset = 100;  // world units
+  static constexpr size_t kCarriedReserved = 64;  // room in the carried list, made at the start
 
   engine::Ref<engine::Entity> stackPointParent;
   float stackOffSetIncreaseHorizontal = 0;
@@ -33,6 +38,7 @@ class StackManager : public engine::Component {
 
   virtual bool CanTakeStack();
   void OnCreate() override { CreationStep(); }
+  void OnStart() override { MakeJumpTargets(); }
 
   void SetStackTowerAdded(int amount) { _addedStackTowerCount = amount; }
   void ResetStackTowerAdded() { _addedStackTowerCount = 0; }
@@ -41,8 +47,9 @@ class StackManager : public engine::Component {
   int GetStackCount() const { return _stackCount; }
   // The newest carried item, taken off the list; none when the list is empty.
   PlayerStack* PopStack();
-  // Counts `stack` as carried and returns a fresh jump target where it goes (the item destroys
-  // it when its jump ends); null when the tower index has no foot (CanTakeStack() is false then).
+  // Counts `stack` as carried and returns the jump target where it goes, good until the next
+  // call (the jump reads it as it starts); null when the tower index has no foot (CanTakeStack()
+  // is false then).
   engine::Transform* AddStack(PlayerStack* stack);
   void SetStackCountLimits(int stackTowerCount, int stackTowerCapacity);
   void OnPlayerDead();
@@ -62,8 +69,10 @@ class StackManager : public engine::Component {
  protected:
   virtual void CreationStep();
   void RecomputeTowerIndex();
+  void MakeJumpTargets();
 
   std::vector<engine::Ref<Point>> _playerStackPoints;
+  std::vector<engine::Ref<engine::Entity>> _jumpTargets;  // one per foot, beside it
   int _stackCount = 0;
   int _stackPointIndex = 0;
   std::vector<engine::Ref<PlayerStack>> _stacks;

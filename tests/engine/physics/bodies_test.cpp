@@ -152,4 +152,48 @@ TEST_F(Bodies, ChildCollidersMakeOneBodyWithTheirParent) {
   EXPECT_EQ(physics.BodyCount(), 1u);
 }
 
+// A collider's body is decided again whenever the chain above it changes, at whatever height:
+// its own entity, or an ancestor, moved under a falling body (which has no collider of its own
+// and would fall through the ground without it), or out from under it.
+struct ChainCase {
+  const char* name;
+  bool moveAncestor;  // reparent the collider's parent rather than the collider's entity
+  bool thenOut;       // and take it back out from under the body after it has landed
+  float bodyY;        // where the body ends, after 3 s
+};
+
+class ChainChanges : public Bodies, public ::testing::WithParamInterface<ChainCase> {};
+
+TEST_P(ChainChanges, TheColliderFollowsItsNewOwner) {
+  const ChainCase& c = GetParam();
+  physics.SetGravity(glm::vec3(0, -10, 0));
+  Box("Ground", glm::vec3(0, -0.5f, 0), glm::vec3(20, 1, 20), false);
+  Entity* body = world.CreateEntity("Body");
+  body->transform().SetPosition(glm::vec3(0, 3, 0));
+  body->AddComponent<RigidBody>();
+  Entity* holder = world.CreateEntity("Holder");
+  holder->transform().SetPosition(glm::vec3(0, 3, 0));
+  Entity* box = Box("Box", glm::vec3(0, 3, 0), glm::vec3(1.0f), false, Kind::Static, holder);
+  Frames(5);  // the body holds nothing yet: it falls alone
+  Entity* moved = c.moveAncestor ? holder : box;
+  body->transform().SetPosition(glm::vec3(0, 3, 0));
+  moved->SetParent(body, true);
+  Frames(100);
+  EXPECT_NEAR(body->transform().Position().y, 0.5f, 0.05f) << "landed on its new box";
+  if (c.thenOut) {
+    moved->SetParent(nullptr, true);
+    Frames(50);
+  }
+  EXPECT_NEAR(body->transform().Position().y, c.bodyY, c.thenOut ? 2.0f : 0.05f);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ChainChanges,
+    ::testing::Values(ChainCase{"OwnEntityMoved", false, false, 0.5f}, ChainCase{"AncestorMoved", true, false, 0.5f},
+                      // 1 s of free fall from 0.5 without the box: 0.5 - 5 = -4.5 (less the step
+                      // in which it still stands).
+                      ChainCase{"OwnEntityMovedOutAgain", false, true, -4.5f},
+                      ChainCase{"AncestorMovedOutAgain", true, true, -4.5f}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 }  // namespace

@@ -97,10 +97,11 @@ TEST_P(TowerHeights, ItemsStandOnTheirFootAtTheirLevel) {
   }
   EXPECT_EQ(t.Tower(user).GetStackCount(), static_cast<int>(c.at.size()));
   EXPECT_EQ(t.Tower(user).FullLabelShows(), c.refused > 0 ? 1 : 0);
-  // The slots' jump targets went with the jumps: only the feet are left beside the items.
+  // Beside the items: the feet and a jump target for each, made once rather than for every item.
   int feet = 0;
   for (const engine::Entity* child : tower->Children()) feet += child->FindComponent<Point>() ? 1 : 0;
   EXPECT_EQ(feet, c.tmpl == std::string("templates/stacks/user.json") ? 1 : 2);
+  EXPECT_EQ(tower->Children().size(), static_cast<size_t>(2 * feet) + c.at.size());
 }
 
 INSTANTIATE_TEST_SUITE_P(
