@@ -22,13 +22,18 @@ uint32_t Read32LittleEndian(const std::vector<uint8_t>& bytes, size_t at) {
 }
 
 // The first `count` packets of the stream, as far as the file holds them (the last may be cut
-// short), read from its pages' lacing values.
-std::vector<std::vector<uint8_t>> FirstPackets(std::span<const uint8_t> bytes, size_t count) {
+// short), read from its pages' lacing values. `pageWithoutSegments` tells whether a page among
+// them has none: the decoder reads such a page with the last page's lacing, so what it takes for
+// a packet there is not what this reading finds.
+std::vector<std::vector<uint8_t>> FirstPackets(std::span<const uint8_t> bytes, size_t count,
+                                               bool& pageWithoutSegments) {
   std::vector<std::vector<uint8_t>> packets(1);
+  pageWithoutSegments = false;
   size_t at = 0;
   while (at + 27 <= bytes.size() && packets.size() <= count) {
     if (bytes[at] != 'O' || bytes[at + 1] != 'g' || bytes[at + 2] != 'g' || bytes[at + 3] != 'S') break;
     const size_t segments = bytes[at + 26];
+    if (segments == 0) pageWithoutSegments = true;
     size_t body = at + 27 + segments;
     for (size_t s = 0; s < segments && at + 27 + s < bytes.size() && packets.size() <= count; ++s) {
       const size_t lacing = bytes[at + 27 + s];
@@ -47,7 +52,13 @@ std::vector<std::vector<uint8_t>> FirstPackets(std::span<const uint8_t> bytes, s
 // wraps to a few bytes (or none) that it then fills as if they were the whole list. Every
 // comment takes at least its 4-byte length in the packet, which bounds an honest count.
 bool CommentCountFits(std::span<const uint8_t> bytes, std::string& error) {
-  const auto packets = FirstPackets(bytes, 2);
+  bool pageWithoutSegments = false;
+  const auto packets = FirstPackets(bytes, 2, pageWithoutSegments);
+  if (pageWithoutSegments) {
+    // No encoder writes one among the headers, and the count below could not be weighed.
+    error = "Ogg Vorbis: a page of the headers holds no segments";
+    return false;
+  }
   if (packets.size() < 2) return true;  // no comment header: the decoder refuses the stream
   const std::vector<uint8_t>& comments = packets[1];
   if (comments.size() < 11 || comments[0] != 3) return true;

@@ -144,12 +144,16 @@ TEST(AudioClipDecoding, UnusableBytesAreErrorsSayingWhy) {
   const std::vector<uint8_t> hugeComments = ReadFixture("comments-past-the-memory-limit.ogg");
   const std::vector<uint8_t> hugeComment = ReadFixture("comment-past-the-memory-limit.ogg");
   // 2,883,584 comments announced, none there: the clean-up freed the list's unwritten entries.
+  // Its comment header sits on a page of no segments, which is now refused before decoding.
   const std::vector<uint8_t> commentsCutShort = ReadFixture("comment-list-cut-short.ogg");
   // A lattice codebook whose side raised to its dimensions is past any int: the decoder turned
   // that power into an int (undefined for a value that large).
   const std::vector<uint8_t> latticePastInt = ReadFixture("codebook-lattice-past-int.ogg");
   // 536,870,912 comments announced: the decoder's list size wrapped to nothing, and it filled it.
   const std::vector<uint8_t> countWraps = ReadFixture("comment-count-wraps-to-zero.ogg");
+  // The comment header on a page of no segments, which the decoder reads with the first page's
+  // lacing: its 1,074,003,968 comments went unweighed, and the list's size wrapped to 2 MB.
+  const std::vector<uint8_t> pageWithoutSegments = ReadFixture("header-page-without-segments.ogg");
   struct Case {
     const char* what;
     std::vector<uint8_t> bytes;
@@ -167,10 +171,12 @@ TEST(AudioClipDecoding, UnusableBytesAreErrorsSayingWhy) {
       {"Ogg with a broken codebook", brokenCodebook, "Ogg Vorbis: cannot read the stream"},
       {"Ogg comments past the file", hugeComments, "Ogg Vorbis: the comment header announces 256 comments in 1 bytes"},
       {"Ogg comment past the memory limit", hugeComment, "Ogg Vorbis: the stream asks for more than 32 MB to decode"},
-      {"Ogg comment list cut short", commentsCutShort, "Ogg Vorbis: cannot read the stream"},
+      {"Ogg comment list cut short", commentsCutShort, "Ogg Vorbis: a page of the headers holds no segments"},
       {"Ogg lattice codebook past int", latticePastInt, "Ogg Vorbis:"},
       {"Ogg comment count that wraps", countWraps,
        "Ogg Vorbis: the comment header announces 536870912 comments in 1 bytes"},
+      {"Ogg header page without segments", pageWithoutSegments,
+       "Ogg Vorbis: a page of the headers holds no segments"},
   };
   for (const Case& c : cases) {
     std::string error;
