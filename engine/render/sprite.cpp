@@ -57,6 +57,21 @@ bool ClaimsFit(const std::vector<uint8_t>& bytes, std::string& error) {
   return true;
 }
 
+// Takes out the empty image-data chunks of a PNG whose chunks fit (ClaimsFit): they hold nothing,
+// and stb_image copies an empty one into a buffer it has not made yet when it comes first.
+void DropEmptyDataChunks(std::vector<uint8_t>& bytes) {
+  if (bytes.size() < 8 || bytes[1] != 'P' || bytes[2] != 'N' || bytes[3] != 'G') return;
+  for (size_t at = 8; at + 12 <= bytes.size();) {
+    const uint32_t length = Read32(bytes, at);
+    if (length == 0 && std::equal(bytes.begin() + static_cast<ptrdiff_t>(at) + 4,
+                                  bytes.begin() + static_cast<ptrdiff_t>(at) + 8, "IDAT")) {
+      bytes.erase(bytes.begin() + static_cast<ptrdiff_t>(at), bytes.begin() + static_cast<ptrdiff_t>(at) + 12);
+      continue;
+    }
+    at += 12 + static_cast<size_t>(length);
+  }
+}
+
 // The file's bytes, refused when its header claims more than it holds.
 bool ReadVetted(const std::string& file, std::vector<uint8_t>& bytes, std::string& error) {
   std::ifstream in(file, std::ios::binary);
@@ -66,6 +81,7 @@ bool ReadVetted(const std::string& file, std::vector<uint8_t>& bytes, std::strin
   }
   bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
   if (!ClaimsFit(bytes, error)) return false;
+  DropEmptyDataChunks(bytes);
   if (bytes.size() > static_cast<size_t>(INT32_MAX)) {
     error = "cannot read the image: the file is larger than 2 GB";
     return false;

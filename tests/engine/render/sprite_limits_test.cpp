@@ -70,5 +70,16 @@ TEST_F(SpriteLimits, AHeaderClaimingMoreThanTheFileHoldsIsRefused) {
   EXPECT_EQ(Load(tall), "the image is 4 x 5000 pixels: a sprite is at most 4096 on a side");
 }
 
+// An empty data chunk holds no pixels, first or not: the image is the same (stb_image copied the
+// empty chunk into a buffer it had not made yet, which the fuzz build's sanitizers report).
+TEST_F(SpriteLimits, EmptyDataChunksChangeNothing) {
+  const std::vector<uint8_t> emptyChunk = {0, 0, 0, 0, 'I', 'D', 'A', 'T', 0x35, 0xAF, 0x06, 0x1E};
+  for (const size_t at : {size_t{33}, png_.size() - 12}) {  // before the IDAT, and before IEND
+    std::vector<uint8_t> bytes = png_;
+    bytes.insert(bytes.begin() + static_cast<ptrdiff_t>(at), emptyChunk.begin(), emptyChunk.end());
+    EXPECT_EQ(Load(bytes), "loaded") << "at " << at;
+  }
+}
+
 }  // namespace
 }  // namespace engine
