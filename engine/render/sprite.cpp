@@ -61,11 +61,13 @@ bool ClaimsFit(const std::vector<uint8_t>& bytes, std::string& error) {
 // and stb_image copies an empty one into a buffer it has not made yet when it comes first.
 void DropEmptyDataChunks(std::vector<uint8_t>& bytes) {
   if (bytes.size() < 8 || bytes[1] != 'P' || bytes[2] != 'N' || bytes[3] != 'G') return;
-  for (size_t at = 8; at + 12 <= bytes.size();) {
+  // As in ClaimsFit, a chunk whose length and type are there counts, checksum or not.
+  for (size_t at = 8; at + 8 <= bytes.size();) {
     const uint32_t length = Read32(bytes, at);
     if (length == 0 && std::equal(bytes.begin() + static_cast<ptrdiff_t>(at) + 4,
                                   bytes.begin() + static_cast<ptrdiff_t>(at) + 8, "IDAT")) {
-      bytes.erase(bytes.begin() + static_cast<ptrdiff_t>(at), bytes.begin() + static_cast<ptrdiff_t>(at) + 12);
+      const size_t end = std::min(at + 12, bytes.size());
+      bytes.erase(bytes.begin() + static_cast<ptrdiff_t>(at), bytes.begin() + static_cast<ptrdiff_t>(end));
       continue;
     }
     at += 12 + static_cast<size_t>(length);
