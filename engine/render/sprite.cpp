@@ -7,6 +7,7 @@
 #include <stb_image.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <vector>
@@ -76,6 +77,12 @@ void DropEmptyDataChunks(std::vector<uint8_t>& bytes) {
 
 // The file's bytes, refused when its header claims more than it holds.
 bool ReadVetted(const std::string& file, std::vector<uint8_t>& bytes, std::string& error) {
+  // A folder opens as a stream on Linux, and reading it then throws from inside the stream.
+  std::error_code ec;
+  if (std::filesystem::is_directory(file, ec)) {
+    error = "cannot read the image: it is a folder, not a file";
+    return false;
+  }
   std::ifstream in(file, std::ios::binary);
   if (!in) {
     error = "cannot read the image: cannot open the file";

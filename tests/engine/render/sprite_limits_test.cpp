@@ -70,6 +70,16 @@ TEST_F(SpriteLimits, AHeaderClaimingMoreThanTheFileHoldsIsRefused) {
   EXPECT_EQ(Load(tall), "the image is 4 x 5000 pixels: a sprite is at most 4096 on a side");
 }
 
+// A sprite path that names a folder is refused by name (reading a folder threw from inside the
+// stream, past every error check).
+TEST_F(SpriteLimits, AFolderIsNoImage) {
+  fs::create_directories(root_ / "sprites/folder.png");
+  LoadErrors errors;
+  EXPECT_EQ(world_.assets().Load<Sprite>("sprites/folder.png", errors), nullptr);
+  ASSERT_EQ(errors.Count(), 1u);
+  EXPECT_NE(errors.All()[0].message.find("it is a folder, not a file"), std::string::npos) << errors.All()[0].message;
+}
+
 // An empty data chunk holds no pixels, first or not: the image is the same (stb_image copied the
 // empty chunk into a buffer it had not made yet, which the fuzz build's sanitizers report).
 TEST_F(SpriteLimits, EmptyDataChunksChangeNothing) {
