@@ -1,13 +1,11 @@
 // The shipped executable's operator new and delete, counting each allocation into
 // heap_counter.h's figure. They are linked into the scraprush executable only: the library's
 // other users (tests, benchmarks with their own counters) keep the operators they have.
-#include <execinfo.h>
-#include <unistd.h>
-
 #include <atomic>
 #include <cstdlib>
 #include <new>
 
+#include "core/allocation_trace.h"
 #include "heap_counter.h"
 
 // AddressSanitizer checks that what new made is freed by delete; replacing the operators with
@@ -25,18 +23,9 @@
 
 #if SCRAPRUSH_COUNT_HEAP
 namespace {
-thread_local bool t_inTrace = false;  // backtrace() may allocate itself
-
 void Count() {
   app::g_heapAllocations.fetch_add(1, std::memory_order_relaxed);
-  if (!app::g_heapTracing.load(std::memory_order_relaxed) || t_inTrace) return;
-  t_inTrace = true;
-  void* frames[24];
-  const int n = backtrace(frames, 24);
-  static const char kHeader[] = "allocation:\n";
-  (void)!write(2, kHeader, sizeof kHeader - 1);
-  backtrace_symbols_fd(frames, n, 2);
-  t_inTrace = false;
+  if (app::g_heapTracing.load(std::memory_order_relaxed)) engine::PrintAllocationStack();
 }
 
 void* Allocate(std::size_t size) {
