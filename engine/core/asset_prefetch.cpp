@@ -25,9 +25,7 @@ AssetPrefetch::~AssetPrefetch() {
   }
 }
 
-void AssetPrefetch::Add(const Json& json) { Push(json); }
-
-void AssetPrefetch::Push(const Json& json) {
+void AssetPrefetch::Add(const Json& json) {
   // Walked with a stack of its own: designer data may nest deeper than the call stack would like.
   std::vector<const Json*> walk{&json};
   std::vector<std::string> found;
@@ -74,7 +72,7 @@ bool AssetPrefetch::Step(size_t budgetBytes) {
       }
       queue_[at].dataType = j["type"].get<std::string>();
     }
-    Push(j);  // what it names goes first
+    Add(j);  // what it names goes first
     db_.HoldParsed(queue_[at].path, std::move(j));
   }
   return !queue_.empty();

@@ -30,7 +30,8 @@ class AssetPrefetch {
   AssetPrefetch(const AssetPrefetch&) = delete;
   AssetPrefetch& operator=(const AssetPrefetch&) = delete;
 
-  // Queues the assets that `json` names and that are not loaded yet.
+  // Queues the assets that `json` names and that are not loaded yet; they are done before what
+  // is already queued.
   void Add(const Json& json);
   // Reads and loads queued files until `budgetBytes` of JSON have been read and loaded (a file
   // counts once when read and once when loaded, and is never split, so a step may run over by
@@ -47,8 +48,6 @@ class AssetPrefetch {
     size_t bytes = 0;
     std::string dataType = {};  // a data asset's "type"
   };
-  // Pushes the unloaded assets `json` names; they are loaded before what is under them.
-  void Push(const Json& json);
   // Loads the file at the back of the queue, whose own names are loaded by now.
   void Load(const Pending& p);
 

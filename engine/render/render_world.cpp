@@ -101,22 +101,20 @@ RenderBatch& RenderWorld::BatchFor(const Mesh* mesh, const Material* material, b
 
 void RenderWorld::OnSceneActivating(const std::string&) { stockToFill_ = true; }
 
+std::unique_ptr<RenderBatch> RenderWorld::MakeBatch() {
+  auto batch = std::make_unique<RenderBatch>();
+  batch->members.reserve(kMembersPerBatch);
+  return batch;
+}
+
 void RenderWorld::FillStock() {
   stockToFill_ = false;
   spareBatches_.reserve(kSpareBatches);
-  while (spareBatches_.size() < kSpareBatches) {
-    auto batch = std::make_unique<RenderBatch>();
-    batch->members.reserve(kMembersPerBatch);
-    spareBatches_.push_back(std::move(batch));
-  }
+  while (spareBatches_.size() < kSpareBatches) spareBatches_.push_back(MakeBatch());
 }
 
 std::unique_ptr<RenderBatch> RenderWorld::NewBatch() {
-  if (spareBatches_.empty()) {
-    auto batch = std::make_unique<RenderBatch>();
-    batch->members.reserve(kMembersPerBatch);
-    return batch;
-  }
+  if (spareBatches_.empty()) return MakeBatch();
   std::unique_ptr<RenderBatch> batch = std::move(spareBatches_.back());
   spareBatches_.pop_back();
   return batch;

@@ -119,6 +119,8 @@ class RenderWorld {
   static constexpr size_t kBatchesReserved = 512;
 
   RenderBatch& BatchFor(const Mesh* mesh, const Material* material, bool castShadows);
+  // An empty batch with room for members; NewBatch takes one from the stock first.
+  static std::unique_ptr<RenderBatch> MakeBatch();
   std::unique_ptr<RenderBatch> NewBatch();
   void FillStock();
   void OnSceneActivating(const std::string& scene);
