@@ -22,6 +22,7 @@
 #include "analytics/analytics.h"
 #include "audio/audio_device.h"
 #include "autoplay.h"
+#include "bake_navmesh_command.h"
 #include "chaos_input.h"
 #include "check_command.h"
 #include "core/assets.h"
@@ -245,6 +246,9 @@ int RunCommand(const Options& o) {
     case Options::Command::Check:
       RegisterModules();
       return RunCheck(o.assetsDir);
+    case Options::Command::BakeNavmesh:
+      RegisterModules();
+      return RunBakeNavmesh(o.assetsDir);
     case Options::Command::Fields:
       return RunFields(o.fieldsType);
     case Options::Command::Sim:

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <set>
 
+#include "bake_navmesh_command.h"
 #include "core/asset_check.h"
 #include "core/scene_manager.h"
 #include "file_system_errors.h"
@@ -18,8 +19,11 @@ namespace {
 
 // Every designer-data file; a file-system failure on the way is one error, not the end of the check.
 size_t CheckEveryFile(const std::filesystem::path& root, engine::LoadErrors& errors, engine::LoadErrors& warnings) {
-  auto rules = [&warnings](const std::string& path, const std::vector<engine::Entity*>& roots,
-                           engine::LoadErrors& found) { CheckLevelRules(path, roots, found, warnings); };
+  auto rules = [&warnings, &root](const std::string& path, const std::vector<engine::Entity*>& roots,
+                                  engine::LoadErrors& found) {
+    CheckLevelRules(path, roots, found, warnings);
+    CheckSceneNavigationMeshes(root, path, roots, found);
+  };
   try {
     return engine::CheckAssets(root, errors, rules);
   } catch (const std::filesystem::filesystem_error& e) {

@@ -191,6 +191,8 @@ std::string UsageText(const std::string& dataFolder) {
   std::string text =
       "usage: scraprush [options]            play the game in a window\n"
       "       scraprush check [--assets DIR]  check every designer-data file, exit 1 on errors\n"
+      "       scraprush bake-navmesh [--assets DIR]\n"
+      "                 make each level's navigation mesh file (scenes/NAME.navmesh) again\n"
       "       scraprush fields [TYPE]         list the designer fields of every type (or TYPE)\n"
       "       scraprush sim [--level N|all] [--races R] [--seed S] [--jobs J] [--report FILE.svg]\n"
       "                 play R headless races per level with the built-in player and print\n"
@@ -219,6 +221,9 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
   size_t i = 0;
   if (!args.empty() && args[0] == "check") {
     o.command = Command::Check;
+    i = 1;
+  } else if (!args.empty() && args[0] == "bake-navmesh") {
+    o.command = Command::BakeNavmesh;
     i = 1;
   } else if (!args.empty() && args[0] == "fields") {
     o.command = Command::Fields;
@@ -254,6 +259,11 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
   if (o.command == Command::Check && (o.headless || o.autoplay || o.level || o.screenshot || o.stats)) {
     r.error = "check takes only --assets DIR";
     return r;
+  }
+  if (o.command == Command::BakeNavmesh) {
+    for (const auto& entry : given) {
+      if (entry.first != "--assets") return r.error = "bake-navmesh takes only --assets DIR, not " + entry.first, r;
+    }
   }
   if (o.command == Command::Fields) {
     for (const auto& entry : given) {

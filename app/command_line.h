@@ -13,7 +13,7 @@
 namespace app {
 
 struct Options {
-  enum class Command { Play, Check, Fields, Sim, Help, Version } command = Command::Play;
+  enum class Command { Play, Check, BakeNavmesh, Fields, Sim, Help, Version } command = Command::Play;
   std::string fieldsType;  // `fields TYPE`: the one type to describe
   bool headless = false;
   bool autoplay = false;

@@ -68,7 +68,7 @@ double LoadAndStart(World& world, const std::string& level, bool first) {
     world.Frame(kFrame);
     const NavigationWorld* nav = NavigationWorld::Find(world);
     const bool started = world.scenes().ActiveSceneName() == level && Managers::GameManager::Instance()->levelInfo;
-    if (started && !Managers::SceneLoader::Instance()->IsLoading() && nav && !nav->Building()) {
+    if (started && !Managers::SceneLoader::Instance()->IsLoading() && nav && !nav->Building() && nav->HasMesh()) {
       const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
       for (int k = 0; k < 30; ++k) world.Frame(kFrame);  // a moment of the level, racers and all
       return ms;

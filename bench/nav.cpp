@@ -9,6 +9,8 @@
 //                                     the game's own flow, built a stage a frame as a level start
 //                                     does (the frames' own work included): the total, and the
 //                                     slowest frame.
+//   BM_NavigationShippedMesh/I        the same level starting with the mesh it ships
+//                                     (navigation_mesh_file.h): what its first frame pays.
 //   BM_NavigationFrame/N              N agents on the 400-long track.
 #include <benchmark/benchmark.h>
 
@@ -99,35 +101,38 @@ BENCHMARK(BM_NavigationBuild_Track)
     ->Unit(benchmark::kMillisecond)
     ->Complexity();
 
-// The game boots into its first level as it ships; the level scene number `index` (from 0) is
-// loaded in its place, and its mesh is built again and again from what the level holds.
+// The game boots into its first level as it ships and the level scene number `index` (from 0)
+// is loaded in its place; its navigation mesh components, or none with `error` saying why.
+std::vector<NavigationMesh*> StartShippedLevel(World& world, size_t index, std::string& error) {
+  if (!bench::LoadMainScene(world, SCRAPRUSH_ASSETS_DIR, error)) return {};
+  const std::vector<std::string> levels = Managers::SceneLoader::Instance()->GetAllScenes();
+  if (index >= levels.size()) {
+    error = "the main scene has fewer level scenes";
+    return {};
+  }
+  Managers::SceneLoader::Instance()->SetAllScenes({levels[index]});
+  const float dt = 1.0f / 60.0f;
+  for (int i = 0; i < 600 && !(Managers::GameManager::Instance()->levelInfo &&
+                               world.scenes().ActiveSceneName() == levels[index]);
+       ++i) {
+    world.Frame(dt);
+  }
+  world.Frame(dt);
+  std::vector<NavigationMesh*> meshes;
+  for (Entity* root : world.Roots(world.ActiveScene())) root->FindComponentsInDescendants(meshes, true);
+  if (meshes.empty()) error = "no navigation mesh in " + levels[index];
+  return meshes;
+}
+
+// The level's mesh built again and again from what the level holds.
 void BM_NavigationBuild_ShippedLevel(benchmark::State& state) {
   const auto storage = bench::StartHeadlessRuntime();
   {
     World world;
     std::string error;
-    if (!bench::LoadMainScene(world, SCRAPRUSH_ASSETS_DIR, error)) {
-      state.SkipWithError(error.c_str());
-      return;
-    }
-    const std::vector<std::string> levels = Managers::SceneLoader::Instance()->GetAllScenes();
-    const size_t index = static_cast<size_t>(state.range(0));
-    if (index >= levels.size()) {
-      state.SkipWithError("the main scene has fewer level scenes");
-      return;
-    }
-    Managers::SceneLoader::Instance()->SetAllScenes({levels[index]});
-    const float dt = 1.0f / 60.0f;
-    for (int i = 0; i < 600 && !(Managers::GameManager::Instance()->levelInfo &&
-                                 world.scenes().ActiveSceneName() == levels[index]);
-         ++i) {
-      world.Frame(dt);
-    }
-    world.Frame(dt);
-    std::vector<NavigationMesh*> meshes;
-    for (Entity* root : world.Roots(world.ActiveScene())) root->FindComponentsInDescendants(meshes, true);
+    const std::vector<NavigationMesh*> meshes = StartShippedLevel(world, static_cast<size_t>(state.range(0)), error);
     if (meshes.empty()) {
-      state.SkipWithError(("no navigation mesh in " + levels[index]).c_str());
+      state.SkipWithError(error.c_str());
       return;
     }
     NavigationWorld& nav = NavigationWorld::Of(world);
@@ -148,12 +153,40 @@ void BM_NavigationBuild_ShippedLevel(benchmark::State& state) {
     std::sort(slowest.begin(), slowest.end());
     state.counters["polygons"] = nav.PolygonCount();
     state.counters["slowest_frame_ms"] = slowest.empty() ? 0.0 : slowest[slowest.size() / 2];
-    state.SetLabel(levels[index]);
+    state.SetLabel(world.scenes().ActiveSceneName());
   }
   AudioDevice::Get().Close();
   Storage::SetCurrent(nullptr);
 }
 BENCHMARK(BM_NavigationBuild_ShippedLevel)->DenseRange(0, 7)->Unit(benchmark::kMillisecond);
+
+// What a level start does instead when the level ships its mesh: the static geometry collected
+// and keyed, the file read, checked and handed to Detour, the query and crowd set up.
+void BM_NavigationShippedMesh(benchmark::State& state) {
+  const auto storage = bench::StartHeadlessRuntime();
+  {
+    World world;
+    std::string error;
+    const std::vector<NavigationMesh*> meshes = StartShippedLevel(world, static_cast<size_t>(state.range(0)), error);
+    if (meshes.empty()) {
+      state.SkipWithError(error.c_str());
+      return;
+    }
+    NavigationWorld& nav = NavigationWorld::Of(world);
+    for (auto _ : state) {
+      nav.BeginBuild(meshes.front()->Settings(), meshes.front()->BakedPath());
+      if (!nav.MeshFromFile()) {
+        state.SkipWithError("the level's shipped mesh was not used (missing or stale: scraprush bake-navmesh)");
+        break;
+      }
+    }
+    state.counters["polygons"] = nav.PolygonCount();
+    state.SetLabel(world.scenes().ActiveSceneName());
+  }
+  AudioDevice::Get().Close();
+  Storage::SetCurrent(nullptr);
+}
+BENCHMARK(BM_NavigationShippedMesh)->DenseRange(0, 7)->Unit(benchmark::kMillisecond);
 
 void BM_NavigationFrame(benchmark::State& state) {
   Track track(400);

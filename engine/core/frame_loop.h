@@ -1,8 +1,7 @@
 #pragma once
 // The order of one frame, World::Frame(seconds):
 //
-//   1. Scene loading  SceneLoading hooks (loads in progress advance; a finished one activates its
-//                     scene, running its creation handlers)
+//   1. Scene loading  SceneLoading hooks (loads in progress advance)
 //   2. Input          Input hooks (the input devices: window events, pointer, keyboard, gamepad),
 //                     then UiInput hooks (UI layout, pointer routing, widget input)
 //   3. Fixed steps    zero or more, by accumulator of game time in steps of FixedDeltaTime():
@@ -19,6 +18,10 @@
 //                     scripted player decides the next frame's input from what is on screen),
 //                     DebugDraw hooks (developer overlays add their lines), Render hooks (the
 //                     frame is drawn and presented)
+//  11. Activation     SceneActivation hooks (a load whose scene was built in an earlier frame
+//                     activates it, running its creation handlers; its start handlers and first
+//                     physics step come in the next frame, so that no one frame carries all of a
+//                     level's start)
 //
 // Each service hooks into the phase named for it, so the order above holds whichever service
 // was made first; hooks of one phase run in the order they were added.
@@ -39,6 +42,7 @@ enum class FramePhase {
   ScriptedInput,
   DebugDraw,
   Render,
+  SceneActivation,
   Count
 };
 

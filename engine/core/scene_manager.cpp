@@ -12,6 +12,7 @@ namespace engine {
 
 SceneManager::SceneManager(World& world) : world_(world) {
   hook_ = world_.AddHook(FramePhase::SceneLoading, [this] { Step(); });
+  activationHook_ = world_.AddHook(FramePhase::SceneActivation, [this] { ActivateBuilt(); });
 }
 
 SceneManager::~SceneManager() {
@@ -19,6 +20,7 @@ SceneManager::~SceneManager() {
     if (op->scene_ != kNoScene && !op->done_) world_.DestroyScene(op->scene_);
   }
   world_.RemoveHook(hook_);
+  world_.RemoveHook(activationHook_);
 }
 
 bool SceneManager::SceneExists(const std::string& name) const {
@@ -50,6 +52,20 @@ void SceneManager::Step() {
   std::shared_ptr<SceneLoadOperation> op = operations_.front();
   Advance(*op, false);
   if (op->done_) operations_.erase(operations_.begin());
+}
+
+// At the end of a frame after the one that built the scene: the build's last frame, the
+// activation (every creation handler) and the level's first frame (every start handler and the
+// first physics step) are three frames, none carrying the others.
+void SceneManager::ActivateBuilt() {
+  if (operations_.empty()) return;
+  std::shared_ptr<SceneLoadOperation> op = operations_.front();
+  if (op->done_ || op->stage_ != SceneLoadOperation::Stage::Activate || !op->allowActivation ||
+      world_.time().FrameCount() <= op->builtInFrame_) {
+    return;
+  }
+  Activate(*op);
+  operations_.erase(operations_.begin());
 }
 
 void SceneManager::Advance(SceneLoadOperation& op, bool allAtOnce, const BuiltFileRules& rules) {
@@ -119,13 +135,15 @@ void SceneManager::Advance(SceneLoadOperation& op, bool allAtOnce, const BuiltFi
           op.builder_->ResolveReferences();
           if (rules && op.errors_.Empty()) rules(ScenePath(op.name_), op.builder_->Roots(), op.errors_);
           if (!op.errors_.Empty()) return fail();
+          OnSceneBuilt.Raise(op.name_, op.scene_);
           op.progress_ = 0.9f;
           op.stage_ = SceneLoadOperation::Stage::Activate;
+          op.builtInFrame_ = world_.time().FrameCount();
         }
         break;
       }
       case SceneLoadOperation::Stage::Activate:
-        if (!allAtOnce && !op.allowActivation) return;
+        if (!allAtOnce) return;  // ActivateBuilt's, at the end of a later frame
         Activate(op);
         return;
       case SceneLoadOperation::Stage::Done:

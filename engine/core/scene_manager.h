@@ -7,11 +7,13 @@
 // LoadScene does it at once. LoadSceneAsync spreads the work over frames (read and parse; then
 // the templates and data assets the scene names, not loaded yet, a budget of their JSON a frame
 // (asset_prefetch.h); then a budget of entities built per frame into a scene that is not loaded
-// yet; then activation),
+// yet; then activation, at the end of a later frame than the one that finished the build
+// (frame_loop.h), so that building, activating and the level's first frame each have a frame),
 // reporting progress in 0..1: 0.9 means built and about to activate (held there while
 // allowActivation is false), 1 and done once the scene's creation handlers have run. A scene
 // with errors is not activated: the operation ends done and failed, with its errors, and the
 // loaded scenes stay as they were.
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -50,6 +52,7 @@ class SceneLoadOperation {
   size_t nextRoot_ = 0;
   size_t total_ = 1;
   SceneId scene_ = kNoScene;
+  uint64_t builtInFrame_ = 0;
   std::unique_ptr<AssetPrefetch> prefetch_;
   std::unique_ptr<EntityFileBuilder> builder_;
 };
@@ -67,6 +70,13 @@ class SceneManager {
   bool LoadScene(const std::string& name, LoadErrors& errors, const BuiltFileRules& rules = {});
   std::shared_ptr<SceneLoadOperation> LoadSceneAsync(const std::string& name);
 
+  // Raised when a load has built its scene and found no errors, before it activates (in an
+  // asynchronous load, in a frame before the one that activates it): the scene's entities exist,
+  // dormant, and none of their handlers has run. Work that only makes more of the level's entities
+  // (clones of templates) belongs here rather than in the activating frame, which runs every
+  // creation and start handler of the level and its first physics step.
+  Event<const std::string&, SceneId> OnSceneBuilt;
+
   // Raised when a loaded scene is about to run: the scenes it replaces are gone, its entities
   // exist, and their creation handlers run right after.
   Event<const std::string&> OnSceneActivating;
@@ -82,6 +92,7 @@ class SceneManager {
 
  private:
   void Step();
+  void ActivateBuilt();
   void Advance(SceneLoadOperation& op, bool allAtOnce, const BuiltFileRules& rules = {});
   void Activate(SceneLoadOperation& op);
 
@@ -91,6 +102,7 @@ class SceneManager {
   size_t budget_ = 1000;
   size_t prefetchBudget_ = 48 * 1024;
   int hook_ = 0;
+  int activationHook_ = 0;
 };
 
 }  // namespace engine

@@ -298,6 +298,7 @@ void World::Frame(float seconds) {
   RunHooks(FramePhase::ScriptedInput);
   RunHooks(FramePhase::DebugDraw);
   RunHooks(FramePhase::Render);
+  RunHooks(FramePhase::SceneActivation);
   ++time_.frameCount_;
 }
 

@@ -7,6 +7,7 @@
 #include "core/entity.h"
 #include "core/world.h"
 #include "nav/navigation_agent.h"
+#include "nav/navigation_mesh_file.h"
 #include "nav/navigation_world.h"
 #include "physics/collider.h"
 #include "physics/rigid_body.h"
@@ -44,12 +45,7 @@ void AddStaticGeometry(const Entity& e, NavigationGeometry& g) {
 
 }  // namespace
 
-void NavigationMesh::ValidateFields(std::vector<FieldIssue>& issues) const {
-  // Ranges are declared with the fields; here, what they make together and over the level.
-  const NavigationBuildSettings s = Settings();
-  const size_t before = issues.size();
-  NavigationSettingsIssues(s, issues);
-  if (issues.size() != before) return;
+NavigationGeometry NavigationMesh::LevelGeometry() const {
   // The level: the scene this mesh is in, or the template it belongs to.
   const Entity* top = &entity();
   Entity* storage = world().TemplateStorage();
@@ -62,6 +58,21 @@ void NavigationMesh::ValidateFields(std::vector<FieldIssue>& issues) const {
   }
   NavigationGeometry geometry;
   for (const Entity* root : roots) AddStaticGeometry(*root, geometry);
+  return geometry;
+}
+
+std::string NavigationMesh::BakedPath() const {
+  const std::string& scene = world().SceneName(entity().Scene());
+  return scene.empty() ? std::string() : BakedNavigationMeshPath(scene);
+}
+
+void NavigationMesh::ValidateFields(std::vector<FieldIssue>& issues) const {
+  // Ranges are declared with the fields; here, what they make together and over the level.
+  const NavigationBuildSettings s = Settings();
+  const size_t before = issues.size();
+  NavigationSettingsIssues(s, issues);
+  if (issues.size() != before) return;
+  const NavigationGeometry geometry = LevelGeometry();
   for (const glm::vec3& v : geometry.vertices) {
     if (!std::isfinite(v.x) || !std::isfinite(v.y) || !std::isfinite(v.z)) {
       issues.push_back({"", "the level's static geometry reaches past finite coordinates"});
@@ -87,7 +98,7 @@ NavigationBuildSettings NavigationMesh::Settings() const {
 
 bool NavigationMesh::Rebuild() { return NavigationWorld::Of(world()).Build(Settings()); }
 
-void NavigationMesh::OnStart() { NavigationWorld::Of(world()).BeginBuild(Settings()); }
+void NavigationMesh::OnStart() { NavigationWorld::Of(world()).BeginBuild(Settings(), BakedPath()); }
 
 void NavigationMesh::OnDestroy() {
   if (NavigationWorld* nav = NavigationWorld::Find(world())) nav->Clear();

@@ -11,10 +11,12 @@
 
 #include <glm/gtc/quaternion.hpp>
 
+#include "core/assets.h"
 #include "core/entity.h"
 #include "core/log.h"
 #include "core/world.h"
 #include "nav/navigation_agent.h"
+#include "nav/navigation_mesh_file.h"
 #include "physics/physics_world.h"
 
 namespace engine {
@@ -120,13 +122,44 @@ bool NavigationWorld::Build(NavigationGeometry g, const NavigationBuildSettings&
   return Install(BuildNavigationMesh(DriveableFromAbove(std::move(g)), settings, error_));
 }
 
-void NavigationWorld::BeginBuild(const NavigationBuildSettings& settings) {
+void NavigationWorld::BeginBuild(const NavigationBuildSettings& settings, const std::string& bakedPath) {
   Clear();
   settings_ = settings;
   NavigationGeometry g;
   PhysicsWorld::Of(world_).CollectStaticGeometry(g.vertices, g.indices, g.walkable, &g.solids);
+  if (!bakedPath.empty()) {
+    if (NavMeshPtr baked = LoadBaked(bakedPath, g)) {
+      meshFromFile_ = Install(std::move(baked));
+      return;
+    }
+  }
   pending_ = std::make_unique<NavigationMeshBuild>(DriveableFromAbove(std::move(g)), settings);
   pendingSince_ = world_.time().FrameCount();
+}
+
+// The shipped mesh when it was made from this very geometry; null (a warning naming the file,
+// unless there is none) otherwise, for the build to run.
+NavMeshPtr NavigationWorld::LoadBaked(const std::string& bakedPath, const NavigationGeometry& geometry) {
+  LoadErrors unsafe;
+  const std::filesystem::path file = world_.assets().Resolve(bakedPath, unsafe);
+  if (file.empty()) {
+    Log::Warning("navigation: " + bakedPath + ": not a path under the assets folder; building the mesh");
+    return nullptr;
+  }
+  std::vector<uint8_t> bytes;
+  bool missing = false;
+  std::string error;
+  NavMeshPtr mesh;
+  if (ReadNavigationMeshFile(file, bytes, missing, error)) {
+    mesh = DecodeNavigationMesh(bytes, NavigationGeometryKey(geometry, settings_), error);
+  }
+  if (missing) {
+    Log::Info("navigation: no " + bakedPath + "; building the mesh");
+  } else if (!mesh) {
+    Log::Warning("navigation: " + bakedPath + ": " + error +
+                 "; building the mesh as the level starts (scraprush bake-navmesh makes the file again)");
+  }
+  return mesh;
 }
 
 void NavigationWorld::StepBuild() {
@@ -181,6 +214,7 @@ bool NavigationWorld::Install(NavMeshPtr mesh) {
 
 void NavigationWorld::Clear() {
   pending_.reset();
+  meshFromFile_ = false;
   for (NavigationAgent* a : impl_->agents) a->crowdIndex_ = -1;
   impl_->Reset();
   mesh_.reset();

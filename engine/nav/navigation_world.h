@@ -52,11 +52,18 @@ class NavigationWorld {
   // the frames after this one (NavigationMeshBuild::kSteps frames; begun between frames, after
   // the next); the mesh in place goes at once. A failure is logged
   // and kept in LastError() when the build ends.
-  void BeginBuild(const NavigationBuildSettings& settings);
+  //
+  // With `bakedPath` (an asset path, navigation_mesh_file.h), the mesh made ahead of time from
+  // the same geometry and settings is put in place at once instead, if the file is there; a file
+  // that is stale or broken is named in a warning and the build runs as above.
+  void BeginBuild(const NavigationBuildSettings& settings, const std::string& bakedPath = {});
+  // Whether the mesh in place came from a file made ahead of time.
+  bool MeshFromFile() const { return meshFromFile_; }
   bool Building() const { return pending_ != nullptr; }
   // Drops the mesh, and a build under way.
   void Clear();
   bool HasMesh() const { return mesh_ != nullptr; }
+  const dtNavMesh* Mesh() const { return mesh_.get(); }
   const std::string& LastError() const { return error_; }
   const NavigationBuildSettings& Settings() const { return settings_; }
   int PolygonCount() const;
@@ -82,6 +89,7 @@ class NavigationWorld {
   explicit NavigationWorld(World& world);
   static NavigationGeometry DriveableFromAbove(NavigationGeometry geometry);
   bool Install(NavMeshPtr mesh);
+  NavMeshPtr LoadBaked(const std::string& bakedPath, const NavigationGeometry& geometry);
   void StepBuild();
   void Attach(NavigationAgent& agent);
   void Detach(NavigationAgent& agent);
@@ -97,6 +105,7 @@ class NavigationWorld {
   NavigationBuildSettings settings_;
   std::string error_;
   bool debugDraw_ = false;
+  bool meshFromFile_ = false;
   std::vector<DebugLine> meshLines_;
   std::vector<DebugLine> lines_;
 };

@@ -10,6 +10,7 @@
 #include "core/random.h"
 #include "game/core/data_stores.h"
 #include "game/flow/save_manager.h"
+#include "game/rivals/player_spawner.h"
 #include "game/ui/ui_manager.h"
 
 namespace Managers {
@@ -36,6 +37,36 @@ void SceneLoader::ValidateFields(std::vector<engine::FieldIssue>& issues) const 
     }
   }
   if (!loadingSceneManager) issues.push_back({"loadingSceneManager", "must be set"});
+}
+
+using BuiltDelegate = engine::Delegate<void(const std::string&, engine::SceneId)>;
+
+// Bound to this component's handle, the subscription does nothing once it is freed; it is not
+// taken back in OnDestroy because a world being torn down has let its scene manager go first.
+void SceneLoader::OnCreate() {
+  Register();
+  world().scenes().OnSceneBuilt.Subscribe(BuiltDelegate::Bind<&SceneLoader::PrepareBuiltScene>(this));
+}
+
+namespace {
+// The spawners that will start with the scene: enabled, on entities active in their own right
+// down from the root (the scene itself is not active yet).
+void PrepareSpawners(engine::Entity& e) {
+  if (!e.ActiveSelf()) return;
+  for (const auto& c : e.Components()) {
+    if (auto* spawner = dynamic_cast<Players::PlayerSpawner*>(c.get()); spawner && spawner->Enabled()) {
+      spawner->PrepareRacers();
+    }
+  }
+  for (engine::Entity* child : e.Children()) PrepareSpawners(*child);
+}
+}  // namespace
+
+void SceneLoader::PrepareBuiltScene(const std::string&, engine::SceneId scene) {
+  if (IsDestroying()) return;
+  // A copy: the clones join the scene's roots.
+  const std::vector<engine::Entity*> roots = world().Roots(scene);
+  for (engine::Entity* root : roots) PrepareSpawners(*root);
 }
 
 void SceneLoader::OnStart() {

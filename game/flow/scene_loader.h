@@ -1,7 +1,8 @@
 #pragma once
 // Levels are scenes. The scene loader picks the level scene of the saved level number
 // (allScenes[(level - 1) mod count]) and loads it: the first time behind the loading screen,
-// later directly.
+// later directly. Once a level's scene is built, and before it activates, its spawners clone
+// the racers (PlayerSpawner::PrepareRacers), so the level's first frame does not carry them.
 #include <optional>
 #include <string>
 #include <vector>
@@ -54,6 +55,7 @@ class SceneLoader : public Utilities::SingletonComponent<SceneLoader> {
   // instead of leaving the game waiting on a load that never finishes.
   static inline engine::Event<const std::string&, const engine::LoadErrors&> OnLoadFailed;
 
+  void OnCreate() override;
   void OnStart() override;
 
   // Both ignore a request made while a load they started is still under way (a second tap on
@@ -75,6 +77,8 @@ class SceneLoader : public Utilities::SingletonComponent<SceneLoader> {
 
  private:
   engine::Routine RunAsyncScene(std::string sceneName);
+  // A level scene built and about to activate: its racers are cloned now (PlayerSpawner).
+  void PrepareBuiltScene(const std::string& name, engine::SceneId scene);
   int _testSceneIndex = 0;
   engine::RoutineHandle _loadRoutine;
 };

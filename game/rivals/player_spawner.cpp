@@ -42,9 +42,43 @@ void PlayerSpawner::ValidateFields(std::vector<engine::FieldIssue>& issues) cons
 }
 
 void PlayerSpawner::OnStart() {
+  _prepared = true;  // from here on, racers are cloned as they spawn
   _spawnedPlayers.reserve(static_cast<size_t>(std::max(0, enemyCount)) + 1);
   SpawnUser();
   SpawnEnemies();
+  // Clones made ahead that found no spawn point go, as if never made.
+  auto drop = [this](engine::Ref<engine::Entity>& clone) {
+    if (clone) world().DestroyImmediate(clone.Get());
+    clone = {};
+  };
+  drop(_preparedUser);
+  for (auto& clone : _preparedEnemies) drop(clone);
+  _preparedEnemies.clear();
+}
+
+void PlayerSpawner::PrepareRacers() {
+  if (_prepared) return;
+  _prepared = true;
+  engine::CloneOptions options;
+  options.scene = entity().Scene();
+  if (spawnUser && userPlayer && userPlayer->Root()) _preparedUser = world().Clone(*userPlayer->Root(), options);
+  if (spawnEnemy && enemy && enemy->Root()) {
+    for (int i = 1; i <= enemyCount; ++i) {
+      engine::Entity* clone = world().Clone(*enemy->Root(), options);
+      clone->SetName("Enemy" + std::to_string(i));
+      _preparedEnemies.push_back(clone);
+    }
+  }
+}
+
+engine::Entity* PlayerSpawner::TakeClone(engine::Ref<engine::Entity>& prepared, const engine::EntityTemplate& tmpl,
+                                         const glm::vec3& position) {
+  engine::Entity* clone = prepared.Get();
+  prepared = {};
+  if (!clone) return CloneAt(tmpl, position);
+  clone->transform().SetPosition(position);
+  clone->transform().SetRotation(glm::quat(1, 0, 0, 0));
+  return clone;
 }
 
 engine::Entity* PlayerSpawner::GetRandomSpawnPoint() const {
@@ -103,7 +137,7 @@ void PlayerSpawner::SpawnUser() {
   if (!userPlayer || !userPlayer->Root() || !spawnUser) return;
   glm::vec3 position;
   if (!TakeSpawnPosition(userPlayer->Root()->Name(), position)) return;
-  engine::Entity* clone = CloneAt(*userPlayer, position);
+  engine::Entity* clone = TakeClone(_preparedUser, *userPlayer, position);
   auto* user = clone->FindComponent<UserPlayer>();
   if (!user) return;
   if (auto* gm = Managers::GameManager::Instance()) gm->userPlayer = user;
@@ -118,7 +152,9 @@ void PlayerSpawner::SpawnEnemies() {
     const std::string name = "Enemy" + std::to_string(i);
     glm::vec3 position;
     if (!TakeSpawnPosition(name, position)) return;
-    engine::Entity* clone = CloneAt(*enemy, position);
+    engine::Ref<engine::Entity> none;
+    engine::Ref<engine::Entity>& prepared = static_cast<size_t>(i) <= _preparedEnemies.size() ? _preparedEnemies[static_cast<size_t>(i - 1)] : none;
+    engine::Entity* clone = TakeClone(prepared, *enemy, position);
     clone->SetName(name);
     auto* rival = clone->FindComponent<EnemyFolder::EnemyAI>();
     if (!rival) continue;

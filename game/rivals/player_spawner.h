@@ -4,6 +4,13 @@
 // user's racer with the game manager and announces it (OnPlayerSpawnDone). Later it tells how
 // many racers the level has and hands out random spawn points for respawns.
 //
+// The racers are cloned ahead when the level is loaded asynchronously (PrepareRacers, called
+// once the level's scene is built and before it activates): cloning a racer copies a few hundred
+// entities, and done in the level's first frame it made that frame the slowest of the level's
+// start. The clones wait dormant in the level's scene and come alive with it; OnStart then does
+// everything else as before: spawn points, names, registration and the spawn events. A level
+// started any other way clones in OnStart.
+//
 // With fewer points than racers, the racers left over start beside the points, one racer width
 // further along each point's right axis per racer already there, and a warning says so.
 #include <string>
@@ -53,6 +60,10 @@ class PlayerSpawner : public engine::Component {
 
   void OnStart() override;
 
+  // Clones the racers into the spawner's scene, which is built and not yet active; OnStart takes
+  // them. Does nothing once the spawner has started or cloned them.
+  void PrepareRacers();
+
   const std::vector<EnemyFolder::EnemyAI*>& GetEnemies() const { return _enemies; }
   int GetTotalPlayerCount() const { return enemyCount + 1; }
   const std::vector<Players::PlayerBase*>& SpawnedPlayers() const { return _spawnedPlayers; }
@@ -65,11 +76,17 @@ class PlayerSpawner : public engine::Component {
   // Where the next racer starts: a free point drawn at random, or beside a taken one.
   bool TakeSpawnPosition(const std::string& who, glm::vec3& position);
   engine::Entity* CloneAt(const engine::EntityTemplate& tmpl, const glm::vec3& position);
+  // The racer cloned ahead for this turn (the user's, or the next rival's), or a clone made now.
+  engine::Entity* TakeClone(engine::Ref<engine::Entity>& prepared, const engine::EntityTemplate& tmpl,
+                            const glm::vec3& position);
 
   std::vector<EnemyFolder::EnemyAI*> _enemies;
   std::vector<Players::PlayerBase*> _spawnedPlayers;
   std::vector<engine::Entity*> _usedSpawnPoints;
   int _extraRacers = 0;
+  bool _prepared = false;
+  engine::Ref<engine::Entity> _preparedUser;
+  std::vector<engine::Ref<engine::Entity>> _preparedEnemies;
 };
 
 }  // namespace Players

@@ -1,6 +1,7 @@
 // The shipped levels: every designer-data file passes the check, the main scene lists at least
-// the eight levels of the game, and a headless race with the built-in player ends on each of
-// them (the simulator's exit status says a race did not end or logged an error).
+// the eight levels of the game, each ships its navigation mesh, and a headless race with the
+// built-in player ends on each of them (the simulator's exit status says a race did not end or
+// logged an error).
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
@@ -50,6 +51,11 @@ TEST(ShippedLevels, EachPassesTheCheckAndEndsAHeadlessRace) {
                                                "Level5", "Level6", "Level7", "Level8"};
   ASSERT_GE(scenes.size(), firstEight.size());
   EXPECT_EQ(std::vector<std::string>(scenes.begin(), scenes.begin() + 8), firstEight);
+  // Each ships its navigation mesh (check above refuses one that no longer matches its level).
+  for (const std::string& scene : scenes) {
+    EXPECT_TRUE(std::ifstream(std::string(SCRAPRUSH_ASSETS_DIR) + "/scenes/" + scene + ".navmesh").good())
+        << scene << ": no scenes/" << scene << ".navmesh (scraprush bake-navmesh makes it)";
+  }
 
   const Output sim = RunGame("sim --level all --races 1 --seed 11 --jobs 4 --max-seconds 300 --assets " +
                          std::string(SCRAPRUSH_ASSETS_DIR));

@@ -12,6 +12,7 @@ using namespace engine;
 using coretest::Everything;
 using coretest::Journal;
 using coretest::Recorder;
+using Lines = std::vector<std::string>;
 
 namespace {
 
@@ -379,6 +380,44 @@ TEST_F(DesignerData, AsyncLoadSpreadsOverFramesWithProgress) {
   EXPECT_EQ(op->Progress(), 1.0f);
   EXPECT_NE(w.FindEntity("E39"), nullptr);
   EXPECT_EQ(std::count(Journal().begin(), Journal().end(), "r:create"), 40);
+}
+
+// A level's start is three frames: the one that finishes the build tells OnSceneBuilt (the scene
+// dormant, so a clone made then waits with it); the next ends by activating the scene (creation
+// handlers, the clone's too, after the frame's own work); the one after starts it.
+TEST_F(DesignerData, AsyncLoadActivatesAtTheEndOfTheFrameAfterTheBuildAndStartsInTheNext) {
+  folder.Write("scenes/Level.json", R"({"entities": [{"name": "Ground", "components": [{"type": "Recorder", "label": "g"}]}]})");
+  auto op = w.scenes().LoadSceneAsync("Level");
+  int builtFrames = 0;
+  std::string builtName;
+  Entity* extra = nullptr;
+  w.scenes().OnSceneBuilt.Subscribe(Delegate<void(const std::string&, SceneId)>::From([&](const std::string& name, SceneId scene) {
+    ++builtFrames;
+    builtName = name;
+    EXPECT_FALSE(w.IsSceneLoaded(scene));
+    Entity* ground = w.Roots(scene).front();
+    CloneOptions into;
+    into.scene = scene;
+    extra = w.Clone(*ground, into);
+    extra->SetName("Extra");
+    extra->FindComponent<Recorder>()->label = "x";
+  }));
+  w.AddHook(FramePhase::Render, [] { Journal().push_back("render"); });
+  for (int i = 0; i < 10 && builtFrames == 0; ++i) w.Frame(0.016f);
+  ASSERT_EQ(builtFrames, 1);
+  EXPECT_EQ(builtName, "Level");
+  EXPECT_FALSE(op->IsDone());
+  EXPECT_EQ(std::count(Journal().begin(), Journal().end(), "g:create"), 0);
+  Journal().clear();
+  w.Frame(0.016f);
+  EXPECT_TRUE(op->IsDone());
+  EXPECT_EQ(Journal(), (Lines{"render", "g:create", "g:enable", "x:create", "x:enable"}));
+  Journal().clear();
+  w.Frame(0.016f);
+  ASSERT_GE(Journal().size(), 2u);
+  EXPECT_EQ(Journal()[0], "g:start");
+  EXPECT_EQ(Journal()[1], "x:start");
+  EXPECT_EQ(builtFrames, 1);
 }
 
 // A level holds its track as one entity over a thousand bricks deep, most of them placed from

@@ -42,6 +42,7 @@ const Phase kPhases[] = {
     {FramePhase::Navigation, "navigation"},      {FramePhase::Tweens, "tweens"},
     {FramePhase::UiDraw, "ui draw"},             {FramePhase::ScriptedInput, "scripted input"},
     {FramePhase::DebugDraw, "debug draw"},       {FramePhase::Render, "render"},
+    {FramePhase::SceneActivation, "scene activation"},
 };
 
 TEST(FrameOrder, PhasesRunInTheDocumentedOrderWhateverOrderTheirHooksWereAddedIn) {
@@ -71,7 +72,7 @@ TEST(FrameOrder, PhasesRunInTheDocumentedOrderWhateverOrderTheirHooksWereAddedIn
                               "c:update", "routine", "scheduled call",        //
                               "navigation", "tweens", "c:after",              //
                               "doomed:disable", "doomed:destroy",             //
-                              "ui draw", "scripted input", "debug draw", "render"}));
+                              "ui draw", "scripted input", "debug draw", "render", "scene activation"}));
 }
 
 TEST(FrameOrder, TweensStepInTheirPhaseWhenMadeAfterLaterPhasesHooks) {

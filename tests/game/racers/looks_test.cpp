@@ -78,7 +78,8 @@ TEST(Looks, TheShippedRacersOfAFullFieldWearSevenDistinctColours) {
   GameHarness g;
   g.world.assets().SetRoot(SCRAPRUSH_ASSETS_DIR);
   ASSERT_TRUE(g.Boot()) << g.bootErrors;
-  ASSERT_TRUE(g.RunUntil([&] { return g.InLevel("Level1"); }));
+  // The racers spawn as the level starts, the frame after it activates.
+  ASSERT_TRUE(g.RunUntil([&] { return g.InLevel("Level1") && g.GM().userPlayer; }));
   auto* user = dynamic_cast<Players::PlayerBase*>(g.GM().userPlayer.Get());
   auto* rival = g.world.FindLoadedComponent<Players::EnemyFolder::EnemyAI>();
   ASSERT_TRUE(user && rival);

@@ -44,6 +44,34 @@ TEST(Spawner, EachRacerOnItsOwnPointTheUserAnnounced) {
   EXPECT_GT(r.g.Position("vehicle Enemy3 Skateboard"), r.g.Position("spawn Enemy3 Skateboard"));
 }
 
+// The racers are cloned once the level is built and before it runs: they wait dormant in the
+// level's scene, and those same entities are the racers spawned when the level starts.
+TEST(Spawner, RacersAreClonedWhileTheLevelLoadsAndSpawnedWhenItStarts) {
+  Racing r;
+  std::vector<engine::Ref<engine::Entity>> dormant;
+  auto built = engine::Delegate<void(const std::string&, engine::SceneId)>::From([&](const std::string&, engine::SceneId scene) {
+    for (engine::Entity* root : r.g.world.Roots(scene)) {
+      if (root->FindComponent<Players::PlayerBase>()) {
+        EXPECT_FALSE(root->ActiveInHierarchy()) << root->Name();
+        dormant.push_back(root);
+      }
+    }
+  });
+  ASSERT_TRUE(r.g.Boot([&] {
+    Managers::SceneLoader::Instance()->SetAllScenes({"Spawns"});
+    r.g.world.scenes().OnSceneBuilt.Subscribe(built);  // after the scene loader's
+  })) << r.g.bootErrors;
+  ASSERT_TRUE(r.g.RunUntil([&] { return r.g.InLevel("Spawns"); }, 5));
+  r.Frames(1);
+  r.g.world.scenes().OnSceneBuilt.Unsubscribe(built);
+  Players::PlayerSpawner* spawner = r.Level().PlayerSpawner.Get();
+  ASSERT_EQ(dormant.size(), 4u);
+  ASSERT_EQ(spawner->SpawnedPlayers().size(), 4u);
+  for (size_t i = 0; i < 4; ++i) EXPECT_EQ(&spawner->SpawnedPlayers()[i]->entity(), dormant[i].Get()) << i;
+  EXPECT_EQ(r.Trace("spawn"),
+            (Lines{"spawn User Skateboard", "spawn Enemy1 Skateboard", "spawn Enemy2 Skateboard", "spawn Enemy3 Skateboard"}));
+}
+
 // Six racers for two points: the racers left over start beside the points, in a row along each
 // point's right, and the spawner says so.
 TEST(Spawner, WithTooFewPointsTheRestStartBesideThem) {
