@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <chrono>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "allocation_counter.h"
@@ -50,13 +51,19 @@ struct ShippedGame {
     graphics = engine::Graphics::Create(*world, *display, &input, error);
     ui->InstallInputHook();
     graphics->SetCanvas(&ui->DrawList());
-    // World-space canvases (bars over the racers, flags) laid out as the game does.
-    ui->SetWorldToScreen([w = world.get()](const glm::vec3& p, glm::vec3& screenAndDepth) {
-      engine::Camera* camera = engine::Camera::Main(*w);
-      if (!camera) return false;
-      screenAndDepth = camera->WorldToScreen(p);
-      return screenAndDepth.z > 0;
-    });
+    // World-space canvases (bars over the racers, flags) laid out as the game does: the main
+    // camera's matrices made once a layout pass, not for every corner projected.
+    ui->SetWorldToScreen(
+        [this](const glm::vec3& p, glm::vec3& screenAndDepth) {
+          if (!cameraProjection) return false;
+          screenAndDepth = cameraProjection->Project(p);
+          return screenAndDepth.z > 0;
+        },
+        [this] {
+          engine::Camera* camera = engine::Camera::Main(*world);
+          cameraProjection.reset();
+          if (camera) cameraProjection = camera->Projection();
+        });
     engine::LoadErrors errors;
     if (!world->scenes().LoadScene("Main", errors)) {
       problem = errors.Format();
@@ -91,6 +98,7 @@ struct ShippedGame {
   std::unique_ptr<engine::ui::UiSystem> ui;
   std::unique_ptr<engine::Graphics> graphics;
   std::unique_ptr<app::Autoplay> bot;
+  std::optional<engine::Camera::ScreenProjection> cameraProjection;
   std::string problem;
 };
 
