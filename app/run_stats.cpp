@@ -119,11 +119,17 @@ void RunStats::AfterFrame() {
     current_.frames += 1;
     current_.worstFrame = std::max(current_.worstFrame, seconds);
   }
+  const auto* gm = Managers::GameManager::Instance();
+  const int state = gm ? static_cast<int>(gm->GameState()) : -1;
+  const bool stateChanged = state != gameState_;
+  gameState_ = state;
   if (inLoad_ && !LevelLoading()) {  // the level runs: its first frame is in the load
     inLoad_ = false;
     current_.scene = world_.scenes().ActiveSceneName();
     ++loads_;
     if (current_.seconds > slowest_.seconds) slowest_ = current_;
+    settle_ = kSettleFrames;
+  } else if (stateChanged) {
     settle_ = kSettleFrames;
   } else if (!loadingAtStart_) {
     if (settle_ > 0) {

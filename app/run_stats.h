@@ -16,7 +16,10 @@
 // every frame from the one in which the scene loader starts loading a level up to the one in
 // which the level's navigation mesh is built (a stage a frame after the level starts); its time
 // is the sum of those frames. Steady frames are the others, once a second of frames has passed after
-// start-up and after each load. The median is read off a histogram of 10-microsecond bins,
+// start-up, after each load and after each change of the game's state (menu, race, a race's end):
+// what a change brings up once (the podium, the result screen and its texts, the analytics
+// event of a race's end) is not a steady frame's cost. A frame in which the state changed is
+// left out as well, though its allocations were traced as it ran. The median is read off a histogram of 10-microsecond bins,
 // so collecting it takes a fixed few kilobytes and allocates nothing in play. Start-up counts
 // from before main() to the end of the first frame in which a tap on the menu's play button
 // would press it. Peak memory is the resident set's high-water mark. With
@@ -92,6 +95,7 @@ class RunStats {
 
   uint64_t steadyFrames_ = 0, steadyAllocations_ = 0;
   int settle_ = kSettleFrames;
+  int gameState_ = -1;  // the game manager's state after the last frame; -1 without one
 
   bool inLoad_ = false;
   Load current_, slowest_;

@@ -2,8 +2,8 @@
 // screens, overlay, music, tweens, physics, navigation and every racer, gate and pickup of the
 // shipped level):
 // - BM_ShippedLevelSteadyFrame/N: ten seconds of the race on shipped level N (1-8) from its first second
-//   (every racer, gate and pickup still live), the median time of a frame and the heap
-//   allocations per frame;
+//   (every racer, gate and pickup still live), the median time of a frame, the heap
+//   allocations per frame, and the colliders and bodies the physics step walks;
 // - BM_ShippedWholeRace/N: PLAY to the level's outcome, as fast as it runs; the figure is game
 //   time over the CPU time it took ("times_real_time").
 #include <benchmark/benchmark.h>
@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <chrono>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "allocation_counter.h"
@@ -25,6 +26,7 @@
 #include "input/input.h"
 #include "level_choice.h"
 #include "modules.h"
+#include "physics/physics_world.h"
 #include "render/camera.h"
 #include "render/graphics.h"
 #include "storage/storage.h"
@@ -50,13 +52,19 @@ struct ShippedGame {
     graphics = engine::Graphics::Create(*world, *display, &input, error);
     ui->InstallInputHook();
     graphics->SetCanvas(&ui->DrawList());
-    // World-space canvases (bars over the racers, flags) laid out as the game does.
-    ui->SetWorldToScreen([w = world.get()](const glm::vec3& p, glm::vec3& screenAndDepth) {
-      engine::Camera* camera = engine::Camera::Main(*w);
-      if (!camera) return false;
-      screenAndDepth = camera->WorldToScreen(p);
-      return screenAndDepth.z > 0;
-    });
+    // World-space canvases (bars over the racers, flags) laid out as the game does: the main
+    // camera's matrices made once a layout pass, not for every corner projected.
+    ui->SetWorldToScreen(
+        [this](const glm::vec3& p, glm::vec3& screenAndDepth) {
+          if (!cameraProjection) return false;
+          screenAndDepth = cameraProjection->Project(p);
+          return screenAndDepth.z > 0;
+        },
+        [this] {
+          engine::Camera* camera = engine::Camera::Main(*world);
+          cameraProjection.reset();
+          if (camera) cameraProjection = camera->Projection();
+        });
     engine::LoadErrors errors;
     if (!world->scenes().LoadScene("Main", errors)) {
       problem = errors.Format();
@@ -91,6 +99,7 @@ struct ShippedGame {
   std::unique_ptr<engine::ui::UiSystem> ui;
   std::unique_ptr<engine::Graphics> graphics;
   std::unique_ptr<app::Autoplay> bot;
+  std::optional<engine::Camera::ScreenProjection> cameraProjection;
   std::string problem;
 };
 
@@ -117,6 +126,11 @@ void BM_ShippedLevelSteadyFrame(benchmark::State& state) {
   state.counters["median_us"] = micros[micros.size() / 2];
   state.counters["worst_us"] = micros.back();
   state.counters["in_race"] = game.State() == GameStates::GAME ? 1 : 0;
+  // What the physics step walks every step, for reading its cost against.
+  if (const engine::PhysicsWorld* physics = engine::PhysicsWorld::Find(*game.world)) {
+    state.counters["colliders"] = static_cast<double>(physics->ColliderCount());
+    state.counters["bodies"] = static_cast<double>(physics->BodyCount());
+  }
 }
 BENCHMARK(BM_ShippedLevelSteadyFrame)->DenseRange(1, 8)->Iterations(600)->Unit(benchmark::kMicrosecond);
 

@@ -21,6 +21,9 @@ enum MomentBits : uint32_t {
   kMomentAfterUpdate = 1u << 2,
 };
 constexpr int kMomentListCount = 3;
+// Not a frame-loop list: the physics world hands trigger stays (every step of every overlap)
+// only to components of types that handle them.
+constexpr uint32_t kMomentTriggerStay = 1u << 3;
 
 // A rule of designer data broken by a loaded component ("count must be at least 1").
 struct FieldIssue {
@@ -63,6 +66,8 @@ constexpr uint32_t MomentsOf() {
     m |= kMomentPhysicsStep;
   if constexpr (!std::is_same_v<decltype(&T::OnAfterUpdate), decltype(&Component::OnAfterUpdate)>)
     m |= kMomentAfterUpdate;
+  if constexpr (!std::is_same_v<decltype(&T::OnTriggerStay), decltype(&Component::OnTriggerStay)>)
+    m |= kMomentTriggerStay;
   return m;
 }
 }  // namespace detail

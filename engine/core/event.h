@@ -93,7 +93,12 @@ class Event {
     if (alive_) *alive_ = false;
   }
 
-  void Subscribe(const Callback& callback) { entries_.push_back({callback, false}); }
+  void Subscribe(const Callback& callback) {
+    // The liveness flag is made here, where the list grows anyway (at load, mostly), rather
+    // than by the first raise in the middle of play.
+    if (!alive_) alive_ = std::make_shared<bool>(true);
+    entries_.push_back({callback, false});
+  }
 
   void Unsubscribe(const Callback& callback) {
     for (size_t i = entries_.size(); i-- > 0;) {
@@ -168,7 +173,7 @@ class Event {
   mutable std::vector<Entry> entries_;
   mutable int raising_ = 0;  // raises in progress, nested ones included
   mutable bool hasRemoved_ = false;
-  mutable std::shared_ptr<bool> alive_;  // made by the first raise; false once the event is gone
+  mutable std::shared_ptr<bool> alive_;  // made by the first subscribe or raise; false once the event is gone
 };
 
 }  // namespace engine

@@ -21,16 +21,24 @@ float Wrap180(float degrees) {
 }  // namespace
 
 uint64_t Transform::PoseStamp() const {
+  const uint64_t issued = owner_.world().PoseStampsIssued();
+  if (poseMemoAt_ == issued) return poseMemo_;
   uint64_t newest = stamp_;
-  for (const Entity* e = owner_.Parent(); e; e = e->Parent()) newest = std::max(newest, e->transform().stamp_);
+  if (const Entity* parent = owner_.Parent()) newest = std::max(newest, parent->transform().PoseStamp());
+  poseMemo_ = newest;
+  poseMemoAt_ = issued;
   return newest;
 }
 
 void Transform::Touch() { stamp_ = owner_.world().NextPoseStamp(); }
 
 uint64_t Transform::ChainStamp() const {
+  const uint64_t issued = owner_.world().PoseStampsIssued();
+  if (chainMemoAt_ == issued) return chainMemo_;
   uint64_t newest = chainStamp_;
-  for (const Entity* e = owner_.Parent(); e; e = e->Parent()) newest = std::max(newest, e->transform().chainStamp_);
+  if (const Entity* parent = owner_.Parent()) newest = std::max(newest, parent->transform().ChainStamp());
+  chainMemo_ = newest;
+  chainMemoAt_ = issued;
   return newest;
 }
 

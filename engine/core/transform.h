@@ -11,6 +11,9 @@
 // thousands of static colliders and sleeping bodies that nobody moved. ChainStamp() does the
 // same for changes of parent alone (taken on this transform's own new parent): while it is
 // unchanged, the entities above are the same ones, so what was found up there still holds.
+// Both remember their last answer with the world's stamp count at the time: while no stamp has
+// been taken since, nothing above changed, so the colliders under one racer or one level root
+// walk the shared part of their chain once per physics step, not once each.
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
@@ -101,6 +104,9 @@ class Transform {
   glm::vec3 localScale_{1.0f};
   uint64_t stamp_ = 0;
   uint64_t chainStamp_ = 0;
+  // The last PoseStamp() / ChainStamp() answers and the world's stamp count they were worked out at.
+  mutable uint64_t poseMemo_ = 0, poseMemoAt_ = ~uint64_t{0};
+  mutable uint64_t chainMemo_ = 0, chainMemoAt_ = ~uint64_t{0};
 };
 
 }  // namespace engine

@@ -117,6 +117,8 @@ class World {
 
   // A new pose stamp for a transform that changed (see transform.h); never 0, always growing.
   uint64_t NextPoseStamp() { return ++poseStamps_; }
+  // How many pose stamps have been taken: unchanged, no transform of this world has changed.
+  uint64_t PoseStampsIssued() const { return poseStamps_; }
 
   // Number of live components with each moment, for tests and benchmarks.
   size_t LiveCount(uint32_t momentBit) const;

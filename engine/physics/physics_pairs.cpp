@@ -2,6 +2,7 @@
 // from comparing that with the step before.
 #include <algorithm>
 
+#include "core/component_type.h"
 #include "core/entity.h"
 #include "physics/collision.h"
 #include "physics/overlap_tests.h"
@@ -32,6 +33,23 @@ struct OverlapTest final : btCollisionWorld::ContactResultCallback {
     return 0;
   }
 };
+
+bool HandlesStays(const Component& c) { return (c.Type().moments & kMomentTriggerStay) != 0; }
+
+// Whether a component that handles trigger stays sits where a side's events go (its entity and
+// its body's); whether it is live is asked as each is handed its event.
+bool HearsStays(const ColliderState& side) {
+  const Entity& own = side.collider->entity();
+  for (const auto& c : own.Components()) {
+    if (HandlesStays(*c)) return true;
+  }
+  if (side.body && side.body->entity != &own) {
+    for (const auto& c : side.body->entity->Components()) {
+      if (HandlesStays(*c)) return true;
+    }
+  }
+  return false;
+}
 
 // The velocity a collider moved with going into the step (a kinematic body's is its motion).
 glm::vec3 VelocityBefore(const ColliderState& c) {
@@ -297,6 +315,9 @@ void PhysicsWorld::Impl::Deliver(size_t index) {
   }
   const size_t pi = static_cast<size_t>(e.pairIndex);
   const bool enter = e.kind != PairEvent::TriggerStay;
+  // Most overlaps stay for many steps and hardly any type handles stays: a pair whose sides
+  // have no component that does is passed over without a delivery.
+  if (!enter && !HearsStays(*e.pair.a) && !HearsStays(*e.pair.b)) return;
   for (const bool sideA : {true, false}) {
     PairRecord& p = pairs[pi];
     if (p.dead) return;
@@ -362,7 +383,8 @@ void PhysicsWorld::Impl::Run(size_t index) {
 Component* PhysicsWorld::Impl::NextHearer(SideDelivery& d) {
   // Its entity is asked too: while an entity is being switched off, its components stop being
   // live one after the other, but none of them hears anything more.
-  auto live = [](const Component* c) {
+  auto live = [&d](const Component* c) {
+    if (c && d.kind == PairEvent::TriggerStay && !HandlesStays(*c)) return false;  // its handler does nothing
     return c && c->IsActiveAndEnabled() && !c->IsDestroying() && c->entity().ActiveInHierarchy();
   };
   if (d.onlyHearers) {

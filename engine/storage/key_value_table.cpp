@@ -68,12 +68,14 @@ void KeyValueTable::Prepare() {
 }
 
 void KeyValueTable::MoveTo(sqlite::Database& db) {
+  CountChange();  // what could not be copied over reads as missing from now on
   db_ = &db;
   Prepare();
 }
 
 template <class Bind>
 int KeyValueTable::Write(sqlite::Statement& statement, const Bind& bind) {
+  CountChange();
   bind(statement);
   int rc = statement.Step();
   statement.Reset();  // ends the failed statement before the owner reads the file

@@ -3,6 +3,7 @@
 // save-file key store. Each row keeps its kind next to its value, so a read of the wrong kind
 // (an int read as a float, a bool as an int) is told apart from a missing key only by the
 // caller's default, never by a crash or a silent conversion.
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -38,6 +39,13 @@ class KeyValueTable {
 
   const char* StoreName() const { return storeName_; }
 
+  // Grows with every write tried on any table of this process, every move of a table to another
+  // connection and every change of the current storage (Storage::SetCurrent). A value read
+  // while it stood at N still holds while it is N, so a value read every frame can be kept
+  // instead (this process is the store file's only writer).
+  static uint64_t ChangeCount() { return changeCount_.load(std::memory_order_relaxed); }
+  static void CountChange() { changeCount_.fetch_add(1, std::memory_order_relaxed); }
+
   // Called when a write fails for a reason of the file or its disk (full, read-only, I/O
   // error), not of the value: returns true when it has moved the table to another connection
   // (MoveTo), where the write is tried once more. Without it, or on false, the write is lost
@@ -66,6 +74,7 @@ class KeyValueTable {
   sqlite::Statement put_;
   mutable sqlite::Statement get_;
   sqlite::Statement delete_;
+  static inline std::atomic<uint64_t> changeCount_{0};
 };
 
 }  // namespace engine

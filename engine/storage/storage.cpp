@@ -224,10 +224,14 @@ Storage& Storage::Current() {
   if (!g_fallback) {
     Log::Warning("storage: no store was opened; progress is kept in memory for this run only");
     g_fallback = OpenInMemory();
+    KeyValueTable::CountChange();
   }
   return *g_fallback;
 }
 
-void Storage::SetCurrent(Storage* storage) { g_current = storage; }
+void Storage::SetCurrent(Storage* storage) {
+  g_current = storage;
+  KeyValueTable::CountChange();
+}
 
 }  // namespace engine

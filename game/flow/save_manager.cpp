@@ -56,7 +56,16 @@ void SaveManager::SetNextLevel() {
   SetInt(Utilities::GlobalConsts::LevelKey, level < std::numeric_limits<int>::max() ? level + 1 : level, levelStore);
 }
 
-int SaveManager::GetCurrency() const { return GetInt(Utilities::GlobalConsts::Currency, 0, currency); }
+int SaveManager::GetCurrency() const {
+  const uint64_t changes = engine::KeyValueTable::ChangeCount();
+  if (currencyReadAt_ != changes || currencyReadFrom_ != currency) {
+    currencyRead_ = GetInt(Utilities::GlobalConsts::Currency, 0, currency);
+    // Taken after the read: making the fallback store on first use is a change too.
+    currencyReadAt_ = engine::KeyValueTable::ChangeCount();
+    currencyReadFrom_ = currency;
+  }
+  return currencyRead_;
+}
 
 void SaveManager::SetCurrency(int amount) { SetInt(Utilities::GlobalConsts::Currency, amount, currency); }
 

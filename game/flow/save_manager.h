@@ -56,6 +56,13 @@ class SaveManager : public Utilities::SingletonComponent<SaveManager> {
   int AddCurrency(int amount);
   bool TryCharge(int amount);
   bool CanCharge(int amount) const { return GetCurrency() >= amount; }
+
+ private:
+  // The balance as last read, and the store's change count then: the built-in player and the
+  // race screens ask for it every frame, and a read from the store is an SQL query.
+  mutable int currencyRead_ = 0;
+  mutable uint64_t currencyReadAt_ = ~uint64_t{0};
+  mutable SaveSystemType currencyReadFrom_ = SaveSystemType::SaveFile;
 };
 
 }  // namespace Managers

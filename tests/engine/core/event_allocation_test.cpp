@@ -48,4 +48,18 @@ TEST(EventAllocations, NoneForASubscribeUnsubscribeCycleOnceWarm) {
   EXPECT_EQ(pieces[1].heard, kCycles + 1);
 }
 
+// An event subscribed to at load and raised for the first time in play (the first coin of a
+// race) allocates nothing then.
+TEST(EventAllocations, NoneForTheFirstRaiseAfterASubscribe) {
+  Event<int> event;
+  Piece piece;
+  const auto heard = Delegate<void(int)>::Bind<&Piece::Heard>(&piece);
+  event.Subscribe(heard);
+  const uint64_t before = bench::Allocations();
+  event.Raise(3);
+  EXPECT_EQ(bench::Allocations() - before, 0u);
+  EXPECT_EQ(piece.heard, 3);
+  event.Unsubscribe(heard);
+}
+
 }  // namespace

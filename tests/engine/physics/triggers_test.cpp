@@ -31,6 +31,28 @@ TEST_F(Triggers, EnterOnceStayEveryOverlappingStepExitOnceOnBothSides) {
   EXPECT_EQ(log, expected);
 }
 
+// Handles stays through a base class; the fixture's probe sits on the same entity.
+struct StayCounter : Component {
+  int stays = 0;
+  void OnTriggerStay(Collider&) override { ++stays; }
+};
+struct InheritedStayCounter : StayCounter {};
+
+// Stays go only to the types that handle them: one that does so through its base still hears
+// each, as do the probes beside it, and one added during the overlap hears the steps after.
+TEST_F(Triggers, StaysReachEveryTypeThatHandlesThemOwnOrInherited) {
+  Box("Gate", glm::vec3(0, 0, 5), glm::vec3(4, 4, 1), true);
+  Entity* racer = Box("Racer", glm::vec3(0, 0, 5), glm::vec3(1.0f), false, Kind::Kinematic);
+  auto* inherited = racer->AddComponent<InheritedStayCounter>();
+  Frames(3);
+  auto* late = racer->AddComponent<StayCounter>();
+  Frames(2);
+  EXPECT_EQ(inherited->stays, 5);
+  EXPECT_EQ(late->stays, 2);
+  EXPECT_EQ(Count("Racer stay Gate"), 5u);
+  EXPECT_EQ(Count("Gate stay Racer"), 5u);
+}
+
 struct PairCase {
   const char* name;
   Kind moverKind;

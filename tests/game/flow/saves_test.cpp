@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <memory>
+
 #include "game/flow/player_setting_store.h"
 #include "game_harness.h"
 
@@ -40,6 +43,32 @@ TEST_F(Saves, ChargingTheBalance) {
   }
   // The balance lives in the save-file store by default.
   EXPECT_EQ(storage_->SaveFile().GetInt("Currency", -1), 0);
+}
+
+// The balance is kept between reads (it is asked for every frame); whatever changes the store
+// underneath, by any path, is seen at the next read.
+TEST_F(Saves, KeptBalanceFollowsEveryChangeOfTheStore) {
+  save_->SetCurrency(5);
+  ASSERT_EQ(save_->GetCurrency(), 5);
+  struct Case {
+    const char* what;
+    std::function<void()> change;
+    int balance;
+  };
+  std::unique_ptr<engine::Storage> other = engine::Storage::OpenInMemory();
+  other->SaveFile().SetInt("Currency", 70);
+  const Case cases[] = {
+      {"written to the store directly", [&] { storage_->SaveFile().SetInt("Currency", 9); }, 9},
+      {"deleted from the store", [&] { storage_->SaveFile().DeleteKey("Currency"); }, 0},
+      {"another storage made current", [&] { engine::Storage::SetCurrent(other.get()); }, 70},
+      {"the balance routed to the preferences", [&] { save_->currency = SaveSystemType::Preferences; }, 0},
+      {"written there", [&] { other->Preferences().SetInt("Currency", 3); }, 3},
+      {"the first storage back", [&] { engine::Storage::SetCurrent(storage_.get()); }, 0},
+  };
+  for (const Case& c : cases) {
+    c.change();
+    EXPECT_EQ(save_->GetCurrency(), c.balance) << c.what;
+  }
 }
 
 TEST_F(Saves, LevelStoreRoutingAndLists) {
