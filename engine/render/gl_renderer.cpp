@@ -100,7 +100,7 @@ bool GlRenderer::Init(const GlContextInfo& context, std::string& error) {
              glGetUniformLocation(s, "uCameraPosition"), glGetUniformLocation(s, "uFogColor"),
              glGetUniformLocation(s, "uFogRange"),       glGetUniformLocation(s, "uFogEnabled"),
              glGetUniformLocation(s, "uShadowStrength"), glGetUniformLocation(s, "uUnlit"),
-             glGetUniformLocation(s, "uShadowTexel")};
+             glGetUniformLocation(s, "uTextured"),       glGetUniformLocation(s, "uShadowTexel")};
   shadowLightViewProjection_ = shadow_.Uniform("uLightViewProjection");
   particleViewProjection_ = particle_.Uniform("uViewProjection");
   particleRight_ = particle_.Uniform("uRight");
@@ -341,8 +341,7 @@ GLuint GlRenderer::PictureFor(const Image* image, const SpriteAtlas::Slot*& slot
   }
   auto failed = undecodable_.find(image);
   if (failed != undecodable_.end() && failed->second == image->version) return whiteTexture_;
-  bool restarted = false;
-  SpriteAtlas::Slot* added = atlas_.Add(image, frameNumber_, restarted);
+  SpriteAtlas::Slot* added = atlas_.Add(image, frameNumber_);
   if (!added) return TextureFor(image);  // no room: a texture of its own
   std::vector<uint8_t> rgba;
   if (!DecodeOnce(*image, rgba)) {
@@ -451,12 +450,24 @@ void GlRenderer::ScenePass(const FrameData& frame) {
   glBindTexture(GL_TEXTURE_2D, shadowMap_);
   glActiveTexture(GL_TEXTURE0);
 
+  // A plain material keeps the picture bound before it (the frame's first, white if it has
+  // none) and does not sample it: as in the canvas, fewer kinds of texture bound to a program
+  // are fewer shader variants for a software rasterizer to compile.
+  GLuint picture = whiteTexture_;
+  for (const DrawRange& d : frame.draws) {
+    if (d.material->texture) {
+      picture = TextureFor(&d.material->texture->image);
+      break;
+    }
+  }
+  glBindTexture(GL_TEXTURE_2D, picture);
   const Material* bound = nullptr;
   for (const DrawRange& d : frame.draws) {
     if (d.material != bound || !bound) {
       const Material& m = *d.material;
       glUniform1f(sceneU_.unlit, m.unlit ? 1.0f : 0.0f);
-      glBindTexture(GL_TEXTURE_2D, TextureFor(m.texture ? &m.texture->image : nullptr));
+      glUniform1f(sceneU_.textured, m.texture ? 1.0f : 0.0f);
+      if (m.texture) glBindTexture(GL_TEXTURE_2D, TextureFor(&m.texture->image));
       bound = d.material;
     }
     const MeshGpu& mesh = MeshFor(*d.mesh);
@@ -497,11 +508,21 @@ void GlRenderer::Batch(std::vector<TexturedBatch>& batches, GLuint picture, GLui
 void GlRenderer::DrawTextured(const std::vector<TexturedBatch>& batches, int& counter) {
   glUniform1i(texturedTexture_, 0);
   glUniform1i(texturedCoverage_, 1);
+  // A draw that takes nothing from a unit keeps what it has (the first texture any batch binds
+  // there, white only if none does): the shader ignores it, and a software rasterizer compiles
+  // a shader variant for each set of bound texture kinds, so fewer changes mean fewer variants.
+  GLuint picture = whiteTexture_, coverage = whiteTexture_;
   for (const TexturedBatch& b : batches) {
+    if (b.picture && picture == whiteTexture_) picture = b.picture;
+    if (b.coverage && coverage == whiteTexture_) coverage = b.coverage;
+  }
+  for (const TexturedBatch& b : batches) {
+    if (b.picture) picture = b.picture;
+    if (b.coverage) coverage = b.coverage;
     glActiveTexture(GL_TEXTURE1);
-    glBindTexture(GL_TEXTURE_2D, b.coverage ? b.coverage : whiteTexture_);
+    glBindTexture(GL_TEXTURE_2D, coverage);
     glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, b.picture ? b.picture : whiteTexture_);
+    glBindTexture(GL_TEXTURE_2D, picture);
     glDrawArrays(GL_TRIANGLES, static_cast<GLint>(b.first), static_cast<GLsizei>(b.count));
     ++stats_.drawCalls;
     ++counter;

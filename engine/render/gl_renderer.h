@@ -111,7 +111,7 @@ class GlRenderer {
   GlProgram scene_, shadow_, particle_, textured_, line_;
   struct {
     GLint viewProjection, shadowMatrix, texture, shadowMap, toLight, lightColor, ambient,
-        cameraPosition, fogColor, fogRange, fogEnabled, shadowStrength, unlit, shadowTexel;
+        cameraPosition, fogColor, fogRange, fogEnabled, shadowStrength, unlit, textured, shadowTexel;
   } sceneU_{};
   GLint shadowLightViewProjection_ = -1;
   GLint particleViewProjection_ = -1, particleRight_ = -1, particleUp_ = -1;
