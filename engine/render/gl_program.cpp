@@ -52,6 +52,10 @@ bool GlProgram::Build(const char* name, const char* vertex, const char* fragment
   glAttachShader(program_, vs);
   glAttachShader(program_, fs);
   glLinkProgram(program_);
+  // Detached first: a deleted shader still attached lives on in the driver, its compiled form
+  // with it, for as long as the program does.
+  glDetachShader(program_, vs);
+  glDetachShader(program_, fs);
   glDeleteShader(vs);
   glDeleteShader(fs);
   GLint ok = 0;

@@ -66,13 +66,6 @@ size_t UploadRows(const Image& image, const uint8_t* pixels, int top, int bottom
   return static_cast<size_t>(bottom - top) * static_cast<size_t>(image.width) * BytesPerPixel(image.format);
 }
 
-template <class T>
-void Upload(GLuint vbo, const std::vector<T>& data) {
-  glBindBuffer(GL_ARRAY_BUFFER, vbo);
-  // A fresh store each frame lets the driver keep drawing from the last one meanwhile.
-  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.size() * sizeof(T)), data.data(), GL_STREAM_DRAW);
-}
-
 void SetBlending(bool on) {
   if (on) {
     glEnable(GL_BLEND);
@@ -107,7 +100,7 @@ bool GlRenderer::Init(const GlContextInfo& context, std::string& error) {
              glGetUniformLocation(s, "uCameraPosition"), glGetUniformLocation(s, "uFogColor"),
              glGetUniformLocation(s, "uFogRange"),       glGetUniformLocation(s, "uFogEnabled"),
              glGetUniformLocation(s, "uShadowStrength"), glGetUniformLocation(s, "uUnlit"),
-             glGetUniformLocation(s, "uShadowTexel")};
+             glGetUniformLocation(s, "uTextured"),       glGetUniformLocation(s, "uShadowTexel")};
   shadowLightViewProjection_ = shadow_.Uniform("uLightViewProjection");
   particleViewProjection_ = particle_.Uniform("uViewProjection");
   particleRight_ = particle_.Uniform("uRight");
@@ -118,13 +111,12 @@ bool GlRenderer::Init(const GlContextInfo& context, std::string& error) {
   lineU_ = {line_.Uniform("uViewProjection"), line_.Uniform("uCameraPosition"), line_.Uniform("uViewport"),
             line_.Uniform("uHalfWidth"), line_.Uniform("uDepthPull")};
 
-  glGenBuffers(1, &instanceVbo_);
+  instances_.Create();
 
   // Particles: a unit quad's corners per vertex, position/size and colour per instance.
   static const float kCorners[8] = {-0.5f, -0.5f, 0.5f, -0.5f, -0.5f, 0.5f, 0.5f, 0.5f};
   MakeCornerQuadArray(particleVao_, cornerVbo_, kCorners);
-  glGenBuffers(1, &particleVbo_);
-  glBindBuffer(GL_ARRAY_BUFFER, particleVbo_);
+  particles_.Create();
   glEnableVertexAttribArray(1);
   glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, sizeof(ParticleInstance), Offset(0));
   glVertexAttribDivisor(1, 1);
@@ -136,8 +128,7 @@ bool GlRenderer::Init(const GlContextInfo& context, std::string& error) {
   // Debug lines: a quad's corners (along, side) per vertex, the segment per instance.
   static const float kLineCorners[8] = {0.0f, -1.0f, 1.0f, -1.0f, 0.0f, 1.0f, 1.0f, 1.0f};
   MakeCornerQuadArray(lineVao_, lineCornerVbo_, kLineCorners);
-  glGenBuffers(1, &lineVbo_);
-  glBindBuffer(GL_ARRAY_BUFFER, lineVbo_);
+  lines_.Create();
   glEnableVertexAttribArray(1);
   glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(DebugLineSegment), Offset(offsetof(DebugLineSegment, from)));
   glVertexAttribDivisor(1, 1);
@@ -151,12 +142,12 @@ bool GlRenderer::Init(const GlContextInfo& context, std::string& error) {
 
   glGenVertexArrays(1, &worldVao_);
   glBindVertexArray(worldVao_);
-  glGenBuffers(1, &worldVbo_);
-  SetTexturedLayout(worldVbo_);
+  worldVertices_.Create();
+  SetTexturedLayout(worldVertices_.Id());
   glGenVertexArrays(1, &canvasVao_);
   glBindVertexArray(canvasVao_);
-  glGenBuffers(1, &canvasVbo_);
-  SetTexturedLayout(canvasVbo_);
+  canvasQuads_.Create();
+  SetTexturedLayout(canvasQuads_.Id());
   glBindVertexArray(0);
 
   // Shadow map: a depth texture compared in the sampler, so linear filtering gives 2 x 2 PCF.
@@ -207,8 +198,8 @@ GlRenderer::~GlRenderer() {
   }
   for (auto& [image, t] : textures_) glDeleteTextures(1, &t.texture);
   if (!atlasPages_.empty()) glDeleteTextures(static_cast<GLsizei>(atlasPages_.size()), atlasPages_.data());
-  const GLuint buffers[] = {instanceVbo_, cornerVbo_, particleVbo_, worldVbo_, canvasVbo_, lineCornerVbo_, lineVbo_};
-  glDeleteBuffers(7, buffers);
+  const GLuint buffers[] = {cornerVbo_, lineCornerVbo_};
+  glDeleteBuffers(2, buffers);
   const GLuint arrays[] = {particleVao_, worldVao_, canvasVao_, lineVao_};
   glDeleteVertexArrays(4, arrays);
   glDeleteFramebuffers(1, &shadowFbo_);
@@ -350,8 +341,7 @@ GLuint GlRenderer::PictureFor(const Image* image, const SpriteAtlas::Slot*& slot
   }
   auto failed = undecodable_.find(image);
   if (failed != undecodable_.end() && failed->second == image->version) return whiteTexture_;
-  bool restarted = false;
-  SpriteAtlas::Slot* added = atlas_.Add(image, frameNumber_, restarted);
+  SpriteAtlas::Slot* added = atlas_.Add(image, frameNumber_);
   if (!added) return TextureFor(image);  // no room: a texture of its own
   std::vector<uint8_t> rgba;
   if (!DecodeOnce(*image, rgba)) {
@@ -410,7 +400,7 @@ void GlRenderer::UploadMipLevels(const uint8_t* level0, glm::ivec2 size, int cha
 
 void GlRenderer::BindInstances(const MeshGpu& mesh, uint32_t first) {
   glBindVertexArray(mesh.vao);
-  glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
+  glBindBuffer(GL_ARRAY_BUFFER, instances_.Id());
   // No base-instance draws in GL 3.3 / ES 3.0: the instance attributes start at the range.
   const size_t base = static_cast<size_t>(first) * kInstanceStride;
   for (GLuint c = 0; c < 4; ++c)
@@ -460,12 +450,24 @@ void GlRenderer::ScenePass(const FrameData& frame) {
   glBindTexture(GL_TEXTURE_2D, shadowMap_);
   glActiveTexture(GL_TEXTURE0);
 
+  // A plain material keeps the picture bound before it (the frame's first, white if it has
+  // none) and does not sample it: as in the canvas, fewer kinds of texture bound to a program
+  // are fewer shader variants for a software rasterizer to compile.
+  GLuint picture = whiteTexture_;
+  for (const DrawRange& d : frame.draws) {
+    if (d.material->texture) {
+      picture = TextureFor(&d.material->texture->image);
+      break;
+    }
+  }
+  glBindTexture(GL_TEXTURE_2D, picture);
   const Material* bound = nullptr;
   for (const DrawRange& d : frame.draws) {
     if (d.material != bound || !bound) {
       const Material& m = *d.material;
       glUniform1f(sceneU_.unlit, m.unlit ? 1.0f : 0.0f);
-      glBindTexture(GL_TEXTURE_2D, TextureFor(m.texture ? &m.texture->image : nullptr));
+      glUniform1f(sceneU_.textured, m.texture ? 1.0f : 0.0f);
+      if (m.texture) glBindTexture(GL_TEXTURE_2D, TextureFor(&m.texture->image));
       bound = d.material;
     }
     const MeshGpu& mesh = MeshFor(*d.mesh);
@@ -478,7 +480,7 @@ void GlRenderer::ScenePass(const FrameData& frame) {
 
 void GlRenderer::ParticlePass(const FrameData& frame) {
   if (frame.particles.empty()) return;
-  Upload(particleVbo_, frame.particles);
+  particles_.Write(frame.particles);
   particle_.Use();
   glUniformMatrix4fv(particleViewProjection_, 1, GL_FALSE, &frame.viewProjection[0][0]);
   glUniform3fv(particleRight_, 1, &frame.cameraRight[0]);
@@ -506,11 +508,21 @@ void GlRenderer::Batch(std::vector<TexturedBatch>& batches, GLuint picture, GLui
 void GlRenderer::DrawTextured(const std::vector<TexturedBatch>& batches, int& counter) {
   glUniform1i(texturedTexture_, 0);
   glUniform1i(texturedCoverage_, 1);
+  // A draw that takes nothing from a unit keeps what it has (the first texture any batch binds
+  // there, white only if none does): the shader ignores it, and a software rasterizer compiles
+  // a shader variant for each set of bound texture kinds, so fewer changes mean fewer variants.
+  GLuint picture = whiteTexture_, coverage = whiteTexture_;
   for (const TexturedBatch& b : batches) {
+    if (b.picture && picture == whiteTexture_) picture = b.picture;
+    if (b.coverage && coverage == whiteTexture_) coverage = b.coverage;
+  }
+  for (const TexturedBatch& b : batches) {
+    if (b.picture) picture = b.picture;
+    if (b.coverage) coverage = b.coverage;
     glActiveTexture(GL_TEXTURE1);
-    glBindTexture(GL_TEXTURE_2D, b.coverage ? b.coverage : whiteTexture_);
+    glBindTexture(GL_TEXTURE_2D, coverage);
     glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, b.picture ? b.picture : whiteTexture_);
+    glBindTexture(GL_TEXTURE_2D, picture);
     glDrawArrays(GL_TRIANGLES, static_cast<GLint>(b.first), static_cast<GLsizei>(b.count));
     ++stats_.drawCalls;
     ++counter;
@@ -525,7 +537,7 @@ void GlRenderer::WorldTexturedPass(const FrameData& frame) {
     const GLuint texture = r.image ? TextureFor(r.image) : 0;
     Batch(batches_, coverage ? 0 : texture, coverage ? texture : 0, r.first, r.count);
   }
-  Upload(worldVbo_, frame.worldVertices);
+  worldVertices_.Write(frame.worldVertices);
   textured_.Use();
   glUniformMatrix4fv(texturedMatrix_, 1, GL_FALSE, &frame.viewProjection[0][0]);
   glBindVertexArray(worldVao_);
@@ -535,7 +547,7 @@ void GlRenderer::WorldTexturedPass(const FrameData& frame) {
 
 void GlRenderer::DebugLinePass(const FrameData& frame, glm::ivec2 viewportSize) {
   if (frame.debugLines.empty()) return;
-  Upload(lineVbo_, frame.debugLines);
+  lines_.Write(frame.debugLines);
   line_.Use();
   // The width is in window pixels: as wide on a high-density screen as on a plain one.
   const float pixelScale = frame.screenSize.x > 0 ? viewportSize.x / frame.screenSize.x : 1.0f;
@@ -585,7 +597,7 @@ void GlRenderer::CanvasPass(const CanvasDrawList& canvas, glm::vec2 screenSize) 
     ++stats_.canvasQuads;
   }
   if (canvasVertices_.empty()) return;
-  Upload(canvasVbo_, canvasVertices_);
+  canvasQuads_.Write(canvasVertices_);
   // Window pixels (top-left origin, y down) -> clip space.
   glm::mat4 m(1.0f);
   m[0][0] = 2.0f / screenSize.x;
@@ -637,7 +649,7 @@ void GlRenderer::Render(const FrameData& frame, const CanvasDrawList* canvas, gl
   glFrontFace(GL_CCW);
 
   if (frame.hasCamera) {
-    Upload(instanceVbo_, frame.instances);
+    instances_.Write(frame.instances);
     if (frame.shadows && !frame.shadowDraws.empty()) ShadowPass(frame);
   }
   // Everything below is clipped to the viewport; a clear is not, so the game's colour is

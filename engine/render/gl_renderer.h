@@ -28,6 +28,7 @@
 #include "render/frame_data.h"
 #include "render/gl_program.h"
 #include "render/sprite_atlas.h"
+#include "render/stream_buffer.h"
 #include "window/display.h"
 
 namespace engine {
@@ -110,7 +111,7 @@ class GlRenderer {
   GlProgram scene_, shadow_, particle_, textured_, line_;
   struct {
     GLint viewProjection, shadowMatrix, texture, shadowMap, toLight, lightColor, ambient,
-        cameraPosition, fogColor, fogRange, fogEnabled, shadowStrength, unlit, shadowTexel;
+        cameraPosition, fogColor, fogRange, fogEnabled, shadowStrength, unlit, textured, shadowTexel;
   } sceneU_{};
   GLint shadowLightViewProjection_ = -1;
   GLint particleViewProjection_ = -1, particleRight_ = -1, particleUp_ = -1;
@@ -119,11 +120,11 @@ class GlRenderer {
     GLint viewProjection, cameraPosition, viewport, halfWidth, depthPull;
   } lineU_{};
 
-  GLuint instanceVbo_ = 0;
-  GLuint particleVao_ = 0, cornerVbo_ = 0, particleVbo_ = 0;
-  GLuint worldVao_ = 0, worldVbo_ = 0;
-  GLuint lineVao_ = 0, lineCornerVbo_ = 0, lineVbo_ = 0;
-  GLuint canvasVao_ = 0, canvasVbo_ = 0;
+  StreamBuffer instances_, particles_, worldVertices_, lines_, canvasQuads_;
+  GLuint particleVao_ = 0, cornerVbo_ = 0;
+  GLuint worldVao_ = 0;
+  GLuint lineVao_ = 0, lineCornerVbo_ = 0;
+  GLuint canvasVao_ = 0;
   GLuint shadowFbo_ = 0, shadowMap_ = 0;
   GLuint whiteTexture_ = 0;
 

@@ -54,6 +54,7 @@ uniform vec2 uFogRange;
 uniform float uFogEnabled;
 uniform float uShadowStrength;
 uniform float uUnlit;
+uniform float uTextured;  // 0: uTexture holds another material's picture, not sampled
 uniform vec2 uShadowTexel;
 in vec3 vWorldPosition;
 in vec3 vNormal;
@@ -79,7 +80,7 @@ float Lit(vec3 n) {
 }
 
 void main() {
-  vec4 base = vColor * texture(uTexture, vUv);
+  vec4 base = uTextured > 0.5 ? vColor * texture(uTexture, vUv) : vColor;
   if (uUnlit > 0.5) {
     fragColor = base;
     return;

@@ -22,42 +22,84 @@ SpriteAtlas::Slot* SpriteAtlas::Find(const Image* image) {
   return &it->second;
 }
 
-bool SpriteAtlas::Place(glm::ivec2 padded, int& page, glm::ivec2& at) {
-  for (int p = 0; p < kMaxPages; ++p) {
-    if (p == PageCount()) pages_.emplace_back();
-    Shelves& s = pages_[static_cast<size_t>(p)];
-    if (s.x + padded.x > kPageSize) {
-      s.y += s.height;
-      s.x = 0;
-      s.height = 0;
+bool SpriteAtlas::PlaceIn(Skyline& page, glm::ivec2 padded, glm::ivec2& at) {
+  // The lowest place (leftmost of equals) whose columns are all free from its top up.
+  int best = -1, bestTop = kPageSize;
+  for (size_t i = 0; i < page.size() && page[i].x + padded.x <= kPageSize; ++i) {
+    int top = 0;
+    for (size_t j = i, covered = 0; covered < static_cast<size_t>(padded.x); covered += page[j].width, ++j) {
+      top = std::max(top, page[j].top);
     }
-    if (s.y + padded.y <= kPageSize) {
-      page = p;
-      at = {s.x, s.y};
-      s.x += padded.x;
-      s.height = std::max(s.height, padded.y);
-      return true;
+    if (top + padded.y <= kPageSize && top < bestTop) {
+      best = static_cast<int>(i);
+      bestTop = top;
     }
   }
-  return false;
+  if (best < 0) return false;
+  at = {page[static_cast<size_t>(best)].x, bestTop};
+  // The spans under the picture give way to one at its top; one cut through keeps its right part.
+  const int from = at.x, to = at.x + padded.x;
+  Skyline next;
+  next.reserve(page.size() + 2);
+  for (const Span& span : page) {
+    const int end = span.x + span.width;
+    if (end <= from || span.x >= to) {
+      next.push_back(span);
+      continue;
+    }
+    if (span.x < from) next.push_back({span.x, span.top, from - span.x});
+    if (span.x <= from) next.push_back({from, bestTop + padded.y, padded.x});
+    if (end > to) next.push_back({to, span.top, end - to});
+  }
+  // Neighbours of one height are one span.
+  page.clear();
+  for (const Span& span : next) {
+    if (!page.empty() && page.back().top == span.top) {
+      page.back().width += span.width;
+    } else {
+      page.push_back(span);
+    }
+  }
+  return true;
 }
 
-SpriteAtlas::Slot* SpriteAtlas::Add(const Image* image, uint64_t frame, bool& restarted) {
-  restarted = false;
+int SpriteAtlas::StalePage(uint64_t frame) const {
+  std::vector<uint64_t> newest(pages_.size(), 0);
+  for (const auto& [image, slot] : slots_) {
+    uint64_t& n = newest[static_cast<size_t>(slot.page)];
+    n = std::max(n, slot.lastUsed);
+  }
+  for (size_t p = 0; p < newest.size(); ++p) {
+    if (frame - newest[p] >= kStaleFrames) return static_cast<int>(p);
+  }
+  return -1;
+}
+
+SpriteAtlas::Slot* SpriteAtlas::Add(const Image* image, uint64_t frame) {
   if (!image || !Takes(*image)) return nullptr;
   slots_.erase(image);
   const glm::ivec2 padded(RoundUp(image->width, kBorder) + 2 * kBorder, RoundUp(image->height, kBorder) + 2 * kBorder);
-  int page = 0;
+  int page = -1;
   glm::ivec2 at(0);
-  if (!Place(padded, page, at)) {
-    // Starting over while any slot is still drawn would change pictures under quads already
-    // placed this frame: until then, the picture gets a texture of its own.
-    uint64_t newest = 0;
-    for (const auto& [key, slot] : slots_) newest = std::max(newest, slot.lastUsed);
-    if (frame - newest < kStaleFrames) return nullptr;
-    Clear();
-    restarted = true;
-    if (!Place(padded, page, at)) return nullptr;
+  for (int p = 0; p < PageCount() && page < 0; ++p) {
+    if (PlaceIn(pages_[static_cast<size_t>(p)], padded, at)) page = p;
+  }
+  if (page < 0) {
+    // A page whose pictures are no longer drawn starts over before another is opened. One
+    // still drawn from must not: its pictures would change under quads already placed.
+    page = StalePage(frame);
+    if (page >= 0) {
+      for (auto it = slots_.begin(); it != slots_.end();) {
+        it = it->second.page == page ? slots_.erase(it) : std::next(it);
+      }
+      pages_[static_cast<size_t>(page)] = EmptyPage();
+    } else if (PageCount() < kMaxPages) {
+      page = PageCount();
+      pages_.push_back(EmptyPage());
+    } else {
+      return nullptr;
+    }
+    if (!PlaceIn(pages_[static_cast<size_t>(page)], padded, at)) return nullptr;
   }
   Slot& slot = slots_[image];
   slot.page = page;
@@ -70,11 +112,6 @@ SpriteAtlas::Slot* SpriteAtlas::Add(const Image* image, uint64_t frame, bool& re
 
 glm::vec2 SpriteAtlas::PageUv(const Slot& slot, glm::vec2 uv) {
   return (glm::vec2(slot.origin) + uv * glm::vec2(slot.size)) / static_cast<float>(kPageSize);
-}
-
-void SpriteAtlas::Clear() {
-  pages_.clear();
-  slots_.clear();
 }
 
 }  // namespace engine

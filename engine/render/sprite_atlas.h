@@ -7,10 +7,12 @@
 // pictures made at run time and large ones keep textures of their own. Each picture sits in a
 // slot with a border of its own edge texels repeated around it, wide enough for filtering and
 // for the mipmap levels the pages have (kMipLevels), and slots lie on a grid of that border's
-// width so that each level's texels stay within their slot. Slots are packed in shelves and
-// never move. When every page is full, the atlas starts over if none of its slots has been
-// drawn for a while (after a change of scene: the pictures drawn from then on are packed
-// again as they come); otherwise the picture is drawn from a texture of its own.
+// width so that each level's texels stay within their slot. Slots are packed bottom-left on
+// a skyline (each picture at the lowest place its width finds free above the pictures already
+// there, which fills a page about a third fuller than shelves) and never move. Pages are opened one at a time, and before another is opened a page none of
+// whose slots has been drawn for a while (the menu's, once a race has started) starts over
+// and takes the new pictures, so that the memory held follows the pictures in use. With every
+// page full and in use, a picture is drawn from a texture of its own.
 //
 // This part holds no GL state: the renderer makes the pages' textures and fills the slots.
 #include <cstdint>
@@ -45,9 +47,9 @@ class SpriteAtlas {
 
   // The slot of `image` as it is now, or null.
   Slot* Find(const Image* image);
-  // A new slot for `image` (which Takes), in frame `frame`; null when there is no room. When
-  // `restarted` comes back true every earlier slot is gone: the pages hold nothing any more.
-  Slot* Add(const Image* image, uint64_t frame, bool& restarted);
+  // A new slot for `image` (which Takes), in frame `frame`; null when there is no room. The
+  // slots of a page that starts over for it are gone (Find no longer has them).
+  Slot* Add(const Image* image, uint64_t frame);
 
   // Gives up the slot of `image` (its picture could not be had); its room stays unused.
   void Forget(const Image* image) { slots_.erase(image); }
@@ -56,15 +58,20 @@ class SpriteAtlas {
   size_t SlotCount() const { return slots_.size(); }
   // Texture coordinates of a point (u, v in 0..1 over the picture) in its page.
   static glm::vec2 PageUv(const Slot& slot, glm::vec2 uv);
-  void Clear();
 
  private:
-  struct Shelves {
-    int x = 0, y = 0, height = 0;  // the open shelf, in texels
+  // The top of what a page holds, left to right: spans of columns, each as high as its
+  // tallest picture, covering the page's width.
+  struct Span {
+    int x = 0, top = 0, width = 0;
   };
-  bool Place(glm::ivec2 padded, int& page, glm::ivec2& at);
+  using Skyline = std::vector<Span>;
+  static Skyline EmptyPage() { return {Span{0, 0, kPageSize}}; }
+  static bool PlaceIn(Skyline& page, glm::ivec2 padded, glm::ivec2& at);
+  // A page none of whose slots has been drawn since kStaleFrames before `frame`, or -1.
+  int StalePage(uint64_t frame) const;
 
-  std::vector<Shelves> pages_;
+  std::vector<Skyline> pages_;
   std::unordered_map<const Image*, Slot> slots_;
 };
 

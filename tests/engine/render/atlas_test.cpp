@@ -20,7 +20,8 @@ Image Sprite(int w, int h) {
 }
 
 TEST(SpriteAtlas, TakesSmallPicturesFromFilesOnly) {
-  Image fromFile = Sprite(64, 64), large = Sprite(513, 10), square = Sprite(512, 512);
+  constexpr int kSide = SpriteAtlas::kMaxSide;
+  Image fromFile = Sprite(64, 64), large = Sprite(kSide + 1, 10), square = Sprite(kSide, kSide);
   Image made = Sprite(64, 64);
   made.pixels.assign(made.ByteCount(), 255);  // made at run time: may change
   made.decode = nullptr;
@@ -40,11 +41,9 @@ TEST(SpriteAtlas, SlotsSitOnTheBorderGridAndNeverOverlap) {
     int page, x0, y0, x1, y1;
   };
   std::vector<Box> boxes;
-  bool restarted = false;
   for (const Image& image : images) {
-    const SpriteAtlas::Slot* slot = atlas.Add(&image, 1, restarted);
+    const SpriteAtlas::Slot* slot = atlas.Add(&image, 1);
     ASSERT_NE(slot, nullptr) << image.width << " x " << image.height;
-    ASSERT_FALSE(restarted);
     constexpr int b = SpriteAtlas::kBorder;
     EXPECT_EQ(slot->origin.x % b, 0);
     EXPECT_EQ(slot->origin.y % b, 0);
@@ -68,33 +67,69 @@ TEST(SpriteAtlas, SlotsSitOnTheBorderGridAndNeverOverlap) {
   EXPECT_EQ(SpriteAtlas::PageUv(*first, {1, 1}) * float(SpriteAtlas::kPageSize), glm::vec2(first->origin + first->size));
 }
 
-TEST(SpriteAtlas, WhenFullItGivesUpUntilEverySlotIsStaleThenStartsOver) {
+// The pictures a race on Level 4 draws, in the order it first draws them: the menu's gear and
+// bar ends, the flags, bars, icons and pills at the start, the joystick, then the vehicle icons
+// as the racers evolve. Packed in shelves they took two pages (the last icons opened the
+// second); they come to about two thirds of one.
+TEST(SpriteAtlas, ARacesPicturesShareOnePage) {
+  const glm::ivec2 sizes[] = {{140, 140}, {8, 56},    {28, 56},   {28, 56},   {160, 100}, {160, 100},
+                              {160, 100}, {160, 100}, {160, 100}, {160, 100}, {160, 100}, {160, 100},
+                              {240, 40},  {240, 32},  {128, 128}, {128, 128}, {96, 96},   {280, 96},
+                              {280, 100}, {96, 96},   {136, 136}, {440, 124}, {60, 60},   {300, 300},
+                              {150, 150}, {128, 128}, {128, 128}, {128, 128}, {128, 128}, {128, 128}};
+  SpriteAtlas atlas;
+  std::vector<Image> images;
+  for (glm::ivec2 size : sizes) images.push_back(Sprite(size.x, size.y));
+  for (const Image& image : images) {
+    const SpriteAtlas::Slot* slot = atlas.Add(&image, 1);
+    ASSERT_NE(slot, nullptr);
+    EXPECT_EQ(slot->page, 0) << image.width << " x " << image.height;
+  }
+  EXPECT_EQ(atlas.PageCount(), 1);
+}
+
+// Pictures of the largest size the atlas takes fill a page each with their border.
+TEST(SpriteAtlas, APageNoLongerDrawnFromStartsOverBeforeAnotherOpens) {
+  constexpr int kSide = SpriteAtlas::kMaxSide;
+  constexpr uint64_t kStale = SpriteAtlas::kStaleFrames;
+  SpriteAtlas atlas;
+  Image menu = Sprite(kSide, kSide), race = Sprite(kSide, kSide), end = Sprite(kSide, kSide);
+  ASSERT_EQ(atlas.Add(&menu, 10)->page, 0);
+  ASSERT_EQ(atlas.Add(&race, 20)->page, 1) << "page 0 is drawn from: another opens";
+  atlas.Find(&race)->lastUsed = 10 + kStale;
+  const SpriteAtlas::Slot* slot = atlas.Add(&end, 10 + kStale);
+  ASSERT_NE(slot, nullptr);
+  EXPECT_EQ(slot->page, 0) << "not drawn for kStaleFrames: it takes the new picture";
+  EXPECT_EQ(atlas.PageCount(), 2);
+  EXPECT_EQ(atlas.Find(&menu), nullptr);
+  ASSERT_NE(atlas.Find(&race), nullptr);
+  EXPECT_EQ(atlas.Find(&race)->page, 1);
+}
+
+TEST(SpriteAtlas, WithEveryPageDrawnFromAPictureGetsNoSlotUntilOneIsStale) {
+  constexpr int kSide = SpriteAtlas::kMaxSide;
+  constexpr uint64_t kStale = SpriteAtlas::kStaleFrames;
   SpriteAtlas atlas;
   std::vector<Image> big;
-  // 512 x 512 pictures take 528 x 528 with their border: one a page.
-  bool restarted = false;
-  for (int i = 0; i < SpriteAtlas::kMaxPages; ++i) {
-    big.push_back(Sprite(512, 512));
-  }
-  for (const Image& image : big) ASSERT_NE(atlas.Add(&image, 10, restarted), nullptr);
-  Image late = Sprite(512, 512);
-  EXPECT_EQ(atlas.Add(&late, 20, restarted), nullptr) << "in use: drawn from its own texture";
-  EXPECT_FALSE(restarted);
-  atlas.Find(&big[0])->lastUsed = 200;
-  EXPECT_EQ(atlas.Add(&late, 10 + SpriteAtlas::kStaleFrames + 50, restarted), nullptr) << "one slot still drawn";
-  EXPECT_FALSE(restarted);
-  const SpriteAtlas::Slot* slot = atlas.Add(&late, 200 + SpriteAtlas::kStaleFrames, restarted);
+  for (int i = 0; i < SpriteAtlas::kMaxPages; ++i) big.push_back(Sprite(kSide, kSide));
+  for (const Image& image : big) ASSERT_NE(atlas.Add(&image, 10), nullptr);
+  Image late = Sprite(kSide, kSide);
+  EXPECT_EQ(atlas.Add(&late, 20), nullptr) << "in use: drawn from its own texture";
+  for (const Image& image : big) atlas.Find(&image)->lastUsed = 200;
+  atlas.Find(&big.back())->lastUsed = 150;
+  EXPECT_EQ(atlas.Add(&late, 149 + kStale), nullptr) << "every page drawn from within kStaleFrames";
+  const SpriteAtlas::Slot* slot = atlas.Add(&late, 150 + kStale);
   ASSERT_NE(slot, nullptr);
-  EXPECT_TRUE(restarted);
-  EXPECT_EQ(atlas.SlotCount(), 1u);
-  EXPECT_EQ(atlas.Find(&big[0]), nullptr);
+  EXPECT_EQ(slot->page, SpriteAtlas::kMaxPages - 1);
+  EXPECT_EQ(atlas.PageCount(), SpriteAtlas::kMaxPages);
+  EXPECT_EQ(atlas.SlotCount(), static_cast<size_t>(SpriteAtlas::kMaxPages));
+  EXPECT_EQ(atlas.Find(&big.back()), nullptr);
 }
 
 TEST(SpriteAtlas, AnotherImageAtTheSameAddressIsNotFound) {
   SpriteAtlas atlas;
   Image image = Sprite(32, 32);
-  bool restarted = false;
-  ASSERT_NE(atlas.Add(&image, 1, restarted), nullptr);
+  ASSERT_NE(atlas.Add(&image, 1), nullptr);
   ASSERT_NE(atlas.Find(&image), nullptr);
   image.version = UniqueImageVersion();  // as a new sprite loaded where a freed one lived
   EXPECT_EQ(atlas.Find(&image), nullptr);
