@@ -86,8 +86,8 @@ def vehicle_template(body):
         pieces = [entity(name, [component("Renderer", mesh=mesh, material=material), component("VehiclePiece")],
                          position=pos, rotation=rot, scale=list(scale))
                   for name, pos, rot, scale, mesh, material in p.pieces]
-        top = p.trigger_center[1] + p.trigger_size[1] / 2
-        hit = placed("templates/effects/hit.json", "Hit", position=(p.trigger_center[0], top * 0.45, p.trigger_center[2]))
+        top = p.drawn_center[1] + p.drawn_size[1] / 2
+        hit = placed("templates/effects/hit.json", "Hit", position=(p.drawn_center[0], top * 0.45, p.drawn_center[2]))
         parts.append(entity(p.name, [
             component("VehiclePart", dropCount=p.drop_count, hitEffect="%s/Parts/%s/Hit" % (t, p.name)),
             component("BoxCollider", isTrigger=True, center=list(p.trigger_center), size=list(p.trigger_size)),
@@ -274,7 +274,7 @@ def racer_template(user, bodies, pace=1.0):
     components += [
         component("CollectController"),
         component("CollectableCarPieceSpawner"),
-        component("BoxCollider", isTrigger=True, center=[0, 0.65, 0], size=[1.0, 1.3, 1.3]),
+        component("BoxCollider", isTrigger=True, center=list(V.RACER_BODY_CENTER), size=list(V.RACER_BODY_SIZE)),
         component("RigidBody", mass=1, drag=1.5, angularDrag=4, isKinematic=True, freezeRotationX=True, freezeRotationY=True,
                   freezeRotationZ=True),
     ]
