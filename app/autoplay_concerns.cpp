@@ -190,7 +190,9 @@ void RivalConcern::Offer(const DriveView& view, std::vector<WayCandidate>& ways)
   for (const Players::PlayerBase* racer : view.level.PlayerSpawner->SpawnedPlayers()) {
     if (!racer || racer == &view.user || !Crashable(*racer)) continue;
     const glm::vec2 p = Ground(racer->transform().Position());
-    if (glm::length(p - view.at) < RacingDriver::kRivalReach && p.y - view.at.y > -kBehind) ways.push_back({p, 0.0f});
+    if (glm::length(p - view.at) < RacingDriver::kRivalReach && p.y - view.at.y > -kBehind) {
+      ways.push_back({p + glm::vec2(0.0f, kLead), 0.0f});
+    }
   }
 }
 
@@ -204,7 +206,7 @@ void RivalConcern::Weigh(const DriveView& view, std::span<WayCandidate> ways) co
     if (ramming) {
       if (away > RacingDriver::kRivalReach || p.y - view.at.y < -kBehind) continue;
       for (WayCandidate& way : ways) {
-        if (glm::length(way.to - p) < kNearWay) way.worth += kCrashWorth;
+        if (glm::length(way.to - (p + glm::vec2(0.0f, kLead))) < kNearWay) way.worth += kCrashWorth;
       }
     } else {
       if (away > RacingDriver::kLaneAhead) continue;

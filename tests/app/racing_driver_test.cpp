@@ -1,6 +1,7 @@
 // The built-in player's reading of the road: which lines cross an obstacle's footprint, a whole
-// shipped race driven to the finish through gates that only ever give a better vehicle, and the
-// way round a row of walls across the road when the racer arrives right in front of one.
+// shipped race driven to the finish through gates that only ever give a better vehicle, the
+// way round a row of walls across the road when the racer arrives right in front of one, and a
+// crash sought with a rival starting beside it.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -114,6 +115,32 @@ TEST(AutoplayRace, FindsTheGapOfAWallAcrossTheRoadFromRightInFrontOfIt) {
                                                "timeout 120 ", "2>/dev/null");
   ASSERT_EQ(r.status, 0) << r.out;
   EXPECT_NE(r.out.find("finish User 1"), std::string::npos) << r.out;
+}
+
+// Level1 with one rival, the two started side by side 3 units apart on a fresh skateboard: a
+// decent player steers into the rival (aiming where it will be, a little up the road) for the
+// pieces a crash throws. One that only went for rivals straight ahead drove past it.
+TEST(AutoplayRace, RamsARivalStartingBesideIt) {
+  app_test::ScratchFolder assets(SCRAPRUSH_ASSETS_DIR, "");
+  assets.Edit("scenes/Level1.json", [](nlohmann::json& scene) {
+    for (nlohmann::json& root : scene["entities"]) {
+      if (root.value("name", "") != "PlayerSpawner") continue;
+      nlohmann::json& spawner = root["components"][0];
+      spawner["enemyCount"] = 1;
+      spawner["spawnPoints"] = {"PlayerSpawner/Point1", "PlayerSpawner/Point2"};
+      root["children"][0]["position"] = {-1.5, 0, 8};
+      root["children"][1]["position"] = {1.5, 0, 8};
+    }
+  });
+  app_test::ScratchFolder data;
+  const app_test::Result r = app_test::RunGame("--headless --autoplay --trace --max-seconds 8 --seed 1 --level 1 --assets " +
+                                                   assets.Path() + " --data-dir " + data.Path(),
+                                               "timeout 120 ", "2>/dev/null");
+  ASSERT_EQ(r.status, 0) << r.out;
+  const std::vector<std::string> lines = app_test::Lines(r.out);
+  EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [](const std::string& l) {
+    return l.rfind("hit User Enemy1 ", 0) == 0 || l.rfind("hit Enemy1 User ", 0) == 0;
+  })) << r.out;
 }
 
 }  // namespace
