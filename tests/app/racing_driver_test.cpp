@@ -1,10 +1,11 @@
 // The built-in player's reading of the road: which lines cross an obstacle's footprint, a whole
 // shipped race driven to the finish through gates that only ever give a better vehicle, the
-// way round a row of walls across the road when the racer arrives right in front of one, and a
-// crash sought with a rival starting beside it.
+// way round a row of walls across the road when the racer arrives right in front of one, a
+// crash sought with a rival starting beside it, and none sought with one knocked off the road.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 
 #include <nlohmann/json.hpp>
 
@@ -45,7 +46,12 @@ TEST(AutoplayRace, DrivesTheShippedTrackToTheFinishThroughBetterGates) {
       "--headless --autoplay --trace --max-seconds 70 --seed 5 --level 1 --data-dir " + data.Path(), "timeout 120 ",
       "2>/dev/null");
   ASSERT_EQ(r.status, 0) << r.out;
-  const std::vector<std::string> lines = app_test::Lines(r.out);
+  std::vector<std::string> lines = app_test::Lines(r.out);
+  // The first race only: the run goes on into the next level.
+  const auto outcome = std::find_if(lines.begin(), lines.end(), [](const std::string& l) {
+    return l.rfind("state LEVELCOMPLETE", 0) == 0 || l.rfind("state GAMEOVER", 0) == 0;
+  });
+  if (outcome != lines.end()) lines.erase(outcome + 1, lines.end());
   auto has = [&](const std::string& prefix) {
     return std::any_of(lines.begin(), lines.end(), [&](const std::string& l) { return l.rfind(prefix, 0) == 0; });
   };
@@ -141,6 +147,29 @@ TEST(AutoplayRace, RamsARivalStartingBesideIt) {
   EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [](const std::string& l) {
     return l.rfind("hit User Enemy1 ", 0) == 0 || l.rfind("hit Enemy1 User ", 0) == 0;
   })) << r.out;
+}
+
+// Level7, seed 4: early on a rival is knocked off the road, where it stays, just behind the
+// user's plane. A player that took it for a rival to ram pressed against the road's edge toward
+// it until the time limit placed it 7th. The user crosses the finish on its own: no other
+// racer is placed at the same moment as it.
+TEST(AutoplayRace, GoesForNoRivalOffTheRoad) {
+  app_test::ScratchFolder data;
+  const app_test::Result r = app_test::RunGame(
+      "--headless --autoplay --trace-time --max-seconds 120 --seed 4 --level 7 --data-dir " + data.Path(), "timeout 120 ",
+      "2>/dev/null");
+  ASSERT_EQ(r.status, 0) << r.out;
+  std::map<std::string, int> atTime;  // finish lines per time stamp
+  std::string userTime;
+  for (const std::string& l : app_test::Lines(r.out)) {
+    const size_t space = l.find(' ');
+    if (space == std::string::npos || l.compare(space + 1, 7, "finish ") != 0) continue;
+    const std::string time = l.substr(0, space);
+    ++atTime[time];
+    if (l.compare(space + 8, 5, "User ") == 0) userTime = time;
+  }
+  ASSERT_FALSE(userTime.empty()) << r.out;
+  EXPECT_EQ(atTime[userTime], 1) << r.out;
 }
 
 }  // namespace
