@@ -204,7 +204,9 @@ void RivalConcern::Offer(const DriveView& view, std::vector<WayCandidate>& ways)
 
 void RivalConcern::Weigh(const DriveView& view, std::span<WayCandidate> ways) const {
   if (!view.level.PlayerSpawner) return;
-  const bool ramming = HitsLeft(view.user) >= kSpareHits;
+  const int hitsLeft = HitsLeft(view.user);
+  const bool ramming = hitsLeft >= kSpareHits;
+  if (!ramming && hitsLeft > kWaryHits) return;
   for (const Players::PlayerBase* racer : view.level.PlayerSpawner->SpawnedPlayers()) {
     if (!racer || racer == &view.user || !Crashable(*racer)) continue;
     const glm::vec2 p = Ground(racer->transform().Position());
