@@ -49,6 +49,12 @@ Players::VehicleFolder::VehicleType CurrentType(const Players::PlayerBase& racer
   return current ? current->VehicleType() : Players::VehicleFolder::VehicleType::None;
 }
 
+// Within the road's edges, where the racer can reach it: a rival or a piece knocked off the road
+// stays there, and a racer steering for it would press against the edge for good.
+bool OnRoad(const DriveView& view, glm::vec2 p) {
+  return std::abs(p.x) <= view.track.HalfWidth() + RacingDriver::kRoadEdgeRoom;
+}
+
 // How far a point lies outside a box along the axis it is furthest out on (0 inside): the box
 // grown by less than this does not hold the point.
 float RoomTo(const GroundBox& box, glm::vec2 p) {
@@ -162,7 +168,7 @@ void PieceConcern::Offer(const DriveView& view, std::vector<WayCandidate>& ways)
     const Collectables::CollectableCarPiece* piece = ref.Get();
     if (!piece || !Collectable(*piece, view.user)) continue;
     const glm::vec2 p = Ground(piece->transform().Position());
-    if (glm::length(p - view.at) < RacingDriver::kPieceReach) ways.push_back({p, 0.0f});
+    if (glm::length(p - view.at) < RacingDriver::kPieceReach && OnRoad(view, p)) ways.push_back({p, 0.0f});
   }
 }
 
@@ -171,7 +177,7 @@ void PieceConcern::Weigh(const DriveView& view, std::span<WayCandidate> ways) co
     const Collectables::CollectableCarPiece* piece = ref.Get();
     if (!piece || !Collectable(*piece, view.user)) continue;
     const glm::vec2 p = Ground(piece->transform().Position());
-    if (glm::length(p - view.at) > RacingDriver::kPieceReach + RacingDriver::kLaneAhead) continue;
+    if (glm::length(p - view.at) > RacingDriver::kPieceReach + RacingDriver::kLaneAhead || !OnRoad(view, p)) continue;
     for (WayCandidate& way : ways) {
       if (DistanceToSegment(p, view.at, way.to) < kNearWay) way.worth += kPieceWorth;
     }
@@ -190,21 +196,25 @@ void RivalConcern::Offer(const DriveView& view, std::vector<WayCandidate>& ways)
   for (const Players::PlayerBase* racer : view.level.PlayerSpawner->SpawnedPlayers()) {
     if (!racer || racer == &view.user || !Crashable(*racer)) continue;
     const glm::vec2 p = Ground(racer->transform().Position());
-    if (glm::length(p - view.at) < RacingDriver::kRivalReach && p.y - view.at.y > -kBehind) ways.push_back({p, 0.0f});
+    if (glm::length(p - view.at) < RacingDriver::kRivalReach && p.y - view.at.y > -kBehind && OnRoad(view, p)) {
+      ways.push_back({p + glm::vec2(0.0f, kLead), 0.0f});
+    }
   }
 }
 
 void RivalConcern::Weigh(const DriveView& view, std::span<WayCandidate> ways) const {
   if (!view.level.PlayerSpawner) return;
-  const bool ramming = HitsLeft(view.user) >= kSpareHits;
+  const int hitsLeft = HitsLeft(view.user);
+  const bool ramming = hitsLeft >= kSpareHits;
+  if (!ramming && hitsLeft > kWaryHits) return;
   for (const Players::PlayerBase* racer : view.level.PlayerSpawner->SpawnedPlayers()) {
     if (!racer || racer == &view.user || !Crashable(*racer)) continue;
     const glm::vec2 p = Ground(racer->transform().Position());
     const float away = glm::length(p - view.at);
     if (ramming) {
-      if (away > RacingDriver::kRivalReach || p.y - view.at.y < -kBehind) continue;
+      if (away > RacingDriver::kRivalReach || p.y - view.at.y < -kBehind || !OnRoad(view, p)) continue;
       for (WayCandidate& way : ways) {
-        if (glm::length(way.to - p) < kNearWay) way.worth += kCrashWorth;
+        if (glm::length(way.to - (p + glm::vec2(0.0f, kLead))) < kNearWay) way.worth += kCrashWorth;
       }
     } else {
       if (away > RacingDriver::kLaneAhead) continue;

@@ -66,13 +66,17 @@ class PieceConcern final : public WayConcern {
 
 // Rivals. A crash costs both racers a hit, and the pieces thrown go to whoever is nearest, so
 // ramming one is worth it only while the user's vehicle has hits to spare: then a rival close by
-// and not behind is a way of its own. Low on hits, ways that pass close to a rival cost.
+// and not far behind is a way of its own, aimed a little up the road from it (it runs on), and
+// worth a detour of a few units (its pieces are a good part of a bar). One hit from breaking
+// down, ways that pass close to a rival cost; in between, rivals are neither sought nor shunned.
 class RivalConcern final : public WayConcern {
  public:
-  static constexpr float kCrashWorth = 2.0f;
-  static constexpr float kBehind = 1.5f;  // how far behind a rival may be and still be chased
+  static constexpr float kCrashWorth = 8.0f;
+  static constexpr float kLead = 2.0f;  // rivals run on: aim this far ahead of one along the road
+  static constexpr float kBehind = 3.0f;  // how far behind a rival may be and still be chased
   static constexpr float kNearWay = 1.0f;
-  static constexpr int kSpareHits = 2;     // hits left on the user's vehicle to go ramming
+  static constexpr int kSpareHits = 3;     // hits left on the user's vehicle to go ramming
+  static constexpr int kWaryHits = 1;      // hits left at which it keeps clear of rivals
   static constexpr float kAvoidCost = 12.0f;
   static constexpr float kAvoidWidth = 1.8f;
   void Offer(const DriveView& view, std::vector<WayCandidate>& ways) const override;

@@ -68,7 +68,10 @@ class RacingDriver {
   static constexpr float kSideStepReach = 2.0f;  // a barrier this close ahead: steps across are offered
   static constexpr float kLaneStep = 0.5f;
   static constexpr float kPieceReach = 9.0f;
-  static constexpr float kRivalReach = 5.0f;
+  static constexpr float kRivalReach = 6.0f;
+  // The lanes keep the racer's body this far inside the road's edge; what lies beyond the edge
+  // is out of reach.
+  static constexpr float kRoadEdgeRoom = 1.0f;
 
  private:
   TrackSight track_;

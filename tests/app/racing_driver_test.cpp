@@ -1,9 +1,11 @@
 // The built-in player's reading of the road: which lines cross an obstacle's footprint, a whole
-// shipped race driven to the finish through gates that only ever give a better vehicle, and the
-// way round a row of walls across the road when the racer arrives right in front of one.
+// shipped race driven to the finish through gates that only ever give a better vehicle, the
+// way round a row of walls across the road when the racer arrives right in front of one, a
+// crash sought with a rival starting beside it, and none sought with one knocked off the road.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 
 #include <nlohmann/json.hpp>
 
@@ -44,7 +46,12 @@ TEST(AutoplayRace, DrivesTheShippedTrackToTheFinishThroughBetterGates) {
       "--headless --autoplay --trace --max-seconds 70 --seed 5 --level 1 --data-dir " + data.Path(), "timeout 120 ",
       "2>/dev/null");
   ASSERT_EQ(r.status, 0) << r.out;
-  const std::vector<std::string> lines = app_test::Lines(r.out);
+  std::vector<std::string> lines = app_test::Lines(r.out);
+  // The first race only: the run goes on into the next level.
+  const auto outcome = std::find_if(lines.begin(), lines.end(), [](const std::string& l) {
+    return l.rfind("state LEVELCOMPLETE", 0) == 0 || l.rfind("state GAMEOVER", 0) == 0;
+  });
+  if (outcome != lines.end()) lines.erase(outcome + 1, lines.end());
   auto has = [&](const std::string& prefix) {
     return std::any_of(lines.begin(), lines.end(), [&](const std::string& l) { return l.rfind(prefix, 0) == 0; });
   };
@@ -114,6 +121,55 @@ TEST(AutoplayRace, FindsTheGapOfAWallAcrossTheRoadFromRightInFrontOfIt) {
                                                "timeout 120 ", "2>/dev/null");
   ASSERT_EQ(r.status, 0) << r.out;
   EXPECT_NE(r.out.find("finish User 1"), std::string::npos) << r.out;
+}
+
+// Level1 with one rival, the two started side by side 3 units apart on a fresh skateboard: a
+// decent player steers into the rival (aiming where it will be, a little up the road) for the
+// pieces a crash throws. One that only went for rivals straight ahead drove past it.
+TEST(AutoplayRace, RamsARivalStartingBesideIt) {
+  app_test::ScratchFolder assets(SCRAPRUSH_ASSETS_DIR, "");
+  assets.Edit("scenes/Level1.json", [](nlohmann::json& scene) {
+    for (nlohmann::json& root : scene["entities"]) {
+      if (root.value("name", "") != "PlayerSpawner") continue;
+      nlohmann::json& spawner = root["components"][0];
+      spawner["enemyCount"] = 1;
+      spawner["spawnPoints"] = {"PlayerSpawner/Point1", "PlayerSpawner/Point2"};
+      root["children"][0]["position"] = {-1.5, 0, 8};
+      root["children"][1]["position"] = {1.5, 0, 8};
+    }
+  });
+  app_test::ScratchFolder data;
+  const app_test::Result r = app_test::RunGame("--headless --autoplay --trace --max-seconds 8 --seed 1 --level 1 --assets " +
+                                                   assets.Path() + " --data-dir " + data.Path(),
+                                               "timeout 120 ", "2>/dev/null");
+  ASSERT_EQ(r.status, 0) << r.out;
+  const std::vector<std::string> lines = app_test::Lines(r.out);
+  EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [](const std::string& l) {
+    return l.rfind("hit User Enemy1 ", 0) == 0 || l.rfind("hit Enemy1 User ", 0) == 0;
+  })) << r.out;
+}
+
+// Level7, seed 4: early on a rival is knocked off the road, where it stays, just behind the
+// user's plane. A player that took it for a rival to ram pressed against the road's edge toward
+// it until the time limit placed it 7th. The user crosses the finish on its own: no other
+// racer is placed at the same moment as it.
+TEST(AutoplayRace, GoesForNoRivalOffTheRoad) {
+  app_test::ScratchFolder data;
+  const app_test::Result r = app_test::RunGame(
+      "--headless --autoplay --trace-time --max-seconds 120 --seed 4 --level 7 --data-dir " + data.Path(), "timeout 120 ",
+      "2>/dev/null");
+  ASSERT_EQ(r.status, 0) << r.out;
+  std::map<std::string, int> atTime;  // finish lines per time stamp
+  std::string userTime;
+  for (const std::string& l : app_test::Lines(r.out)) {
+    const size_t space = l.find(' ');
+    if (space == std::string::npos || l.compare(space + 1, 7, "finish ") != 0) continue;
+    const std::string time = l.substr(0, space);
+    ++atTime[time];
+    if (l.compare(space + 8, 5, "User ") == 0) userTime = time;
+  }
+  ASSERT_FALSE(userTime.empty()) << r.out;
+  EXPECT_EQ(atTime[userTime], 1) << r.out;
 }
 
 }  // namespace

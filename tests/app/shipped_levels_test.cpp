@@ -1,14 +1,16 @@
 // The shipped levels: every designer-data file passes the check, the main scene lists at least
 // the eight levels of the game, each ships its navigation mesh, and a headless race with the
 // built-in player ends on each of them (the simulator's exit status says a race did not end or
-// logged an error).
+// logged an error). Also the shipped vehicles' hit volumes, which decide who is hit in a crash.
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
 
 #include <array>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
+#include <glm/glm.hpp>
 #include <nlohmann/json.hpp>
 #include <sstream>
 
@@ -39,6 +41,76 @@ std::vector<std::string> LevelScenes() {
     }
   }
   return {};
+}
+
+nlohmann::json ReadAsset(const std::string& path) {
+  std::ifstream in(std::string(SCRAPRUSH_ASSETS_DIR) + "/" + path);
+  return nlohmann::json::parse(in);
+}
+
+const nlohmann::json* FindComponent(const nlohmann::json& entity, const std::string& type) {
+  if (!entity.contains("components")) return nullptr;
+  for (const nlohmann::json& c : entity["components"]) {
+    if (c["type"] == type) return &c;
+  }
+  return nullptr;
+}
+
+struct Box {
+  glm::vec3 min, max;
+  std::string Text() const {
+    char text[160];
+    std::snprintf(text, sizeof text, "(%g, %g, %g)-(%g, %g, %g)", min.x, min.y, min.z, max.x, max.y, max.z);
+    return text;
+  }
+};
+
+Box BoxOf(const nlohmann::json& collider, glm::vec3 offset) {
+  const glm::vec3 center = offset + glm::vec3(collider["center"][0], collider["center"][1], collider["center"][2]);
+  const glm::vec3 half = 0.5f * glm::vec3(collider["size"][0], collider["size"][1], collider["size"][2]);
+  return {center - half, center + half};
+}
+
+// Every vehicle part's hit volume, by path, in the vehicle's own space (parts are neither turned
+// nor scaled below the vehicle).
+void CollectHitVolumes(const nlohmann::json& entity, const std::string& path, glm::vec3 offset,
+                       std::vector<std::pair<std::string, Box>>& out) {
+  if (entity.contains("position")) offset += glm::vec3(entity["position"][0], entity["position"][1], entity["position"][2]);
+  const nlohmann::json* collider = FindComponent(entity, "BoxCollider");
+  if (FindComponent(entity, "VehiclePart") && collider) out.emplace_back(path, BoxOf(*collider, offset));
+  if (!entity.contains("children")) return;
+  for (const nlohmann::json& child : entity["children"]) {
+    CollectHitVolumes(child, path + "/" + child.value("name", "?"), offset, out);
+  }
+}
+
+// A crash is the racer's body box entering a part of another racer's vehicle. A part reaching
+// beyond the body box is met before the other racer's own parts are, so the bigger a vehicle was
+// drawn the surer it was the one hit and robbed in every crash.
+TEST(ShippedLevels, VehicleHitVolumesSitInsideTheRacersBodyBox) {
+  const nlohmann::json user = ReadAsset("templates/racers/user_racer.json");
+  const nlohmann::json* body = FindComponent(user, "BoxCollider");
+  ASSERT_NE(body, nullptr);
+  const Box bodyBox = BoxOf(*body, glm::vec3(0.0f));
+  for (const auto& file : std::filesystem::directory_iterator(std::string(SCRAPRUSH_ASSETS_DIR) + "/templates/racers")) {
+    const std::string racer = "templates/racers/" + file.path().filename().string();
+    const nlohmann::json racerTemplate = ReadAsset(racer);
+    const nlohmann::json* other = FindComponent(racerTemplate, "BoxCollider");
+    ASSERT_NE(other, nullptr) << racer;
+    EXPECT_EQ(BoxOf(*other, glm::vec3(0.0f)).Text(), bodyBox.Text()) << racer;
+  }
+  for (const auto& file : std::filesystem::directory_iterator(std::string(SCRAPRUSH_ASSETS_DIR) + "/templates/vehicles")) {
+    const nlohmann::json vehicle = ReadAsset("templates/vehicles/" + file.path().filename().string());
+    std::vector<std::pair<std::string, Box>> parts;
+    CollectHitVolumes(vehicle, vehicle.value("name", "?"), glm::vec3(0.0f), parts);
+    EXPECT_FALSE(parts.empty()) << file.path();
+    for (const auto& [path, box] : parts) {
+      const float slack = 1e-4f;
+      const bool inside = glm::all(glm::greaterThanEqual(box.min, bodyBox.min - slack)) &&
+                          glm::all(glm::lessThanEqual(box.max, bodyBox.max + slack));
+      EXPECT_TRUE(inside) << path << " reaches " << box.Text() << ", the body box is " << bodyBox.Text();
+    }
+  }
 }
 
 TEST(ShippedLevels, EachPassesTheCheckAndEndsAHeadlessRace) {

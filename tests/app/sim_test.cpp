@@ -128,16 +128,18 @@ SimRun RunSim(const std::string& args) {
 class SimFixture : public ::testing::Test {
  protected:
   SimFixture() : assets_(SCRAPRUSH_ASSETS_DIR, "") {
-    assets_.Edit("scenes/Level1.json", [](nlohmann::json& scene) {
+    std::string rivalTemplate;  // the level names its rivals' template (one per pace)
+    assets_.Edit("scenes/Level1.json", [&](nlohmann::json& scene) {
       for (nlohmann::json& root : scene["entities"]) {
         if (root["name"] != "PlayerSpawner") continue;
         root["components"][0]["enemyCount"] = 1;
+        rivalTemplate = root["components"][0]["enemy"];
         // Far apart across the road: the user cannot reach the rival to knock it back first.
         int i = 0;
         for (nlohmann::json& point : root["children"]) point["position"] = {i++ % 2 ? 6.0 : -6.0, 0, 432};
       }
     });
-    assets_.Edit("templates/racers/rival_racer.json", [](nlohmann::json& rival) {
+    assets_.Edit(rivalTemplate, [](nlohmann::json& rival) {
       for (nlohmann::json& c : rival["components"]) {
         if (c["type"] == "VehicleMeshController") c["startVehicleType"] = "Yacht";
       }

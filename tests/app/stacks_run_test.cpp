@@ -49,8 +49,8 @@ std::string Saved(const app_test::ScratchFolder& data, const std::string& key) {
 
 TEST(StacksRun, ItemsDeliveredPayAndTheMoneyBuysASpeedStepThatStays) {
   app_test::ScratchFolder data;
-  const std::string common = "--headless --autoplay --trace --seed 5 --data-dir " + data.Path();
-  // Long enough for the user to finish Level1 (at 40.9 s on this seed), short enough to end
+  const std::string common = "--headless --autoplay --trace --seed 6 --data-dir " + data.Path();
+  // Long enough for the user to finish Level1 (at 41.4 s on this seed), short enough to end
   // before Level2 and its counter would follow in the same run.
   const std::string level1 = RunGame(common + " --level 1 --max-seconds 46");
   EXPECT_GE(Count(level1, "stack User "), 5) << level1;

@@ -30,7 +30,7 @@ class LevelDescriptions(unittest.TestCase):
                                                          "wall at z 340"),
             (lambda l: l["rows"].append((460, ["Bike", "Boat"])), "Level3: the gate row at z 460 offers Boat"),
             (lambda l: l["oil"].append((538, 0.0)), "Level3: oil at z 538, x 0 is off the road before the finish"),
-            (lambda l: l.update(rival_pace=0.95), "Level3: rival_pace 0.95 has no rival template"),
+            (lambda l: l.update(rival_pace=0.93), "Level3: rival_pace 0.93 has no rival template"),
         ]
         for change, message in cases:
             level = copy.deepcopy(base)

@@ -27,7 +27,7 @@ def along(first, step, xs):
 
 LEVELS = [
     dict(
-        name="Level1", theme="park", finish=440, rivals=5,
+        name="Level1", theme="park", finish=440, rivals=5, rival_pace=0.98,
         rows=[
             (55, ["Skateboard", "Empty"]),
             (125, ["Bicycle", "Empty"]),
@@ -47,7 +47,7 @@ LEVELS = [
         tanks=[(232, 1), (410, -1)],
     ),
     dict(
-        name="Level2", theme="desert", finish=550, rivals=6, rival_pace=0.94,
+        name="Level2", theme="desert", finish=550, rivals=6, rival_pace=0.95,
         rows=[
             (50, ["Skateboard", "Bicycle", "Empty"]),
             (120, ["Bicycle", "Empty"]),
@@ -108,7 +108,7 @@ LEVELS = [
         flags_every=46,
     ),
     dict(
-        name="Level5", theme="harbour", finish=520, rivals=7, rival_pace=0.97,
+        name="Level5", theme="harbour", finish=520, rivals=7,
         rows=[
             (50, ["Bicycle", "Empty", "Skateboard"]),
             (120, ["Skateboard", "Bicycle"]),
@@ -172,7 +172,7 @@ LEVELS = [
         flags_every=44,
     ),
     dict(
-        name="Level8", theme="stadium", finish=580, rivals=7,
+        name="Level8", theme="stadium", finish=580, rivals=7, rival_pace=1.03,
         rows=[
             (45, ["Bicycle", "Empty", "Skateboard"]),
             (105, ["Skateboard", "Bicycle"]),

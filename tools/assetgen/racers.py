@@ -35,7 +35,7 @@ CHAIN = ["Skateboard", "Bicycle", "Bike", "Truck", "Car", "Plane", "Yacht"]
 CATALOGUE = {
     #            speed count  min scale  max scale  camera distance (start, max)  rider pose
     "Skateboard": (7.0, 2, 1.00, 1.15, (13.4, 14.3), (True, (0, 0.17, 0), "OnSkateboard")),
-    "Bicycle": (8.0, 3, 1.05, 1.20, (14.2, 15.2), (True, (0, 0.36, -0.2), "OnBicycle")),
+    "Bicycle": (8.0, 2, 1.05, 1.20, (14.2, 15.2), (True, (0, 0.36, -0.2), "OnBicycle")),
     "Bike": (9.5, 5, 1.10, 1.25, (15.2, 16.3), (True, (0, 0.38, -0.22), "OnBike")),
     "Truck": (10.5, 7, 1.15, 1.30, (16.5, 17.6), (False, (0, 0.45, 0.2), "Idle")),
     "Car": (12.0, 9, 1.20, 1.35, (17.9, 19.1), (True, (-0.32, -0.08, 0.1), "OnBike")),
@@ -56,7 +56,7 @@ CATCH_UP = {"maxDistance": 35, "offset": 15, "speedBoostAmount": 0.7}
 # Rival paces a level may ask for (its rivals' `speed`, a factor on every vehicle's baseSpeed): a
 # rival template per pace, so the levels can grow harder without a rule of their own. 1 is the
 # plain rival template.
-RIVAL_PACES = (0.94, 0.97, 1.0)
+RIVAL_PACES = (0.95, 0.97, 0.98, 1.0, 1.03)
 
 
 def rival_file(pace=1.0):
@@ -86,8 +86,8 @@ def vehicle_template(body):
         pieces = [entity(name, [component("Renderer", mesh=mesh, material=material), component("VehiclePiece")],
                          position=pos, rotation=rot, scale=list(scale))
                   for name, pos, rot, scale, mesh, material in p.pieces]
-        top = p.trigger_center[1] + p.trigger_size[1] / 2
-        hit = placed("templates/effects/hit.json", "Hit", position=(p.trigger_center[0], top * 0.45, p.trigger_center[2]))
+        top = p.drawn_center[1] + p.drawn_size[1] / 2
+        hit = placed("templates/effects/hit.json", "Hit", position=(p.drawn_center[0], top * 0.45, p.drawn_center[2]))
         parts.append(entity(p.name, [
             component("VehiclePart", dropCount=p.drop_count, hitEffect="%s/Parts/%s/Hit" % (t, p.name)),
             component("BoxCollider", isTrigger=True, center=list(p.trigger_center), size=list(p.trigger_size)),
@@ -274,7 +274,7 @@ def racer_template(user, bodies, pace=1.0):
     components += [
         component("CollectController"),
         component("CollectableCarPieceSpawner"),
-        component("BoxCollider", isTrigger=True, center=[0, 0.65, 0], size=[1.0, 1.3, 1.3]),
+        component("BoxCollider", isTrigger=True, center=list(V.RACER_BODY_CENTER), size=list(V.RACER_BODY_SIZE)),
         component("RigidBody", mass=1, drag=1.5, angularDrag=4, isKinematic=True, freezeRotationX=True, freezeRotationY=True,
                   freezeRotationZ=True),
     ]

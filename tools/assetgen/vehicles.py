@@ -39,6 +39,8 @@ class Part:
         self.name = name
         self.trigger_center = trigger_center
         self.trigger_size = trigger_size
+        self.drawn_center = trigger_center  # round the part's pieces: where its hit sparks show
+        self.drawn_size = trigger_size
         self.drop_count = drop_count
         self.pieces = []  # (name, position, rotation, scale, mesh, material)
 
@@ -117,6 +119,17 @@ class Part:
                       diameter * 0.55, width * 0.42, mat("chrome"))
 
 
+# The racer's own body box (its root collider, in racers.py): the volume that touches other
+# racers' vehicles. Every vehicle rides inside it, scaled with the racer.
+RACER_BODY_CENTER = (0, 0.65, 0)
+RACER_BODY_SIZE = (1.0, 1.3, 1.3)
+# A vehicle's hit volumes, together, fill this share of the body box across and along (and all of
+# its height). They sit inside the box so that two racers meeting touch each other's parts at once,
+# or the bigger (further evolved, more grown) racer first; volumes reaching out to the painted
+# body's ends made the bigger vehicle the one always touched first and robbed.
+HIT_SHARE = 0.6
+
+
 class Body:
     def __init__(self, vehicle_type, max_collision_count, center, trails, size):
         self.type = vehicle_type
@@ -127,9 +140,24 @@ class Body:
         self.parts = []
 
     def part(self, name, trigger_center, trigger_size, drop_count):
+        """A part; its trigger is drawn round the part's share of the body and fitted later."""
         p = Part(name, trigger_center, trigger_size, drop_count)
         self.parts.append(p)
         return p
+
+    def fit_hit_volumes(self):
+        """Maps the parts' triggers, as drawn, into the hit share of the racer's body box: the
+        layout (front and back, left and right) is kept, the reach is the body's."""
+        lo = [min(p.trigger_center[a] - p.trigger_size[a] / 2 for p in self.parts) for a in range(3)]
+        hi = [max(p.trigger_center[a] + p.trigger_size[a] / 2 for p in self.parts) for a in range(3)]
+        share = (HIT_SHARE, 1.0, HIT_SHARE)
+        size = [RACER_BODY_SIZE[a] * share[a] for a in range(3)]
+        start = [RACER_BODY_CENTER[a] - size[a] / 2 for a in range(3)]
+        for p in self.parts:
+            k = [size[a] / (hi[a] - lo[a]) for a in range(3)]
+            p.trigger_center = tuple(round(start[a] + (p.trigger_center[a] - lo[a]) * k[a], 4) for a in range(3))
+            p.trigger_size = tuple(round(p.trigger_size[a] * k[a], 4) for a in range(3))
+        return self
 
 
 def _rotation_matrix(deg):
@@ -376,4 +404,11 @@ def yacht():
     return b
 
 
-BODIES = [skateboard, bicycle, bike, truck, car, plane, yacht]
+def _fitted(make):
+    def build():
+        return make().fit_hit_volumes()
+    build.__name__ = make.__name__
+    return build
+
+
+BODIES = [_fitted(make) for make in (skateboard, bicycle, bike, truck, car, plane, yacht)]
