@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cmath>
 #include <cstring>
 #include <fstream>
 #include <system_error>
@@ -18,6 +19,8 @@ constexpr uint32_t kFormatVersion = 1;
 constexpr size_t kHeaderBytes = 8 + 4 + 8 + 4 + 4;
 // Far above any level's tile (a few hundred kilobytes): a bigger size is a broken file.
 constexpr uint32_t kMaxDataBytes = 256u << 20;
+// Metres from the origin: far past any level.
+constexpr float kMaxCoordinate = 1e6f;
 
 uint64_t Mix(uint64_t x) {
   x += 0x9e3779b97f4a7c15ull;
@@ -69,6 +72,41 @@ std::string TileDataProblem(std::span<const uint8_t> data) {
   if (at + verts + polys + links + details + detailVerts + detailTris + bv != data.size()) {
     return "the mesh data's size does not match its counts";
   }
+  // Detour's nearest-point lookup keeps the closest of a polygon's detail triangles and edges by
+  // comparing distances, and reads through a null pointer when none compares as closer than the
+  // largest float: so every coordinate is finite, inside the tile's bounds (with a margin as wide
+  // as the tile), and the bounds are a level's.
+  for (int k = 0; k < 3; ++k) {
+    if (!std::isfinite(h.bmin[k]) || !std::isfinite(h.bmax[k]) || h.bmin[k] > h.bmax[k] ||
+        std::fabs(h.bmin[k]) > kMaxCoordinate || std::fabs(h.bmax[k]) > kMaxCoordinate) {
+      return "the mesh data's bounds are not a level's (not finite, reversed or too far out)";
+    }
+  }
+  if (!(h.bmin[0] < h.bmax[0] && h.bmin[2] < h.bmax[2])) return "the mesh data's bounds are not a level's (no area)";
+  // The tree's boxes are the bounds scaled by this into 16 bits.
+  const float extent = std::max({h.bmax[0] - h.bmin[0], h.bmax[1] - h.bmin[1], h.bmax[2] - h.bmin[2]});
+  if (!std::isfinite(h.bvQuantFactor) || h.bvQuantFactor <= 0 || h.bvQuantFactor * extent > 65535.0f) {
+    return "the mesh data's bounding volume scale is out of range";
+  }
+  const float margin = std::max(extent, 1.0f);
+  auto outside = [&](const uint8_t* at3) {
+    float v[3];
+    std::memcpy(v, at3, sizeof v);
+    for (int k = 0; k < 3; ++k) {
+      // Written so that a coordinate that is not a number is outside too.
+      if (!(v[k] >= h.bmin[k] - margin && v[k] <= h.bmax[k] + margin)) return true;
+    }
+    return false;
+  };
+  for (size_t i = 0; i < static_cast<size_t>(h.vertCount); ++i) {
+    if (outside(data.data() + at + 12 * i)) return "vertex " + std::to_string(i) + " of the mesh data lies outside its bounds";
+  }
+  const size_t detailVertsAt = at + verts + polys + links + details;
+  for (size_t i = 0; i < static_cast<size_t>(h.detailVertCount); ++i) {
+    if (outside(data.data() + detailVertsAt + 12 * i)) {
+      return "detail vertex " + std::to_string(i) + " of the mesh data lies outside its bounds";
+    }
+  }
   std::vector<dtPoly> p(static_cast<size_t>(h.polyCount));
   std::memcpy(p.data(), data.data() + at + verts, sizeof(dtPoly) * p.size());
   std::vector<dtPolyDetail> d(static_cast<size_t>(h.detailMeshCount));
@@ -88,6 +126,7 @@ std::string TileDataProblem(std::span<const uint8_t> data) {
         static_cast<uint64_t>(d[i].triBase) + d[i].triCount > static_cast<uint64_t>(h.detailTriCount)) {
       return "detail mesh " + std::to_string(i) + " of the mesh data reaches past it";
     }
+    if (d[i].triCount == 0) return "detail mesh " + std::to_string(i) + " of the mesh data has no triangles";
     for (unsigned t = 0; t < d[i].triCount; ++t) {
       const uint8_t* tri = tris + 4 * (static_cast<size_t>(d[i].triBase) + t);
       for (int k = 0; k < 3; ++k) {

@@ -180,6 +180,18 @@ TEST(NavigationGeometryKey, FollowsTheGeometryAndSettingsButNotTheOrderOfCollide
   }
 }
 
+// Where a tile's parts lie in its data, as Detour lays them out (each 4-byte aligned).
+size_t Aligned(size_t n) { return (n + 3) & ~size_t{3}; }
+float* TileVerts(uint8_t* data) { return reinterpret_cast<float*>(data + Aligned(sizeof(dtMeshHeader))); }
+dtPoly* TilePolys(const dtMeshHeader& h, uint8_t* data) {
+  return reinterpret_cast<dtPoly*>(data + Aligned(sizeof(dtMeshHeader)) + Aligned(sizeof(float) * 3 * static_cast<size_t>(h.vertCount)));
+}
+dtPolyDetail* TileDetailMeshes(const dtMeshHeader& h, uint8_t* data) {
+  return reinterpret_cast<dtPolyDetail*>(reinterpret_cast<uint8_t*>(TilePolys(h, data)) +
+                                         Aligned(sizeof(dtPoly) * static_cast<size_t>(h.polyCount)) +
+                                         Aligned(sizeof(dtLink) * static_cast<size_t>(h.maxLinkCount)));
+}
+
 uint32_t Fnv(const uint8_t* p, size_t n) {
   uint32_t h = 2166136261u;
   for (size_t i = 0; i < n; ++i) h = (h ^ p[i]) * 16777619u;
@@ -240,11 +252,24 @@ TEST(NavigationMeshFile, DamagedOrForeignBytesAreRefusedWithTheirReason) {
       {"not Detour's", forged([](dtMeshHeader& h, uint8_t*) { h.magic = 0; }), 42, "not Detour's"},
       {"a polygon naming a vertex past the tile's",
        forged([](dtMeshHeader& h, uint8_t* data) {
-         auto* poly = reinterpret_cast<dtPoly*>(data + ((sizeof(dtMeshHeader) + 3) & ~size_t{3}) +
-                                                ((sizeof(float) * 3 * static_cast<size_t>(h.vertCount) + 3) & ~size_t{3}));
-         poly->verts[0] = static_cast<unsigned short>(h.vertCount + 7);
+         TilePolys(h, data)->verts[0] = static_cast<unsigned short>(h.vertCount + 7);
        }),
        42, "names what the tile does not have"},
+      // Detour's nearest-point lookup takes the closest of a polygon's detail triangles (or of
+      // their edges) and reads through a null pointer when there is none, or when no distance
+      // to one compares as smaller, as with a coordinate that is not a number or is too big.
+      {"a polygon with no detail triangles",
+       forged([](dtMeshHeader& h, uint8_t* data) { TileDetailMeshes(h, data)[0].triCount = 0; }), 42,
+       "detail mesh 0 of the mesh data has no triangles"},
+      {"a vertex that is not a number",
+       forged([](dtMeshHeader&, uint8_t* data) { TileVerts(data)[4] = std::nanf(""); }), 42,
+       "vertex 1 of the mesh data lies outside its bounds"},
+      {"a vertex far outside the tile",
+       forged([](dtMeshHeader&, uint8_t* data) { TileVerts(data)[0] = 3e38f; }), 42,
+       "vertex 0 of the mesh data lies outside its bounds"},
+      {"bounds that are not finite",
+       forged([](dtMeshHeader& h, uint8_t*) { h.bmax[2] = INFINITY; }), 42,
+       "the mesh data's bounds are not"},
   };
   for (const Case& c : cases) {
     error.clear();
