@@ -132,6 +132,11 @@ std::string TileDataProblem(std::span<const uint8_t> data) {
       for (int k = 0; k < 3; ++k) {
         if (tri[k] >= p[i].vertCount + d[i].vertCount) return "detail mesh " + std::to_string(i) + " of the mesh data names a vertex it does not have";
       }
+      // The lookup takes each inner edge once, from its lower corner: a triangle with three
+      // different corners always gives it one, one whose corners repeat may give it none.
+      if (tri[0] == tri[1] || tri[1] == tri[2] || tri[0] == tri[2]) {
+        return "detail mesh " + std::to_string(i) + " of the mesh data has a triangle with a repeated corner";
+      }
     }
   }
   std::vector<dtBVNode> nodes(static_cast<size_t>(h.bvNodeCount));

@@ -192,6 +192,12 @@ dtPolyDetail* TileDetailMeshes(const dtMeshHeader& h, uint8_t* data) {
                                          Aligned(sizeof(dtLink) * static_cast<size_t>(h.maxLinkCount)));
 }
 
+uint8_t* TileDetailTris(const dtMeshHeader& h, uint8_t* data) {
+  return reinterpret_cast<uint8_t*>(TileDetailMeshes(h, data)) +
+         Aligned(sizeof(dtPolyDetail) * static_cast<size_t>(h.detailMeshCount)) +
+         Aligned(sizeof(float) * 3 * static_cast<size_t>(h.detailVertCount));
+}
+
 uint32_t Fnv(const uint8_t* p, size_t n) {
   uint32_t h = 2166136261u;
   for (size_t i = 0; i < n; ++i) h = (h ^ p[i]) * 16777619u;
@@ -261,6 +267,14 @@ TEST(NavigationMeshFile, DamagedOrForeignBytesAreRefusedWithTheirReason) {
       {"a polygon with no detail triangles",
        forged([](dtMeshHeader& h, uint8_t* data) { TileDetailMeshes(h, data)[0].triCount = 0; }), 42,
        "detail mesh 0 of the mesh data has no triangles"},
+      // A triangle whose corners repeat has no edge the lookup takes (it takes each inner
+      // edge once, from its lower corner), so a polygon of such triangles has none either.
+      {"a detail triangle with a repeated corner",
+       forged([](dtMeshHeader& h, uint8_t* data) {
+         uint8_t* tri = TileDetailTris(h, data) + 4 * TileDetailMeshes(h, data)[0].triBase;
+         tri[0] = tri[1] = tri[2] = 0;
+       }),
+       42, "detail mesh 0 of the mesh data has a triangle with a repeated corner"},
       {"a vertex that is not a number",
        forged([](dtMeshHeader&, uint8_t* data) { TileVerts(data)[4] = std::nanf(""); }), 42,
        "vertex 1 of the mesh data lies outside its bounds"},
