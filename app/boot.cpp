@@ -134,10 +134,19 @@ int Play(const Options& o) {
     if (!inspector && !error.empty()) std::fprintf(stderr, "scraprush: warning: %s\n", error.c_str());
 
     bool stop = false;
-    // --races N: the run ends with the frame in which the Nth race ended.
+    // --races N: the run ends with the frame in which the Nth race ended. With --stats it runs
+    // on while the race's end comes up (podium, confetti, the result screen and its tweens), so
+    // that the figures cover those frames too.
+    constexpr double kEndScreenSeconds = 3.0;
     int racesEnded = 0;
+    double stopAt = -1;
     const auto raceEnded = engine::Delegate<void(GameStates)>::From([&](GameStates state) {
-      if ((state == GameStates::LEVELCOMPLETE || state == GameStates::GAMEOVER) && ++racesEnded >= *o.races) stop = true;
+      if ((state != GameStates::LEVELCOMPLETE && state != GameStates::GAMEOVER) || ++racesEnded < *o.races) return;
+      if (o.stats) {
+        stopAt = world.time().GameTime() + kEndScreenSeconds;
+      } else {
+        stop = true;
+      }
     });
     if (o.races) Managers::GameManager::OnGameStateChange.Subscribe(raceEnded);
     if (o.trace) {
@@ -194,6 +203,10 @@ int Play(const Options& o) {
       if (stats) stats->BeforeFrame();
       world.Frame(dt);
       if (stats) stats->AfterFrame();
+      if (stopAt >= 0) {
+        bot.reset();  // the end screen stays up as a person would leave it, not tapped through
+        if (world.time().GameTime() >= stopAt) stop = true;
+      }
       if (watch) watch->Poll();
       // Watched headless, the game keeps to real time, as a person editing it would see it.
       if (watch && o.headless) {

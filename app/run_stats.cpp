@@ -105,12 +105,7 @@ void RunStats::AfterFrame() {
     worstInLoad_ = loadingAtStart_;
   }
   const engine::RenderStats& render = graphics_.Stats();
-  if (render.drawCalls > mostDrawCalls_) {
-    mostDrawCalls_ = render.drawCalls;
-    mostDrawCallsFrame_ = frames_;
-    mostShadowDrawCalls_ = render.shadowDrawCalls;
-    mostCanvasDrawCalls_ = render.canvasDrawCalls;
-  }
+  Keep(most_, render, frames_);
 
   if (loadingAtStart_) {
     if (!inLoad_) current_ = {};
@@ -121,6 +116,9 @@ void RunStats::AfterFrame() {
   }
   const auto* gm = Managers::GameManager::Instance();
   const int state = gm ? static_cast<int>(gm->GameState()) : -1;
+  if (state == static_cast<int>(GameStates::LEVELCOMPLETE) || state == static_cast<int>(GameStates::GAMEOVER)) {
+    Keep(mostAtRaceEnd_, render, frames_);
+  }
   const bool stateChanged = state != gameState_;
   gameState_ = state;
   if (inLoad_ && !LevelLoading()) {  // the level runs: its first frame is in the load
@@ -140,6 +138,18 @@ void RunStats::AfterFrame() {
     }
   }
   if (startup_ < 0 && MenuInteractive()) startup_ = SecondsSinceStart();
+}
+
+void RunStats::Keep(DrawCallPeak& peak, const engine::RenderStats& render, uint64_t frame) {
+  if (peak.frame != 0 && render.drawCalls <= peak.calls) return;
+  peak = {render.drawCalls, render.shadowDrawCalls, render.canvasDrawCalls, frame};
+}
+
+std::string RunStats::Describe(const DrawCallPeak& peak) {
+  if (peak.calls == 0) return "0 (nothing drawn)";
+  return std::to_string(peak.calls) + " (frame " + std::to_string(peak.frame) + ": " + std::to_string(peak.shadow) +
+         " shadow, " + std::to_string(peak.calls - peak.shadow - peak.canvas) + " scene, " +
+         std::to_string(peak.canvas) + " UI)";
 }
 
 double RunStats::MedianFrameSeconds() const {
@@ -165,12 +175,8 @@ std::string RunStats::Report() const {
   line("worst frame", frames_ ? Ms(worst_) + " (frame " + std::to_string(worstFrame_) +
                                     (worstInLoad_ ? ", during a level load)" : ")")
                               : "none");
-  line("most draw calls in a frame",
-       mostDrawCalls_ ? std::to_string(mostDrawCalls_) + " (frame " + std::to_string(mostDrawCallsFrame_) + ": " +
-                            std::to_string(mostShadowDrawCalls_) + " shadow, " +
-                            std::to_string(mostDrawCalls_ - mostShadowDrawCalls_ - mostCanvasDrawCalls_) +
-                            " scene, " + std::to_string(mostCanvasDrawCalls_) + " UI)"
-                      : "0 (nothing drawn)");
+  line("most draw calls in a frame", Describe(most_));
+  line("most draw calls at a race's end", mostAtRaceEnd_.frame ? Describe(mostAtRaceEnd_) : "no race ended");
   if (!HeapCounting()) {
     line("heap allocations per steady frame", "not counted in this build");
   } else if (steadyFrames_ == 0) {

@@ -6,6 +6,7 @@
 //   stats: median frame: 0.152 ms
 //   stats: worst frame: 9.81 ms (frame 3, during a level load)
 //   stats: most draw calls in a frame: 23 (frame 412: 6 shadow, 12 scene, 5 UI)
+//   stats: most draw calls at a race's end: 20 (frame 1790: 3 shadow, 16 scene, 1 UI)
 //   stats: heap allocations per steady frame: 1.39 (over 1620 frames)
 //   stats: level load: 21.4 ms (Level1, 9 frames, worst frame 9.81 ms)
 //   stats: start-up to an interactive menu: 64.2 ms
@@ -22,7 +23,8 @@
 // left out as well, though its allocations were traced as it ran. The median is read off a histogram of 10-microsecond bins,
 // so collecting it takes a fixed few kilobytes and allocates nothing in play. Start-up counts
 // from before main() to the end of the first frame in which a tap on the menu's play button
-// would press it. Peak memory is the resident set's high-water mark. With
+// would press it. A race's end is every frame shown in the level-complete or game-over state
+// (the podium, confetti and result screen). Peak memory is the resident set's high-water mark. With
 // SCRAPRUSH_TRACE_ALLOCATIONS=1, each allocation in a steady frame prints its call stack
 // (heap_counter.h).
 #include <array>
@@ -30,6 +32,7 @@
 #include <string>
 
 namespace engine {
+struct RenderStats;
 class World;
 class Graphics;
 namespace ui {
@@ -62,7 +65,7 @@ class RunStats {
   uint64_t Frames() const { return frames_; }
   double MedianFrameSeconds() const;
   double WorstFrameSeconds() const { return worst_; }
-  int MostDrawCalls() const { return mostDrawCalls_; }
+  int MostDrawCalls() const { return most_.calls; }
   double AllocationsPerSteadyFrame() const;
   const Load& SlowestLoad() const { return slowest_; }
   int Loads() const { return loads_; }
@@ -85,9 +88,13 @@ class RunStats {
   double worst_ = 0;
   uint64_t worstFrame_ = 0;
   bool worstInLoad_ = false;
-  int mostDrawCalls_ = 0;
-  uint64_t mostDrawCallsFrame_ = 0;
-  int mostShadowDrawCalls_ = 0, mostCanvasDrawCalls_ = 0;
+  struct DrawCallPeak {
+    int calls = 0, shadow = 0, canvas = 0;
+    uint64_t frame = 0;
+  };
+  static void Keep(DrawCallPeak& peak, const engine::RenderStats& render, uint64_t frame);
+  static std::string Describe(const DrawCallPeak& peak);
+  DrawCallPeak most_, mostAtRaceEnd_;
 
   double frameStart_ = 0;
   uint64_t allocationsAtStart_ = 0;

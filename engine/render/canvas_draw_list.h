@@ -1,7 +1,7 @@
 #pragma once
 // What the UI hands the renderer each frame: textured, tinted quads in screen pixels (origin at
-// the top-left corner, y down), drawn in list order (back to front). The renderer batches
-// consecutive quads that share an image into one draw call.
+// the top-left corner, y down), drawn in list order (back to front). The renderer draws
+// consecutive quads in one call while they need at most four pictures and four coverage images.
 #include <vector>
 
 #include <glm/glm.hpp>

@@ -41,8 +41,9 @@ struct ParticleInstance {
 };
 
 // What a textured vertex's colour is multiplied by: a picture (Rgba8), a coverage image
-// (Alpha8: white with that alpha), or nothing. A draw has one of each kind of image bound, so
-// pictures, glyphs and plain colours draw together.
+// (Alpha8: white with that alpha), or nothing. A draw has several of each kind of image bound,
+// so pictures, glyphs and plain colours draw together; the GL renderer sends each vertex the
+// texture unit it reads in place of this (its values past None).
 enum class TexelSource : uint8_t { Picture = 0, Coverage = 1, None = 2 };
 
 // Vertices of triangles with a texture and a colour: trails (plain), world-space label glyphs

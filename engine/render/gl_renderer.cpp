@@ -106,8 +106,8 @@ bool GlRenderer::Init(const GlContextInfo& context, std::string& error) {
   particleRight_ = particle_.Uniform("uRight");
   particleUp_ = particle_.Uniform("uUp");
   texturedMatrix_ = textured_.Uniform("uMatrix");
-  texturedTexture_ = textured_.Uniform("uTexture");
-  texturedCoverage_ = textured_.Uniform("uCoverage");
+  for (int i = 0; i < kPictureUnits; ++i) texturedPictures_[i] = textured_.Uniform(("uPicture" + std::to_string(i)).c_str());
+  for (int i = 0; i < kCoverageUnits; ++i) texturedCoverages_[i] = textured_.Uniform(("uCoverage" + std::to_string(i)).c_str());
   lineU_ = {line_.Uniform("uViewProjection"), line_.Uniform("uCameraPosition"), line_.Uniform("uViewport"),
             line_.Uniform("uHalfWidth"), line_.Uniform("uDepthPull")};
 
@@ -490,39 +490,62 @@ void GlRenderer::ParticlePass(const FrameData& frame) {
   ++stats_.drawCalls;
 }
 
-void GlRenderer::Batch(std::vector<TexturedBatch>& batches, GLuint picture, GLuint coverage, uint32_t first,
-                       uint32_t count) {
-  TexturedBatch* open = batches.empty() ? nullptr : &batches.back();
-  const bool fits = open && open->first + open->count == first &&
-                    (picture == 0 || open->picture == 0 || open->picture == picture) &&
-                    (coverage == 0 || open->coverage == 0 || open->coverage == coverage);
-  if (!fits) {
-    batches.push_back({picture, coverage, first, count});
-    return;
+uint8_t GlRenderer::Batch(std::vector<TexturedBatch>& batches, GLuint picture, GLuint coverage, uint32_t first,
+                         uint32_t count) {
+  constexpr uint8_t kNone = kPictureUnits + kCoverageUnits;
+  // The unit of `texture` among `bound`, taking a free one for it; -1 when all are taken.
+  auto unitOf = [](GLuint texture, GLuint* bound, uint8_t& used, int units) {
+    for (int i = 0; i < used; ++i) {
+      if (bound[i] == texture) return i;
+    }
+    if (used == units) return -1;
+    bound[used] = texture;
+    return static_cast<int>(used++);
+  };
+  TexturedBatch* open = batches.empty() || batches.back().first + batches.back().count != first ? nullptr : &batches.back();
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    if (!open) {
+      batches.push_back({});
+      open = &batches.back();
+      open->first = first;
+    }
+    int unit = kNone;
+    if (picture) {
+      unit = unitOf(picture, open->pictures, open->pictureCount, kPictureUnits);
+    } else if (coverage) {
+      const int c = unitOf(coverage, open->coverages, open->coverageCount, kCoverageUnits);
+      unit = c < 0 ? -1 : kPictureUnits + c;
+    }
+    if (unit >= 0) {
+      open->count += count;
+      return static_cast<uint8_t>(unit);
+    }
+    open = nullptr;  // every unit of its kind is taken: a draw of its own from here
   }
-  if (picture) open->picture = picture;
-  if (coverage) open->coverage = coverage;
-  open->count += count;
+  return kNone;  // not reached: a new batch has every unit free
 }
 
 void GlRenderer::DrawTextured(const std::vector<TexturedBatch>& batches, int& counter) {
-  glUniform1i(texturedTexture_, 0);
-  glUniform1i(texturedCoverage_, 1);
-  // A draw that takes nothing from a unit keeps what it has (the first texture any batch binds
-  // there, white only if none does): the shader ignores it, and a software rasterizer compiles
-  // a shader variant for each set of bound texture kinds, so fewer changes mean fewer variants.
+  for (int i = 0; i < kPictureUnits; ++i) glUniform1i(texturedPictures_[i], i);
+  for (int i = 0; i < kCoverageUnits; ++i) glUniform1i(texturedCoverages_[i], kPictureUnits + i);
+  // A unit a draw takes nothing from is given a texture of its kind that some batch binds
+  // (white only if none does): the shader ignores it, and a software rasterizer compiles a
+  // shader variant for each set of bound texture kinds, so fewer changes mean fewer variants.
   GLuint picture = whiteTexture_, coverage = whiteTexture_;
   for (const TexturedBatch& b : batches) {
-    if (b.picture && picture == whiteTexture_) picture = b.picture;
-    if (b.coverage && coverage == whiteTexture_) coverage = b.coverage;
+    if (b.pictureCount && picture == whiteTexture_) picture = b.pictures[0];
+    if (b.coverageCount && coverage == whiteTexture_) coverage = b.coverages[0];
   }
   for (const TexturedBatch& b : batches) {
-    if (b.picture) picture = b.picture;
-    if (b.coverage) coverage = b.coverage;
-    glActiveTexture(GL_TEXTURE1);
-    glBindTexture(GL_TEXTURE_2D, coverage);
+    for (int i = 0; i < kPictureUnits; ++i) {
+      glActiveTexture(GL_TEXTURE0 + i);
+      glBindTexture(GL_TEXTURE_2D, i < b.pictureCount ? b.pictures[i] : picture);
+    }
+    for (int i = 0; i < kCoverageUnits; ++i) {
+      glActiveTexture(GL_TEXTURE0 + kPictureUnits + i);
+      glBindTexture(GL_TEXTURE_2D, i < b.coverageCount ? b.coverages[i] : coverage);
+    }
     glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, picture);
     glDrawArrays(GL_TRIANGLES, static_cast<GLint>(b.first), static_cast<GLsizei>(b.count));
     ++stats_.drawCalls;
     ++counter;
@@ -532,12 +555,19 @@ void GlRenderer::DrawTextured(const std::vector<TexturedBatch>& batches, int& co
 void GlRenderer::WorldTexturedPass(const FrameData& frame) {
   if (frame.worldVertices.empty()) return;
   batches_.clear();
+  worldScratch_.assign(frame.worldVertices.begin(), frame.worldVertices.end());
   for (const TexturedRange& r : frame.worldRanges) {
     const bool coverage = r.image && r.image->format == PixelFormat::Alpha8;
     const GLuint texture = r.image ? TextureFor(r.image) : 0;
-    Batch(batches_, coverage ? 0 : texture, coverage ? texture : 0, r.first, r.count);
+    const uint8_t unit = Batch(batches_, coverage ? 0 : texture, coverage ? texture : 0, r.first, r.count);
+    const uint32_t end = std::min<uint32_t>(r.first + r.count, static_cast<uint32_t>(worldScratch_.size()));
+    for (uint32_t i = r.first; i < end; ++i) {
+      TexturedVertex& v = worldScratch_[i];
+      v.source = v.source == TexelSource::None ? static_cast<TexelSource>(kPictureUnits + kCoverageUnits)
+                                               : static_cast<TexelSource>(unit);
+    }
   }
-  worldVertices_.Write(frame.worldVertices);
+  worldVertices_.Write(worldScratch_);
   textured_.Use();
   glUniformMatrix4fv(texturedMatrix_, 1, GL_FALSE, &frame.viewProjection[0][0]);
   glBindVertexArray(worldVao_);
@@ -571,13 +601,10 @@ void GlRenderer::CanvasPass(const CanvasDrawList& canvas, glm::vec2 screenSize) 
     if (q.color.a <= 0.0f) continue;
     const uint32_t color = PackColor(q.color);
     glm::vec2 uvs[4] = {q.uvs[0], q.uvs[1], q.uvs[2], q.uvs[3]};
-    TexelSource source = TexelSource::None;
     GLuint picture = 0, coverage = 0;
     if (q.image && q.image->format == PixelFormat::Alpha8) {
-      source = TexelSource::Coverage;
       coverage = TextureFor(q.image);
     } else if (q.image) {
-      source = TexelSource::Picture;
       const SpriteAtlas::Slot* slot = nullptr;
       picture = PictureFor(q.image, slot);
       if (slot) {
@@ -585,15 +612,12 @@ void GlRenderer::CanvasPass(const CanvasDrawList& canvas, glm::vec2 screenSize) 
       }
     }
     // Nothing to draw it from (an undecodable picture): a plain rect, which any draw can take.
-    if (picture == whiteTexture_ || coverage == whiteTexture_) {
-      picture = coverage = 0;
-      source = TexelSource::None;
-    }
-    auto v = [&](int i) { return TexturedVertex{glm::vec3(q.corners[i], 0.0f), uvs[i], color, source}; };
+    if (picture == whiteTexture_ || coverage == whiteTexture_) picture = coverage = 0;
     const uint32_t first = static_cast<uint32_t>(canvasVertices_.size());
+    const auto unit = static_cast<TexelSource>(Batch(batches_, picture, coverage, first, 6));
+    auto v = [&](int i) { return TexturedVertex{glm::vec3(q.corners[i], 0.0f), uvs[i], color, unit}; };
     const TexturedVertex tri[6] = {v(0), v(1), v(2), v(0), v(2), v(3)};
     canvasVertices_.insert(canvasVertices_.end(), std::begin(tri), std::end(tri));
-    Batch(batches_, picture, coverage, first, 6);
     ++stats_.canvasQuads;
   }
   if (canvasVertices_.empty()) return;

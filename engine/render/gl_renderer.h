@@ -59,6 +59,7 @@ class GlRenderer {
   const RenderStats& Stats() const { return stats_; }
 
  private:
+  static constexpr int kPictureUnits = 4, kCoverageUnits = 4;  // ES 3.0 has 16 units at least
   GlRenderer() = default;
   struct MeshGpu {
     GLuint vao = 0, vbo = 0, ibo = 0;
@@ -76,10 +77,13 @@ class GlRenderer {
     bool failed = false;  // its pixels could not be decoded (reported once)
     uint64_t lastUsed = 0;
   };
-  // A textured draw of the canvas or the world pass: the picture and coverage textures bound
-  // (0: none needed yet) and its vertices.
+  // A textured draw of the canvas or the world pass: the picture and coverage textures bound,
+  // a unit each, and its vertices. Several of each per draw let a result screen's ribbons and
+  // buttons (too large for the atlas) and texts spread over two glyph pages draw together.
   struct TexturedBatch {
-    GLuint picture = 0, coverage = 0;
+    GLuint pictures[kPictureUnits] = {};
+    GLuint coverages[kCoverageUnits] = {};
+    uint8_t pictureCount = 0, coverageCount = 0;
     uint32_t first = 0, count = 0;
   };
 
@@ -95,9 +99,11 @@ class GlRenderer {
   // levels it has.
   void UploadMipLevels(const uint8_t* level0, glm::ivec2 size, int channels, int levels, glm::ivec2 at,
                          bool allocate);
-  // Joins the vertices from `first` to the open batch when the textures they need are its
-  // own (or not chosen yet), else opens another.
-  static void Batch(std::vector<TexturedBatch>& batches, GLuint picture, GLuint coverage, uint32_t first, uint32_t count);
+  // Joins the vertices from `first` to the open batch when it holds the texture they need or
+  // has a unit free for it, else opens another. Returns the vertices' texel unit (the shader's
+  // source: kPictureUnits pictures, then kCoverageUnits coverage pages, then none).
+  static uint8_t Batch(std::vector<TexturedBatch>& batches, GLuint picture, GLuint coverage, uint32_t first,
+                       uint32_t count);
   void DrawTextured(const std::vector<TexturedBatch>& batches, int& counter);
   void BindInstances(const MeshGpu& mesh, uint32_t first);
   void ShadowPass(const FrameData& frame);
@@ -115,7 +121,7 @@ class GlRenderer {
   } sceneU_{};
   GLint shadowLightViewProjection_ = -1;
   GLint particleViewProjection_ = -1, particleRight_ = -1, particleUp_ = -1;
-  GLint texturedMatrix_ = -1, texturedTexture_ = -1, texturedCoverage_ = -1;
+  GLint texturedMatrix_ = -1, texturedPictures_[kPictureUnits] = {}, texturedCoverages_[kCoverageUnits] = {};
   struct {
     GLint viewProjection, cameraPosition, viewport, halfWidth, depthPull;
   } lineU_{};
@@ -135,7 +141,7 @@ class GlRenderer {
   std::unordered_map<const Image*, uint32_t> undecodable_;  // pictures that failed, by version
   std::vector<uint8_t> padded_;                             // a slot's texels on their way up
   std::vector<uint8_t> mipScratch_[2];                      // mipmap levels on their way up
-  std::vector<TexturedVertex> canvasVertices_;
+  std::vector<TexturedVertex> canvasVertices_, worldScratch_;  // with their texel units
   std::vector<TexturedBatch> batches_;
   uint64_t frameNumber_ = 0;
   bool reportedError_ = false;

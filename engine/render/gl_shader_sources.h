@@ -146,15 +146,15 @@ void main() {
 }
 )";
 
-// Textured, coloured triangles: trails and labels in the world, the UI canvas on screen. Two
-// images are bound at once, a picture and a coverage image (single-channel, swizzled to white
-// with the coverage as alpha), and each vertex says which of them, if either, multiplies its
-// colour: sprites, glyphs and plain rects draw in one call.
+// Textured, coloured triangles: trails and labels in the world, the UI canvas on screen. Four
+// pictures and four coverage images (single-channel, swizzled to white with the coverage as
+// alpha) are bound at once, and each vertex says which of them, if any, multiplies its colour:
+// sprites, glyphs of several pages and plain rects draw in one call.
 inline constexpr const char* kTexturedVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec2 aUv;
 layout(location = 2) in vec4 aColor;
-layout(location = 3) in float aSource;  // 0 picture, 1 coverage, 2 none
+layout(location = 3) in float aSource;  // the texel unit: 0-3 picture, 4-7 coverage, 8 none
 uniform mat4 uMatrix;
 out vec2 vUv;
 out vec4 vColor;
@@ -168,17 +168,28 @@ void main() {
 )";
 
 inline constexpr const char* kTexturedFragment = R"(
-uniform sampler2D uTexture;
-uniform sampler2D uCoverage;
+uniform sampler2D uPicture0, uPicture1, uPicture2, uPicture3;
+uniform sampler2D uCoverage0, uCoverage1, uCoverage2, uCoverage3;
 in vec2 vUv;
 in vec4 vColor;
-flat in float vSource;
+flat in float vSource;  // 0-3 a picture unit, 4-7 a coverage unit, 8 none
 layout(location = 0) out vec4 fragColor;
 void main() {
-  // Both sampled whatever the source, so that mipmap selection sees every pixel of the quad.
-  vec4 picture = texture(uTexture, vUv);
-  vec4 coverage = texture(uCoverage, vUv);
-  vec4 c = vColor * (vSource < 0.5 ? picture : (vSource < 1.5 ? coverage : vec4(1.0)));
+  // The gradients come from every pixel of the quad, outside the branch, so that mipmap
+  // selection is right; the branch then samples one texture (ES 3.00 indexes samplers only
+  // with constants).
+  vec2 dx = dFdx(vUv), dy = dFdy(vUv);
+  int s = int(vSource + 0.5);
+  vec4 t = vec4(1.0);
+  if (s == 0) t = textureGrad(uPicture0, vUv, dx, dy);
+  else if (s == 1) t = textureGrad(uPicture1, vUv, dx, dy);
+  else if (s == 2) t = textureGrad(uPicture2, vUv, dx, dy);
+  else if (s == 3) t = textureGrad(uPicture3, vUv, dx, dy);
+  else if (s == 4) t = textureGrad(uCoverage0, vUv, dx, dy);
+  else if (s == 5) t = textureGrad(uCoverage1, vUv, dx, dy);
+  else if (s == 6) t = textureGrad(uCoverage2, vUv, dx, dy);
+  else if (s == 7) t = textureGrad(uCoverage3, vUv, dx, dy);
+  vec4 c = vColor * t;
   if (c.a <= 0.002) discard;
   fragColor = c;
 }

@@ -93,7 +93,7 @@ TEST(App, StatsPrintTheRunsFiguresOnStandardErrorAtTheEnd) {
     figures[order.back()] = line.substr(colon + 2);
   }
   EXPECT_EQ(order, (std::vector<std::string>{"frames", "median frame", "worst frame", "most draw calls in a frame",
-                                             "heap allocations per steady frame", "level load",
+                                             "most draw calls at a race's end", "heap allocations per steady frame", "level load",
                                              "start-up to an interactive menu", "peak memory"}))
       << err.out;
   // Five seconds of 1/60 s frames; headless draws nothing; the fixture's one level loads once.

@@ -14,6 +14,7 @@
 #include "render/highlight_effect.h"
 #include "render/particle_effect.h"
 #include "render/sprite.h"
+#include "render/sprite_atlas.h"
 #include "render/text_label.h"
 #include "render/trail_renderer.h"
 #include "scene_builder.h"
@@ -266,6 +267,65 @@ TEST_P(WindowedRender, SpritesAreDecodedOnceIntoTheAtlasAndDrawWithGlyphsInOneCa
   EXPECT_GT(lit, m.atlasRect.w / 2);
   EXPECT_EQ(graphics_->Stats().canvasDrawCalls, 1);
   EXPECT_EQ(graphics_->Stats().canvasQuads, 9);
+}
+
+// A result screen's canvas: ribbons and buttons too large for the atlas (textures of their own),
+// sprites from the atlas, and texts whose glyphs lie on two glyph pages, interleaved and
+// overlapping. A draw binds several pictures and coverage pages at once, so the canvas takes
+// one call per four pictures however they alternate, and later quads still cover earlier ones.
+TEST_P(WindowedRender, InterleavedPicturesAndGlyphPagesDrawInFewCallsInTheirOrder) {
+  auto solid = [](int w, int h, PixelFormat format, std::initializer_list<uint8_t> texel) {
+    Image image;
+    image.width = w;
+    image.height = h;
+    image.format = format;
+    image.version = UniqueImageVersion();
+    for (int i = 0; i < w * h; ++i) image.pixels.insert(image.pixels.end(), texel);
+    return image;
+  };
+  const int wide = SpriteAtlas::kMaxSide + 88;  // drawn from a texture of its own
+  const uint8_t colours[5][3] = {{255, 0, 0}, {0, 255, 0}, {0, 0, 255}, {255, 255, 0}, {0, 255, 255}};
+  std::vector<Image> own;
+  for (const auto& c : colours) own.push_back(solid(wide, 16, PixelFormat::Rgba8, {c[0], c[1], c[2], 255}));
+  Image sprite;  // a file's picture, packed in the atlas
+  sprite.width = sprite.height = 32;
+  sprite.version = UniqueImageVersion();
+  sprite.decode = [&sprite](std::vector<uint8_t>& rgba, std::string&) {
+    rgba.clear();
+    for (int k = 0; k < sprite.width * sprite.height; ++k) rgba.insert(rgba.end(), {255, 0, 255, 255});
+    return true;
+  };
+  const Image pageA = solid(64, 32, PixelFormat::Alpha8, {255}), pageB = solid(64, 32, PixelFormat::Alpha8, {255});
+
+  // Row by row: a picture, then a glyph of page A over its right half, then one of page B.
+  struct Expect {
+    glm::vec2 at;
+    Rgb colour;
+  };
+  std::vector<Expect> expected;
+  for (int i = 0; i < 6; ++i) {
+    const float y = 40.0f + 140.0f * i;
+    const Image* picture = i < 5 ? &own[static_cast<size_t>(i)] : &sprite;
+    canvas_.Add(RectQuad({40, y}, {440, y + 100}, Color::White(), picture));
+    canvas_.Add(RectQuad({240, y + 20}, {340, y + 80}, {0.5f, 0.5f, 0.5f, 1}, &pageA));
+    canvas_.Add(RectQuad({300, y + 40}, {400, y + 60}, {0, 0, 0, 1}, &pageB));
+    const Rgb pictureColour = i < 5 ? Rgb{colours[i][0], colours[i][1], colours[i][2]} : Rgb{255, 0, 255};
+    expected.push_back({{100, y + 50}, pictureColour});
+    expected.push_back({{270, y + 50}, {128, 128, 128}});  // page A over the picture
+    expected.push_back({{320, y + 30}, {128, 128, 128}});
+    expected.push_back({{370, y + 50}, {0, 0, 0}});  // page B over page A and the picture
+    expected.push_back({{420, y + 50}, pictureColour});
+  }
+  const Image shot = Shoot(3);
+  for (const Expect& e : expected) {
+    const Rgb p = PixelAt(shot, e.at);
+    EXPECT_NEAR(p.r, e.colour.r, 4) << "at " << e.at.x << ", " << e.at.y << ": " << p;
+    EXPECT_NEAR(p.g, e.colour.g, 4) << "at " << e.at.x << ", " << e.at.y << ": " << p;
+    EXPECT_NEAR(p.b, e.colour.b, 4) << "at " << e.at.x << ", " << e.at.y << ": " << p;
+  }
+  // Six pictures (five of their own, the atlas page) and two coverage pages: two draws.
+  EXPECT_EQ(graphics_->Stats().canvasDrawCalls, 2);
+  EXPECT_EQ(graphics_->Stats().canvasQuads, 18);
 }
 
 // Pictures drawn at an eighth of their size show the mean of their texels, from mipmap levels
