@@ -124,8 +124,10 @@ std::vector<NavigationMesh*> StartShippedLevel(World& world, size_t index, std::
   return meshes;
 }
 
-// The level's mesh built again and again from what the level holds.
-void BM_NavigationBuild_ShippedLevel(benchmark::State& state) {
+// Runs `measure` on the shipped level the benchmark's argument names, started as the game starts
+// it, with the runtime closed again afterwards.
+template <typename Measure>
+void OnShippedLevel(benchmark::State& state, Measure measure) {
   const auto storage = bench::StartHeadlessRuntime();
   {
     World world;
@@ -133,14 +135,23 @@ void BM_NavigationBuild_ShippedLevel(benchmark::State& state) {
     const std::vector<NavigationMesh*> meshes = StartShippedLevel(world, static_cast<size_t>(state.range(0)), error);
     if (meshes.empty()) {
       state.SkipWithError(error.c_str());
-      return;
+    } else {
+      measure(world, NavigationWorld::Of(world), *meshes.front());
+      state.SetLabel(world.scenes().ActiveSceneName());
     }
-    NavigationWorld& nav = NavigationWorld::Of(world);
+  }
+  AudioDevice::Get().Close();
+  Storage::SetCurrent(nullptr);
+}
+
+// The level's mesh built again and again from what the level holds.
+void BM_NavigationBuild_ShippedLevel(benchmark::State& state) {
+  OnShippedLevel(state, [&](World& world, NavigationWorld& nav, NavigationMesh& mesh) {
     // As a level start does it: a stage a frame. The slowest stage is the most one frame carries
     // (the median over the runs, as a busy machine makes single frames slow).
     std::vector<double> slowest;
     for (auto _ : state) {
-      nav.BeginBuild(meshes.front()->Settings());
+      nav.BeginBuild(mesh.Settings());
       double most = 0;
       while (nav.Building()) {
         const auto start = std::chrono::steady_clock::now();
@@ -153,38 +164,23 @@ void BM_NavigationBuild_ShippedLevel(benchmark::State& state) {
     std::sort(slowest.begin(), slowest.end());
     state.counters["polygons"] = nav.PolygonCount();
     state.counters["slowest_frame_ms"] = slowest.empty() ? 0.0 : slowest[slowest.size() / 2];
-    state.SetLabel(world.scenes().ActiveSceneName());
-  }
-  AudioDevice::Get().Close();
-  Storage::SetCurrent(nullptr);
+  });
 }
 BENCHMARK(BM_NavigationBuild_ShippedLevel)->DenseRange(0, 7)->Unit(benchmark::kMillisecond);
 
 // What a level start does instead when the level ships its mesh: the static geometry collected
 // and keyed, the file read, checked and handed to Detour, the query and crowd set up.
 void BM_NavigationShippedMesh(benchmark::State& state) {
-  const auto storage = bench::StartHeadlessRuntime();
-  {
-    World world;
-    std::string error;
-    const std::vector<NavigationMesh*> meshes = StartShippedLevel(world, static_cast<size_t>(state.range(0)), error);
-    if (meshes.empty()) {
-      state.SkipWithError(error.c_str());
-      return;
-    }
-    NavigationWorld& nav = NavigationWorld::Of(world);
+  OnShippedLevel(state, [&](World&, NavigationWorld& nav, NavigationMesh& mesh) {
     for (auto _ : state) {
-      nav.BeginBuild(meshes.front()->Settings(), meshes.front()->BakedPath());
+      nav.BeginBuild(mesh.Settings(), mesh.BakedPath());
       if (!nav.MeshFromFile()) {
         state.SkipWithError("the level's shipped mesh was not used (missing or stale: scraprush bake-navmesh)");
         break;
       }
     }
     state.counters["polygons"] = nav.PolygonCount();
-    state.SetLabel(world.scenes().ActiveSceneName());
-  }
-  AudioDevice::Get().Close();
-  Storage::SetCurrent(nullptr);
+  });
 }
 BENCHMARK(BM_NavigationShippedMesh)->DenseRange(0, 7)->Unit(benchmark::kMillisecond);
 

@@ -1,6 +1,7 @@
 // Renders real frames in a window on a private Xvfb server (Mesa's software GL), once with an
 // OpenGL 3.3 core context and once with OpenGL ES 3.0, and checks the screenshot's pixels.
 #include <SDL.h>
+#include <epoxy/gl.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -9,6 +10,8 @@
 
 #include "core/world.h"
 #include "render/font.h"
+#include "render/gl_program.h"
+#include "render/gl_shader_sources.h"
 #include "render/glyph_atlas.h"
 #include "render/graphics.h"
 #include "render/highlight_effect.h"
@@ -547,6 +550,26 @@ TEST_P(WindowedRender, F11TogglesFullscreenAndReachesTheInputAsAKey) {
   SDL_PushEvent(&quit);
   world_.Frame(1.0f / 60.0f);
   EXPECT_TRUE(graphics_->QuitRequested());
+}
+
+// A shader still attached to its program is kept by the driver, compiled form and all, however
+// early it was deleted: a linked program must hold none.
+TEST_P(WindowedRender, ALinkedProgramKeepsNoShaderObjects) {
+  GLuint before = 0;
+  {
+    GLuint probe = glCreateShader(GL_VERTEX_SHADER);
+    before = probe;
+    glDeleteShader(probe);
+  }
+  GlProgram program;
+  std::string error;
+  ASSERT_TRUE(program.Build("scene", shaders::kSceneVertex, shaders::kSceneFragment, GetParam(), error)) << error;
+  GLint attached = -1;
+  glGetProgramiv(program.Id(), GL_ATTACHED_SHADERS, &attached);
+  EXPECT_EQ(attached, 0);
+  // The two shaders were made after the probe and are gone now, not only marked for deletion.
+  for (GLuint name = before; name < before + 8; ++name) EXPECT_FALSE(glIsShader(name)) << "shader " << name;
+  EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 }
 
 INSTANTIATE_TEST_SUITE_P(Contexts, WindowedRender, testing::Values(false, true),
