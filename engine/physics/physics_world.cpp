@@ -145,6 +145,7 @@ void PhysicsWorld::Attach(Collider& c) {
   if (!slot) {
     slot = std::make_unique<ColliderState>();
     slot->collider = &c;
+    slot->entity = &c.entity();
     slot->partners.reserve(8);  // a piece landing in a pile meets a few at once
     if (c.serial_ == 0) c.serial_ = nextSerial_++;
     slot->serial = c.serial_;
