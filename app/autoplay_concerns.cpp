@@ -21,15 +21,6 @@
 namespace app {
 namespace {
 
-glm::vec2 Ground(const glm::vec3& p) { return {p.x, p.z}; }
-
-float DistanceToSegment(glm::vec2 p, glm::vec2 a, glm::vec2 b) {
-  const glm::vec2 ab = b - a;
-  const float len2 = glm::dot(ab, ab);
-  const float t = len2 > 1e-8f ? std::clamp(glm::dot(p - a, ab) / len2, 0.0f, 1.0f) : 0.0f;
-  return glm::length(a + t * ab - p);
-}
-
 // Still on its vehicle: shown, and not broken down.
 bool Crashable(const Players::PlayerBase& racer) {
   if (!racer.entity().ActiveInHierarchy()) return false;

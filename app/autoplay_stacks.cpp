@@ -21,15 +21,6 @@ namespace {
 
 using namespace Collectables::Stack;
 
-glm::vec2 Ground(const glm::vec3& p) { return {p.x, p.z}; }
-
-float DistanceToSegment(glm::vec2 p, glm::vec2 a, glm::vec2 b) {
-  const glm::vec2 ab = b - a;
-  const float len2 = glm::dot(ab, ab);
-  const float t = len2 > 1e-8f ? std::clamp(glm::dot(p - a, ab) / len2, 0.0f, 1.0f) : 0.0f;
-  return glm::length(a + t * ab - p);
-}
-
 template <class T>
 void Collect(const engine::Entity& root, std::vector<engine::Ref<T>>& out) {
   std::vector<T*> found;

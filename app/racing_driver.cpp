@@ -47,6 +47,13 @@ int VehicleRank(const Players::PlayerBase& racer, Players::VehicleFolder::Vehicl
   return rank;
 }
 
+float DistanceToSegment(glm::vec2 p, glm::vec2 a, glm::vec2 b) {
+  const glm::vec2 ab = b - a;
+  const float len2 = glm::dot(ab, ab);
+  const float t = len2 > 1e-8f ? std::clamp(glm::dot(p - a, ab) / len2, 0.0f, 1.0f) : 0.0f;
+  return glm::length(a + t * ab - p);
+}
+
 bool SegmentMeetsBox(glm::vec2 from, glm::vec2 to, const GroundBox& box, float margin) {
   // Slabs along x and z: the part of the segment inside each, then whether they overlap.
   const glm::vec2 lo = box.min - glm::vec2(margin), hi = box.max + glm::vec2(margin);

@@ -85,6 +85,12 @@ class RacingDriver {
 // the chain's first vehicle; -1 for a type not in the chain.
 int VehicleRank(const Players::PlayerBase& racer, Players::VehicleFolder::VehicleType type);
 
+// A world position on the ground (world x, z).
+inline glm::vec2 Ground(const glm::vec3& p) { return {p.x, p.z}; }
+
+// Distance from `p` to the nearest point of the segment from `a` to `b`.
+float DistanceToSegment(glm::vec2 p, glm::vec2 a, glm::vec2 b);
+
 // Whether the straight line from `from` to `to` passes through `box` grown by `margin`.
 bool SegmentMeetsBox(glm::vec2 from, glm::vec2 to, const GroundBox& box, float margin);
 

@@ -1,6 +1,7 @@
 // Runtime core figures: a frame of 10,000 updating components, loading a 1,000-entity scene,
-// cloning a 100-entity template, and heap allocations per frame in a steady scene with running
-// stepped routines, scheduled calls and tweens.
+// cloning a 100-entity template, heap allocations per frame in a steady scene with running
+// stepped routines, scheduled calls and tweens, and parsing the shipped designer data (every
+// JSON file under assets/) with nlohmann's parser and with the game's reader.
 #include <benchmark/benchmark.h>
 
 #include "allocation_counter.h"
@@ -12,6 +13,7 @@
 #include <new>
 
 #include "core/assets.h"
+#include "core/json_reader.h"
 #include "core/component_type.h"
 #include "core/scene_manager.h"
 #include "core/world.h"
@@ -149,6 +151,35 @@ void BM_SteadyFrameAllocations(benchmark::State& state) {
   state.counters["tweens"] = static_cast<double>(engine::Tweens::Of(w).ActiveCount());
 }
 BENCHMARK(BM_SteadyFrameAllocations)->Unit(benchmark::kMillisecond);
+
+// Every shipped JSON file's text, read once.
+const std::vector<std::string>& ShippedJsonTexts() {
+  static const std::vector<std::string> texts = [] {
+    std::vector<std::string> out;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(SCRAPRUSH_ASSETS_DIR)) {
+      if (entry.path().extension() != ".json") continue;
+      std::ifstream in(entry.path(), std::ios::binary);
+      out.emplace_back(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    return out;
+  }();
+  return texts;
+}
+
+// Argument 0: nlohmann's Json::parse; 1: ParseJson, as the asset database reads.
+void BM_ParseShippedJson(benchmark::State& state) {
+  const std::vector<std::string>& texts = ShippedJsonTexts();
+  size_t bytes = 0;
+  for (const std::string& t : texts) bytes += t.size();
+  const bool ours = state.range(0) == 1;
+  for (auto _ : state) {
+    for (const std::string& t : texts) benchmark::DoNotOptimize(ours ? ParseJson(t) : Json::parse(t));
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(bytes) * state.iterations());
+  state.counters["files"] = static_cast<double>(texts.size());
+  state.SetLabel(ours ? "ParseJson" : "nlohmann Json::parse");
+}
+BENCHMARK(BM_ParseShippedJson)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

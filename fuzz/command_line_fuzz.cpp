@@ -24,7 +24,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (!r.error.empty()) {
     const bool named = r.error.rfind("--", 0) == 0 || r.error.rfind("unknown option \"", 0) == 0 ||
                        r.error.rfind("check ", 0) == 0 || r.error.rfind("fields ", 0) == 0 ||
-                       r.error.rfind("sim ", 0) == 0;
+                       r.error.rfind("sim ", 0) == 0 || r.error.rfind("bake-navmesh ", 0) == 0;
     fuzz::Require(named, "a usage error that names no option: " + r.error);
     return 0;
   }

@@ -9,7 +9,6 @@ effect templates (templates/effects/), the vehicle catalogue (data/) and their m
 
 Only the Python 3 standard library is used. The output is the same on every run.
 """
-import argparse
 import os
 import sys
 
@@ -19,11 +18,7 @@ from assetgen import entity_json, racers  # noqa: E402
 
 
 def main(argv):
-    here = os.path.dirname(os.path.abspath(__file__))
-    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    parser.add_argument("--out", default=os.path.join(here, "..", "assets"), help="the assets folder to write into")
-    parser.add_argument("--check", action="store_true", help="compare with the files there instead of writing")
-    args = parser.parse_args(argv)
+    args = entity_json.generator_arguments(__doc__, argv)
 
     files, bodies = racers.files()
     checked = entity_json.check_or_write(args.out, files, args.check)

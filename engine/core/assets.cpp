@@ -4,6 +4,7 @@
 #include <system_error>
 
 #include "core/entity_file.h"
+#include "core/json_reader.h"
 #include "core/layers.h"
 #include "core/log.h"
 #include "core/world.h"
@@ -31,16 +32,39 @@ std::shared_ptr<EntityTemplate> AssetTraits<EntityTemplate>::Load(AssetDatabase&
   return tmpl;
 }
 
-AssetKind KindOfPath(std::string_view path) {
-  const std::filesystem::path normal = std::filesystem::path(path).lexically_normal();
-  const auto first = normal.begin();
-  if (first == normal.end() || std::next(first) == normal.end()) return AssetKind::DataAsset;  // no folder
-  const std::string folder = first->string();
+namespace {
+// "templates/racers/user.json": steps with no empty, "." or ".." among them, as every path in
+// designer data is. Such a path is its own normal form, so its first step is its folder, without
+// a trip through std::filesystem (a level's load asks of thousands of references).
+bool IsPlainRelative(std::string_view path) {
+  if (path.empty()) return false;
+  for (size_t start = 0;;) {
+    const size_t slash = path.find('/', start);
+    const std::string_view step = path.substr(start, slash == std::string_view::npos ? std::string_view::npos : slash - start);
+    if (step.empty() || step == "." || step == "..") return false;
+    if (slash == std::string_view::npos) return true;
+    start = slash + 1;
+  }
+}
+
+AssetKind KindOfFolder(std::string_view folder) {
   if (folder == "scenes") return AssetKind::Scene;
   if (folder == "templates") return AssetKind::Template;
   if (folder == "sprites") return AssetKind::Sprite;
   if (folder == "sounds") return AssetKind::Sound;
   return AssetKind::DataAsset;
+}
+}  // namespace
+
+AssetKind KindOfPath(std::string_view path) {
+  if (IsPlainRelative(path)) {
+    const size_t slash = path.find('/');
+    return slash == std::string_view::npos ? AssetKind::DataAsset : KindOfFolder(path.substr(0, slash));
+  }
+  const std::filesystem::path normal = std::filesystem::path(path).lexically_normal();
+  const auto first = normal.begin();
+  if (first == normal.end() || std::next(first) == normal.end()) return AssetKind::DataAsset;  // no folder
+  return KindOfFolder(first->string());
 }
 
 std::string DescribeKind(AssetKind kind, std::string_view dataType) {
@@ -123,6 +147,7 @@ void AssetDatabase::SetRoot(const std::filesystem::path& root) {
 }
 
 bool StaysInsideAssets(std::string_view path) {
+  if (IsPlainRelative(path)) return true;
   const std::filesystem::path p(path);
   bool safe = !path.empty() && p.is_relative();
   for (const auto& part : p) safe = safe && part != "..";
@@ -174,7 +199,7 @@ bool AssetDatabase::ReadJson(const std::string& path, Json& out, LoadErrors& err
   }
   if (bytesRead) *bytesRead = text.size();
   try {
-    out = Json::parse(text);
+    out = ParseJson(text);
   } catch (const Json::parse_error& ex) {
     // Turn the byte offset into a line and column a designer can find.
     size_t line = 1, column = 1;

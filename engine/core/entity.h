@@ -68,12 +68,23 @@ class Entity final : public Object {
   Component* AddComponent(const ComponentType& type);
   const std::vector<std::unique_ptr<Component>>& Components() const { return components_; }
 
+  // `c` as a T (or a type derived from T), or null. A final T has no derived types, so its own
+  // type record tells, where a cast walks the class hierarchy of every component it is asked of
+  // (a level's start asks it of tens of thousands).
+  template <class T>
+  static T* As(Component* c) {
+    if constexpr (std::is_final_v<T>) {
+      return &c->Type() == &TypeOf<std::remove_cv_t<T>>() ? static_cast<T*>(c) : nullptr;
+    } else {
+      return dynamic_cast<T*>(c);
+    }
+  }
   // The first component of type T (or derived from T) on this entity.
   template <class T>
   T* FindComponent() const {
     for (const auto& c : components_) {
       if (c->IsDestroying()) continue;
-      if (auto* t = dynamic_cast<T*>(c.get())) return t;
+      if (auto* t = As<T>(c.get())) return t;
     }
     return nullptr;
   }
@@ -81,7 +92,7 @@ class Entity final : public Object {
   void FindComponents(std::vector<T*>& out) const {
     for (const auto& c : components_) {
       if (c->IsDestroying()) continue;
-      if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+      if (auto* t = As<T>(c.get())) out.push_back(t);
     }
   }
   // This entity, then its ancestors, nearest first.

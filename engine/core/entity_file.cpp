@@ -18,6 +18,11 @@ bool IsEntityKey(std::string_view key) {
   }
   return false;
 }
+// The member `key` of an object, or null: one look-up where contains() and [] take two.
+const Json* Member(const Json& j, const char* key) {
+  const auto it = j.find(key);
+  return it == j.end() ? nullptr : &*it;
+}
 }  // namespace
 
 EntityFileBuilder::EntityFileBuilder(World& world, AssetDatabase& assets, std::string file,
@@ -34,8 +39,9 @@ LoadError EntityFileBuilder::At(const std::string& entityPath) const {
 size_t EntityFileBuilder::CountEntities(const Json& j, int depth) {
   if (depth > kMaxDepth) return 0;  // never built
   size_t n = 1;
-  if (j.is_object() && j.contains("children") && j["children"].is_array()) {
-    for (const Json& c : j["children"]) n += CountEntities(c, depth + 1);
+  if (!j.is_object()) return n;
+  if (const Json* children = Member(j, "children"); children && children->is_array()) {
+    for (const Json& c : *children) n += CountEntities(c, depth + 1);
   }
   return n;
 }
@@ -106,19 +112,17 @@ Entity* EntityFileBuilder::BuildNode(const PendingNode& node) {
     errors_.Add(err);
     return nullptr;
   }
-  std::string name = "Entity";
-  if (j.contains("name")) {
-    if (j["name"].is_string()) name = j["name"].get<std::string>();
-  }
+  const Json* nameJson = Member(j, "name");
+  std::string name = nameJson && nameJson->is_string() ? nameJson->get<std::string>() : "Entity";
 
   Entity* e = nullptr;
   bool placed = false;
   LoadError placementError;
-  if (j.contains("template")) {
+  if (const Json* templateJson = Member(j, "template")) {
     LoadErrors inner;
     std::shared_ptr<const EntityTemplate> tmpl;
     std::string problem;
-    const Json& tj = j["template"];
+    const Json& tj = *templateJson;
     if (tj.is_string()) {
       problem = assets_.KindProblem<EntityTemplate>(tj.get<std::string>());
       if (problem.empty()) tmpl = assets_.Load<EntityTemplate>(tj.get<std::string>(), inner);
@@ -142,19 +146,22 @@ Entity* EntityFileBuilder::BuildNode(const PendingNode& node) {
       e = world_.Clone(*tmpl->Root(), options);
       made_ += SubtreeSize(*e) - 1;  // the entity itself is counted below
       placed = true;
-      if (!j.contains("name")) name = e->Name();
+      if (!nameJson) name = e->Name();
     }
   }
   if (!e) e = parent ? world_.CreateEntity(name, parent) : world_.CreateEntityIn(scene, name);
   ++built_;
   ++made_;
   {
-    // Errors of the entity itself name it as the file does, before its "name" is applied.
-    const std::string parentPath = PathOf(parent);
-    const std::string path = parentPath.empty() ? name : parentPath + "/" + name;
+    // Errors of the entity itself name it as the file does, before its "name" is applied; the
+    // path is worked out for an error only.
+    const auto path = [&] {
+      const std::string parentPath = PathOf(parent);
+      return parentPath.empty() ? name : parentPath + "/" + name;
+    };
     for (auto it = j.begin(); it != j.end(); ++it) {
       if (!IsEntityKey(it.key())) {
-        LoadError err = At(path);
+        LoadError err = At(path());
         err.field = it.key();
         err.message = "unknown entity key" +
                       DidYouMean(it.key(), std::vector<std::string>(std::begin(kEntityKeys), std::end(kEntityKeys)));
@@ -162,16 +169,16 @@ Entity* EntityFileBuilder::BuildNode(const PendingNode& node) {
       }
     }
     if (!placementError.message.empty()) {
-      LoadError err = At(path);
+      LoadError err = At(path());
       err.field = placementError.field;
       err.message = placementError.message;
       errors_.Add(err);
     }
-    ReadHeader(j, *e, path, placed);
+    ReadHeader(j, *e, path);
   }
-  if (j.contains("components")) ReadComponents(j["components"], *e);
-  if (j.contains("children")) {
-    const Json& children = j["children"];
+  if (const Json* components = Member(j, "components")) ReadComponents(*components, *e);
+  if (const Json* childrenJson = Member(j, "children")) {
+    const Json& children = *childrenJson;
     if (!children.is_array()) {
       LoadError err = At(PathOf(e));
       err.field = "children";
@@ -186,14 +193,15 @@ Entity* EntityFileBuilder::BuildNode(const PendingNode& node) {
   return e;
 }
 
-void EntityFileBuilder::ReadHeader(const Json& j, Entity& e, const std::string& path, bool placed) {
+void EntityFileBuilder::ReadHeader(const Json& j, Entity& e, const std::function<std::string()>& path) {
   FieldReadContext ctx;
   ctx.errors = &errors_;
-  ctx.where = At(path);
+  ctx.where = At({});
+  ctx.entityPath = path;
   auto field = [&](const char* key) -> const Json* {
-    if (!j.contains(key)) return nullptr;
-    ctx.fieldPath = key;
-    return &j[key];
+    const Json* v = Member(j, key);
+    if (v) ctx.fieldPath = key;
+    return v;
   };
   if (const Json* v = field("name")) {
     std::string s;
@@ -236,13 +244,12 @@ void EntityFileBuilder::ReadHeader(const Json& j, Entity& e, const std::string& 
       if (FieldCodec<glm::vec3>::Read(*v, s, ctx)) e.transform().SetLocalScale(s);
     }
   }
-  (void)placed;
 }
 
 void EntityFileBuilder::ReadComponents(const Json& list, Entity& e) {
-  const std::string path = PathOf(&e);
+  const auto path = [this, &e] { return PathOf(&e); };  // for an error only
   if (!list.is_array()) {
-    LoadError err = At(path);
+    LoadError err = At(path());
     err.field = "components";
     err.message = "expected an array of components, got " + JsonKind(list);
     errors_.Add(err);
@@ -250,17 +257,19 @@ void EntityFileBuilder::ReadComponents(const Json& list, Entity& e) {
   }
   for (size_t i = 0; i < list.size(); ++i) {
     const Json& cj = list[i];
-    LoadError where = At(path);
-    if (!cj.is_object() || !cj.contains("type") || !cj["type"].is_string()) {
+    const Json* typeJson = cj.is_object() ? Member(cj, "type") : nullptr;
+    if (!typeJson || !typeJson->is_string()) {
+      LoadError where = At(path());
       where.field = "components[" + std::to_string(i) + "]";
       where.message = "expected a component object with a \"type\" name";
       errors_.Add(where);
       continue;
     }
-    const std::string typeName = cj["type"].get<std::string>();
-    where.component = typeName;
+    const std::string& typeName = typeJson->get_ref<const std::string&>();
     const ComponentType* type = TypeRegistry::Global().Find(typeName);
     if (!type || !type->create) {
+      LoadError where = At(path());
+      where.component = typeName;
       where.message = type ? "component type cannot be made from data"
                            : "unknown component type" + DidYouMean(typeName, TypeRegistry::Global().Names());
       errors_.Add(where);
@@ -269,19 +278,19 @@ void EntityFileBuilder::ReadComponents(const Json& list, Entity& e) {
     Component* c = e.AddComponent(*type);
     FieldReadContext ctx;
     ctx.errors = &errors_;
-    ctx.where = where;
+    ctx.where = At({});
+    ctx.where.component = typeName;
+    ctx.entityPath = path;
     ctx.assets = &assets_;
     ctx.pending = &pending_;
-    if (cj.contains("enabled")) {
+    if (const Json* enabledJson = Member(cj, "enabled")) {
       ctx.fieldPath = "enabled";
       bool enabled = true;
-      if (FieldCodec<bool>::Read(cj["enabled"], enabled, ctx)) c->SetEnabled(enabled);
+      if (FieldCodec<bool>::Read(*enabledJson, enabled, ctx)) c->SetEnabled(enabled);
       ctx.fieldPath.clear();
     }
-    const size_t firstPending = pending_.size();
     type->fields->ReadObject(cj, c, ctx, {"type", "enabled"});
-    // The references wait with their entity, not its path (worked out again for an error).
-    for (size_t k = firstPending; k < pending_.size(); ++k) pending_[k].where.entity.clear();
+    // The references wait with their entity, not its path (worked out for an error).
     pendingFrom_.resize(pending_.size(), Ref<Entity>(&e));
     // Rules of the data are checked once the file's references are resolved.
     if (type->validate) toValidate_.push_back(Ref<Component>(c));

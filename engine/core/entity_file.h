@@ -68,7 +68,8 @@ class EntityFileBuilder {
   };
   // Builds the entity itself, and queues its children; null when there is none to build.
   Entity* BuildNode(const PendingNode& node);
-  void ReadHeader(const Json& j, Entity& e, const std::string& path, bool placed);
+  // `path` names the entity for an error.
+  void ReadHeader(const Json& j, Entity& e, const std::function<std::string()>& path);
   void ReadComponents(const Json& list, Entity& e);
   // "Root/Child": the entity's path from the file's roots.
   std::string PathOf(const Entity* e) const;

@@ -12,6 +12,7 @@ namespace engine {
 void FieldReadContext::Fail(const std::string& message) const {
   if (!errors) return;
   LoadError e = where;
+  if (e.entity.empty() && entityPath) e.entity = entityPath();
   e.field = fieldPath;
   e.message = message;
   errors->Add(std::move(e));

@@ -65,6 +65,9 @@ struct PendingReference {
 struct FieldReadContext {
   LoadErrors* errors = nullptr;
   LoadError where;  // file, entity and component of the value being read
+  // The entity's path, worked out for an error only (when `where` names none): a file of
+  // thousands of entities would otherwise build a path string for each.
+  std::function<std::string()> entityPath;
   std::string fieldPath;
   AssetDatabase* assets = nullptr;
   std::vector<PendingReference>* pending = nullptr;

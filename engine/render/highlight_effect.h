@@ -8,7 +8,7 @@
 
 namespace engine {
 
-class HighlightEffect : public Component {
+class HighlightEffect final : public Component {
  public:
   static void DeclareFields(FieldList<HighlightEffect>& f) {
     f.Add("color", &HighlightEffect::color, Color{1.0f, 0.85f, 0.35f, 1.0f});

@@ -88,7 +88,19 @@ bool ReadVetted(const std::string& file, std::vector<uint8_t>& bytes, std::strin
     error = "cannot read the image: cannot open the file";
     return false;
   }
-  bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  // In one read at the file's size: a byte at a time, the main scene's sprites took a millisecond
+  // of the start-up.
+  const uintmax_t size = std::filesystem::file_size(file, ec);
+  if (ec || size > static_cast<uintmax_t>(INT32_MAX)) {
+    error = ec ? "cannot read the image: " + ec.message() : "cannot read the image: the file is larger than 2 GB";
+    return false;
+  }
+  bytes.resize(static_cast<size_t>(size));
+  in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(size));
+  if (in.gcount() != static_cast<std::streamsize>(size)) {
+    error = "cannot read the image: cannot read the file";
+    return false;
+  }
   if (!ClaimsFit(bytes, error)) return false;
   DropEmptyDataChunks(bytes);
   if (bytes.size() > static_cast<size_t>(INT32_MAX)) {

@@ -15,7 +15,7 @@
 
 namespace Structure::Pool_Spawner {
 
-class SpawnPoint : public engine::Component {
+class SpawnPoint final : public engine::Component {
  public:
   // The entity most recently placed at this point.
   engine::Ref<engine::Entity> spawnObject;

@@ -54,7 +54,7 @@ namespace {
 void PrepareSpawners(engine::Entity& e) {
   if (!e.ActiveSelf()) return;
   for (const auto& c : e.Components()) {
-    if (auto* spawner = dynamic_cast<Players::PlayerSpawner*>(c.get()); spawner && spawner->Enabled()) {
+    if (auto* spawner = engine::Entity::As<Players::PlayerSpawner>(c.get()); spawner && spawner->Enabled()) {
       spawner->PrepareRacers();
     }
   }

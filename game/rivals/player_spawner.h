@@ -32,7 +32,7 @@ namespace Players {
 class PlayerBase;
 class UserPlayer;
 
-class PlayerSpawner : public engine::Component {
+class PlayerSpawner final : public engine::Component {
  public:
   // How far apart racers that must share a spawn point stand.
   static constexpr float kBesideSpacing = 3.0f;

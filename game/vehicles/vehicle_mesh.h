@@ -18,7 +18,7 @@ class VehiclePartParent;
 class VehiclePart;
 class VehicleEffectController;
 
-class VehicleMesh : public engine::Component {
+class VehicleMesh final : public engine::Component {
  public:
   VehicleFolder::VehicleType type = VehicleFolder::VehicleType::None;
   std::vector<engine::Ref<engine::TrailRenderer>> trailRenderers;

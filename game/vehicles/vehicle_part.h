@@ -23,7 +23,7 @@ namespace Players::VehicleFolder {
 class VehiclePartParent;
 class VehiclePiece;
 
-class VehiclePart : public engine::Component {
+class VehiclePart final : public engine::Component {
  public:
   engine::Ref<engine::ParticleEffect> hitEffect;
   int dropCount = 30;

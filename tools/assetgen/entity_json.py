@@ -4,6 +4,7 @@ the layout the hand-written scenes use (one entity header per line, one componen
 Numbers are rounded to four decimals and written without trailing zeros, so regenerating gives
 byte-identical files.
 """
+import argparse
 import json
 import os
 
@@ -127,6 +128,16 @@ def write(root, relative, text):
     with open(path, "w", newline="\n") as f:
         f.write(text)
     return path
+
+
+def generator_arguments(doc, argv):
+    """The command line of a data generator (tools/generate_*.py): --out, the assets folder to
+    write into (the project's by default), and --check."""
+    tools = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+    parser = argparse.ArgumentParser(description=doc.splitlines()[0])
+    parser.add_argument("--out", default=os.path.join(tools, "..", "assets"), help="the assets folder to write into")
+    parser.add_argument("--check", action="store_true", help="compare with the files there instead of writing")
+    return parser.parse_args(argv)
 
 
 def check_or_write(root, files, check):

@@ -69,7 +69,7 @@ LEVELS = [
     # From here on the obstacles come in patterns (`along`): a list of x across the road, laid
     # from a first z every so many units.
     dict(
-        name="Level3", theme="snow", finish=540, rivals=6, rival_pace=0.97,
+        name="Level3", theme="snow", finish=540, rivals=6, rival_pace=0.94,
         rows=[
             (55, ["Bicycle", "Empty", "Skateboard"]),
             (130, ["Skateboard", "Empty"]),
@@ -172,7 +172,7 @@ LEVELS = [
         flags_every=44,
     ),
     dict(
-        name="Level8", theme="stadium", finish=580, rivals=7, rival_pace=1.03,
+        name="Level8", theme="stadium", finish=580, rivals=7, rival_pace=1.02,
         rows=[
             (45, ["Bicycle", "Empty", "Skateboard"]),
             (105, ["Skateboard", "Bicycle"]),

@@ -56,7 +56,7 @@ CATCH_UP = {"maxDistance": 35, "offset": 15, "speedBoostAmount": 0.7}
 # Rival paces a level may ask for (its rivals' `speed`, a factor on every vehicle's baseSpeed): a
 # rival template per pace, so the levels can grow harder without a rule of their own. 1 is the
 # plain rival template.
-RIVAL_PACES = (0.95, 0.97, 0.98, 1.0, 1.03)
+RIVAL_PACES = (0.94, 0.95, 0.97, 0.98, 1.0, 1.02)
 
 
 def rival_file(pace=1.0):

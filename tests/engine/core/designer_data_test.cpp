@@ -126,6 +126,8 @@ TEST_F(DesignerData, ErrorsNameFileEntityComponentAndField) {
       {R"({"entities": [{"name": "A", "components": [{"type": "Everything", "tuning": "../outside.json"}]}]})",
        "../outside.json: asset paths are relative to the assets folder and stay inside it"},
       {R"({"entities": [{"name": "A", "layer": "Nowhere"}]})", "field 'layer': unknown layer \"Nowhere\""},
+      {R"({"entities": [{"name": "A", "children": [{"name": "B", "position": "up"}]}]})",
+       "scenes/S.json: entity 'A/B', field 'position': expected"},
       {R"({"entities": [{"name": "A", "postion": [0, 0, 0]}]})",
        "scenes/S.json: entity 'A', field 'postion': unknown entity key (did you mean \"position\"?)"},
       {R"({"entities": [{"name": "A",)", "scenes/S.json: malformed JSON at line 1"},
