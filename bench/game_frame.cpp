@@ -3,7 +3,8 @@
 // shipped level):
 // - BM_ShippedLevelSteadyFrame/N: ten seconds of the race on shipped level N (1-8) from its first second
 //   (every racer, gate and pickup still live), the median time of a frame, the heap
-//   allocations per frame, and the colliders and bodies the physics step walks;
+//   allocations per frame, and the colliders, bodies and overlapping trigger pairs the physics
+//   step walks;
 // - BM_ShippedWholeRace/N: PLAY to the level's outcome, as fast as it runs; the figure is game
 //   time over the CPU time it took ("times_real_time").
 #include <benchmark/benchmark.h>
@@ -130,6 +131,7 @@ void BM_ShippedLevelSteadyFrame(benchmark::State& state) {
   if (const engine::PhysicsWorld* physics = engine::PhysicsWorld::Find(*game.world)) {
     state.counters["colliders"] = static_cast<double>(physics->ColliderCount());
     state.counters["bodies"] = static_cast<double>(physics->BodyCount());
+    state.counters["trigger_pairs"] = static_cast<double>(physics->TriggerPairCount());
   }
 }
 BENCHMARK(BM_ShippedLevelSteadyFrame)->DenseRange(1, 8)->Iterations(600)->Unit(benchmark::kMicrosecond);

@@ -11,6 +11,7 @@
 // guessed from a file's content. A reference wants a kind: naming a file of another kind, or a
 // path the cache holds as another type, is an error that names both, so one asset is never
 // read as another.
+#include <algorithm>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -218,9 +219,27 @@ class DataAssetTypes {
 template <class T>
 class AssetRef {
  public:
+  // Room a copied path keeps (see the copy below).
+  static constexpr size_t kPathRoom = 64;
+
   AssetRef() = default;
   AssetRef(std::string path, std::shared_ptr<const T> asset)
       : path_(std::move(path)), asset_(std::move(asset)) {}
+  AssetRef(const AssetRef&) = default;
+  AssetRef(AssetRef&&) noexcept = default;
+  AssetRef& operator=(AssetRef&&) noexcept = default;
+  // A copy keeps room for a path longer than the one it takes: a renderer handed one material
+  // after another (a thrown piece takes its vehicle's) grows its path once, when it is made (at
+  // load, where pieces are cloned), not at each longer path in play.
+  AssetRef& operator=(const AssetRef& o) {
+    if (this == &o) return *this;
+    if (!o.path_.empty() && path_.capacity() < std::max(o.path_.size(), kPathRoom)) {
+      path_.reserve(std::max(o.path_.size(), kPathRoom));
+    }
+    path_.assign(o.path_);
+    asset_ = o.asset_;
+    return *this;
+  }
   const T* Get() const { return asset_.get(); }
   const T* operator->() const { return asset_.get(); }
   const T& operator*() const { return *asset_; }

@@ -1,12 +1,22 @@
 #include "core/entity.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 
+#include "core/component_set_changes.h"
 #include "core/log.h"
 #include "core/world.h"
 
 namespace engine {
+
+namespace {
+// Worlds may run on several threads (a simulation's races): the count is shared by them all.
+std::atomic<uint64_t> componentSetChanges{0};
+}  // namespace
+
+uint64_t ComponentSetChanges() { return componentSetChanges.load(std::memory_order_relaxed); }
+void NoteComponentSetChange() { componentSetChanges.fetch_add(1, std::memory_order_relaxed); }
 
 Entity::Entity(World& world, std::string name)
     : world_(world), transform_(*this), name_(std::move(name)) {}
@@ -123,6 +133,7 @@ Component* Entity::AddComponent(const ComponentType& type) {
   c->entity_ = this;
   c->type_ = &type;
   components_.emplace_back(c);
+  NoteComponentSetChange();
   if (!activeInHierarchy_) return c;
   const Ref<Component> alive(c);
   world_.CreateAndEnable(*c);

@@ -124,14 +124,16 @@ class Entity final : public Object {
   friend class World;
   void DetachFromParent();
 
+  // What a pose stamp check reads (world, parent, layer, the transform's stamps) comes first,
+  // close together: the physics step checks hundreds of entities that did not move.
   World& world_;
-  Transform transform_;
-  std::string name_;
-  std::string tag_;
+  Entity* parent_ = nullptr;
   int layer_ = 0;
   bool activeSelf_ = true;
   bool activeInHierarchy_ = false;  // set by the world when the entity joins a scene
-  Entity* parent_ = nullptr;
+  Transform transform_;
+  std::string name_;
+  std::string tag_;
   std::vector<Entity*> children_;
   std::vector<std::unique_ptr<Component>> components_;
   SceneId scene_ = kNoScene;

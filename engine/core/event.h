@@ -93,6 +93,13 @@ class Event {
     if (alive_) *alive_ = false;
   }
 
+  // Room for `count` subscribers, and the liveness flag, made now (at load) so that the first
+  // subscribes in play allocate nothing.
+  void Reserve(size_t count) {
+    if (!alive_) alive_ = std::make_shared<bool>(true);
+    entries_.reserve(count);
+  }
+
   void Subscribe(const Callback& callback) {
     // The liveness flag is made here, where the list grows anyway (at load, mostly), rather
     // than by the first raise in the middle of play.

@@ -49,6 +49,12 @@ class Transform {
   uint64_t ChainStamp() const;
   // Marks the parent changed, and with it the pose.
   void TouchChain();
+  // Asks the processor to fetch what PoseStamp() reads, ahead of a loop reaching this transform
+  // (loops over hundreds of colliders wait on memory, not on arithmetic).
+  void PrefetchStamps() const {
+    __builtin_prefetch(this);
+    __builtin_prefetch(&poseMemoAt_);
+  }
 
   // World pose.
   glm::vec3 Position() const;
@@ -98,15 +104,16 @@ class Transform {
     Touch();
   }
 
+  // Stamps first, beside the owner: a check of an unmoved transform reads nothing else.
   Entity& owner_;
+  uint64_t stamp_ = 0;
+  // The last PoseStamp() / ChainStamp() answers and the world's stamp count they were worked out at.
+  mutable uint64_t poseMemo_ = 0, poseMemoAt_ = ~uint64_t{0};
+  uint64_t chainStamp_ = 0;
+  mutable uint64_t chainMemo_ = 0, chainMemoAt_ = ~uint64_t{0};
   glm::vec3 localPosition_{0.0f};
   glm::quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
   glm::vec3 localScale_{1.0f};
-  uint64_t stamp_ = 0;
-  uint64_t chainStamp_ = 0;
-  // The last PoseStamp() / ChainStamp() answers and the world's stamp count they were worked out at.
-  mutable uint64_t poseMemo_ = 0, poseMemoAt_ = ~uint64_t{0};
-  mutable uint64_t chainMemo_ = 0, chainMemoAt_ = ~uint64_t{0};
 };
 
 }  // namespace engine

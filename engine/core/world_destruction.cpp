@@ -14,6 +14,7 @@
 //   - something else a handler destroys at once goes at once, in the middle (tear-downs nest).
 #include <algorithm>
 
+#include "core/component_set_changes.h"
 #include "core/world.h"
 
 namespace engine {
@@ -67,7 +68,10 @@ void World::DestroyComponentNow(Component* c) {
   if (c->entity_->tearingDown_) return;  // freed with its entity, whose tear-down reads the list
   auto& list = c->entity_->components_;
   auto it = std::find_if(list.begin(), list.end(), [c](const auto& p) { return p.get() == c; });
-  if (it != list.end()) list.erase(it);
+  if (it != list.end()) {
+    list.erase(it);
+    NoteComponentSetChange();
+  }
 }
 
 void World::DestroyEntityNow(Entity* root) {

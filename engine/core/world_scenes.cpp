@@ -118,7 +118,11 @@ void World::ActivateScene(SceneId scene) {
   for (const Ref<Entity>& root : roots) {
     if (Entity* e = root.Get()) Activate(*e, true);
   }
-  if (SceneRecord* after = FindScene(scene)) ReserveRoots(*after);
+  // Every loaded scene, not only this one: a piece from a pool kept across loads becomes a
+  // root of that pool's scene when it is thrown loose, and the level has just added its entities.
+  for (SceneRecord& loaded : sceneRecords_) {
+    if (loaded.loaded) ReserveRoots(loaded);
+  }
 }
 
 // Any entity may become a root of a scene in play (a pooled piece thrown loose): room for all

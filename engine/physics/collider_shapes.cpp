@@ -127,11 +127,13 @@ void TriangleMeshCollider::AppendWorldTriangles(std::vector<glm::vec3>& out, std
 
 // ---- Bullet shapes ---------------------------------------------------------------------------------
 
-ShapeKey ShapeKeyOf(const Collider& c, const glm::vec3& scale) {
+ShapeKey ShapeKeyOf(const Collider& c, const glm::vec3& scale) { return ShapeKeyOf(c, c.Shape(), scale); }
+
+ShapeKey ShapeKeyOf(const Collider& c, ColliderShape shape, const glm::vec3& scale) {
   ShapeKey k;
-  k.shape = c.Shape();
+  k.shape = shape;
   k.scale = scale;
-  switch (c.Shape()) {
+  switch (shape) {
     case ColliderShape::Box:
       k.a = static_cast<const BoxCollider&>(c).size;
       break;

@@ -1,5 +1,6 @@
 #include "physics/partner_pair_cache.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "physics/physics_internal.h"
@@ -25,6 +26,23 @@ void Forget(std::vector<btBroadphaseProxy*>& list, const btBroadphaseProxy* part
   }
 }
 
+bool IsStatic(const btBroadphaseProxy* proxy) {
+  const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+  return object->getUserIndex() == kColliderObject && !static_cast<const ColliderState*>(object->getUserPointer())->body;
+}
+
+// A full list grows fourfold, not twofold. A static one (the level's ground and road meet
+// nearly every piece and racer) takes room for twice the objects in the world when it fills,
+// at the level's first step: what play throws onto it then fits.
+void Add(std::vector<btBroadphaseProxy*>& list, const btBroadphaseProxy* owner, btBroadphaseProxy* partner,
+         size_t objectsInWorld) {
+  constexpr size_t kLeast = 16;
+  if (list.size() == list.capacity()) {
+    list.reserve(std::max({kLeast, 4 * list.capacity(), IsStatic(owner) ? 2 * objectsInWorld : 0}));
+  }
+  list.push_back(partner);
+}
+
 }  // namespace
 
 PartnerPairCache::PartnerPairCache() {
@@ -33,8 +51,9 @@ PartnerPairCache::PartnerPairCache() {
 }
 
 btBroadphasePair* PartnerPairCache::Listener::addOverlappingPair(btBroadphaseProxy* proxy0, btBroadphaseProxy* proxy1) {
-  PartnersOf(proxy0).push_back(proxy1);
-  PartnersOf(proxy1).push_back(proxy0);
+  const size_t objects = world ? static_cast<size_t>(world->getNumCollisionObjects()) : 0;
+  Add(PartnersOf(proxy0), proxy0, proxy1, objects);
+  Add(PartnersOf(proxy1), proxy1, proxy0, objects);
   return nullptr;
 }
 

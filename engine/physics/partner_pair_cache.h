@@ -19,6 +19,9 @@ class PartnerPairCache final : public btHashedOverlappingPairCache {
  public:
   PartnerPairCache();
 
+  // The world whose objects these are, for sizing the lists of static objects (see Add).
+  void SetWorld(const btCollisionWorld* world) { listener_.world = world; }
+
   void removeOverlappingPairsContainingProxy(btBroadphaseProxy* proxy, btDispatcher* dispatcher) override;
   void cleanProxyFromPairs(btBroadphaseProxy* proxy, btDispatcher* dispatcher) override;
 
@@ -29,6 +32,8 @@ class PartnerPairCache final : public btHashedOverlappingPairCache {
     btBroadphasePair* addOverlappingPair(btBroadphaseProxy* proxy0, btBroadphaseProxy* proxy1) override;
     void* removeOverlappingPair(btBroadphaseProxy* proxy0, btBroadphaseProxy* proxy1, btDispatcher*) override;
     void removeOverlappingPairsContainingProxy(btBroadphaseProxy*, btDispatcher*) override {}
+
+    const btCollisionWorld* world = nullptr;
   };
   Listener listener_;
 };

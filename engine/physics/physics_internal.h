@@ -43,38 +43,48 @@ struct BodyState;
 struct ColliderState;
 
 ShapeKey ShapeKeyOf(const Collider& c, const glm::vec3& scale);
+// The same for a collider known to be of `shape` (its Shape()), without asking it.
+ShapeKey ShapeKeyOf(const Collider& c, ColliderShape shape, const glm::vec3& scale);
 bool BuildShape(ColliderState& s, const glm::vec3& scale);
 // Gives the shape of `s` the size it would be built with at `key`'s scale, in place, when only
 // the scale differs from its own and the shape allows it; false when it must be built anew.
 bool ResizeShape(ColliderState& s, const ShapeKey& key);
 
 struct ColliderState {
+  // What every step's check of an unchanged collider reads, together at the front (see
+  // SyncCollider): most colliders need nothing more in a step.
   Collider* collider = nullptr;
-  uint32_t serial = 0;
-  bool attached = false;  // enabled on an active entity
-
+  Entity* entity = nullptr;  // the collider's entity (a component keeps its entity)
   // Pose of the entity, read when its transform's pose stamp (and the rest of the collider's
   // role) says it may have changed.
   uint64_t poseStamp = 0;
   uint64_t ownersSeen = 0;  // Impl::ownersVersion when the owner was decided
-  uint64_t chainSeen = 0;   // the entity's Transform::ChainStamp() then
+  int layer = 0;
+  bool built = false;     // shape and role are up to date
+  bool trigger = false;
+  bool attached = false;  // enabled on an active entity
   glm::vec3 centerSeen{0.0f};
+  glm::vec3 entityScale{1.0f};
+  ShapeKey key;
+
+  uint32_t serial = 0;
+  uint64_t chainSeen = 0;   // the entity's Transform::ChainStamp() then
   glm::vec3 entityPosition{0.0f};
   glm::quat entityRotation{1.0f, 0.0f, 0.0f, 0.0f};
-  glm::vec3 entityScale{1.0f};
   bool loggedProblem = false;
 
   // Role, decided at each sync.
   BodyState* body = nullptr;  // owning body, or null when static
-  bool trigger = false;
-  int layer = 0;
-  bool built = false;     // shape and role are up to date
   bool changed = true;    // rebuilt or re-roled in this step: cached pair results do not hold
   bool resized = false;   // its shape took a new scale in this step: overlaps are tested afresh
   bool moved = false;     // pose differs from the last step's
   int stepIndex = -1;     // place in Impl::stepped, or -1
+  // Whether a component that handles trigger stays sits where its events go (its entity and its
+  // body's), as found when the entities' components and its body were last as they are.
+  bool hearsStays = false;
+  uint64_t hearsStaysAt = ~uint64_t{0};  // ComponentSetChanges() then
+  const BodyState* hearsStaysBody = nullptr;
 
-  ShapeKey key;
   std::unique_ptr<btCollisionShape> shape;
   std::vector<btVector3> meshVertices;  // storage behind a triangle mesh shape
   std::vector<int> meshIndices;
@@ -98,34 +108,34 @@ struct ColliderState {
 };
 
 struct BodyState {
+  // What every step reads of a body, together at the front.
   RigidBody* component = nullptr;
   Entity* entity = nullptr;
-  bool attached = false;
-
   std::unique_ptr<btRigidBody> body;
-  std::vector<btBroadphaseProxy*> partners;  // of `body`'s proxy (PartnerPairCache)
-  std::unique_ptr<btCompoundShape> compound;
-  std::vector<ColliderState*> children;  // solid colliders, in compound order
-  std::vector<ColliderState*> owned;     // every collider whose `body` is this one, solid or trigger
-  bool compoundDirty = true;
-  bool direct = false;  // the body's shape is its only collider's, not the compound
-  bool needsColliderCheck = true;  // colliders below may have changed since the last sync
-  bool inWorld = false;
-
   // Settings as last applied to Bullet.
   bool kinematic = false;
-  float mass = -1;
-  float drag = -1, angularDrag = -1, dampingStep = -1;
   bool useGravity = true;
-  glm::bvec3 freeze{false};
   bool settingsKnown = false;
   bool inertiaKnown = false;  // follows the shape; a new shape changes it, not the body's kind
-
+  float mass = -1;
+  float drag = -1, angularDrag = -1, dampingStep = -1;
+  glm::bvec3 freeze{false};
+  bool attached = false;
+  bool compoundDirty = true;
+  bool needsColliderCheck = true;  // colliders below may have changed since the last sync
+  bool inWorld = false;
+  bool poseKnown = false;
   // The entity pose as last seen or written, to notice moves made by code.
   uint64_t poseStamp = 0;
   glm::vec3 lastPosition{0.0f};
   glm::quat lastRotation{1.0f, 0.0f, 0.0f, 0.0f};
-  bool poseKnown = false;
+
+  std::vector<btBroadphaseProxy*> partners;  // of `body`'s proxy (PartnerPairCache)
+  std::unique_ptr<btCompoundShape> compound;
+  std::vector<ColliderState*> children;  // solid colliders, in compound order
+  std::vector<ColliderState*> owned;     // every collider whose `body` is this one, solid or trigger
+  bool direct = false;  // the body's shape is its only collider's, not the compound
+
   glm::vec3 velocityBefore{0.0f};  // going into the current step
 
   // The entity pose going into the last step and coming out of it, to draw between.

@@ -2,6 +2,7 @@
 // from comparing that with the step before.
 #include <algorithm>
 
+#include "core/component_set_changes.h"
 #include "core/component_type.h"
 #include "core/entity.h"
 #include "physics/collision.h"
@@ -38,8 +39,8 @@ bool HandlesStays(const Component& c) { return (c.Type().moments & kMomentTrigge
 
 // Whether a component that handles trigger stays sits where a side's events go (its entity and
 // its body's); whether it is live is asked as each is handed its event.
-bool HearsStays(const ColliderState& side) {
-  const Entity& own = side.collider->entity();
+bool FindStayHandler(const ColliderState& side) {
+  const Entity& own = *side.entity;
   for (const auto& c : own.Components()) {
     if (HandlesStays(*c)) return true;
   }
@@ -49,6 +50,18 @@ bool HearsStays(const ColliderState& side) {
     }
   }
   return false;
+}
+
+// The same, remembered while no entity gained or lost a component and the side kept its body:
+// most pairs stay for many steps, and their sides' components are walked once, not each step.
+bool HearsStays(ColliderState& side) {
+  const uint64_t changes = ComponentSetChanges();
+  if (side.hearsStaysAt != changes || side.hearsStaysBody != side.body) {
+    side.hearsStays = FindStayHandler(side);
+    side.hearsStaysAt = changes;
+    side.hearsStaysBody = side.body;
+  }
+  return side.hearsStays;
 }
 
 // The velocity a collider moved with going into the step (a kinematic body's is its motion).
@@ -70,7 +83,7 @@ bool ContactDispatcher::needsCollision(const btCollisionObject* a, const btColli
 bool PhysicsWorld::Impl::MayPair(const ColliderState& a, const ColliderState& b) const {
   if (&a == &b) return false;
   if (a.body && a.body == b.body) return false;
-  if (!a.body && !b.body && &a.collider->entity() == &b.collider->entity()) return false;
+  if (!a.body && !b.body && a.entity == b.entity) return false;
   if (!a.trigger && !b.trigger && !a.body && !b.body) return false;  // static solids never meet
   return owner.Matrix().Collides(a.layer, b.layer);
 }

@@ -34,11 +34,41 @@ bool NearlyIdentity(const btTransform& t) {
 constexpr int kAnyGroup = 1;
 constexpr int kAllMask = -1;
 
+// How far ahead the sync loops ask for memory: a record's own lines two steps of this ahead,
+// then what it points to.
+constexpr size_t kAhead = 8;
+
+template <class T>
+void PrefetchRecord(const T* record) {
+  __builtin_prefetch(record);
+  __builtin_prefetch(reinterpret_cast<const char*>(record) + 64);
+}
+
+// What SyncCollider's check reads of a collider, its entity and its transform.
+void PrefetchCheck(const ColliderState& c) {
+  __builtin_prefetch(&c.collider->isTrigger);
+  __builtin_prefetch(reinterpret_cast<const char*>(&c.collider->center) + sizeof(glm::vec3) + 16);
+  __builtin_prefetch(c.entity);
+  c.entity->transform().PrefetchStamps();
+}
+
+// What SyncBodySettings reads of a body's component.
+void PrefetchSettings(const BodyState& b) {
+  __builtin_prefetch(&b.component->mass);
+  __builtin_prefetch(&b.component->freezeRotationZ);
+}
+
+// What placing a body reads: its transform's stamps and its Bullet body's velocity.
+void PrefetchPlace(const BodyState& b) {
+  b.entity->transform().PrefetchStamps();
+  if (b.body) __builtin_prefetch(&b.body->getLinearVelocity());
+}
+
 }  // namespace
 
 BodyState* PhysicsWorld::Impl::OwnerOf(const ColliderState& c) const {
   if (c.collider->Shape() == ColliderShape::TriangleMesh) return nullptr;
-  for (const Entity* e = &c.collider->entity(); e; e = e->Parent()) {
+  for (const Entity* e = c.entity; e; e = e->Parent()) {
     auto it = bodyByEntity.find(e);
     if (it != bodyByEntity.end() && it->second->attached) return it->second;
   }
@@ -121,7 +151,7 @@ void PhysicsWorld::Impl::SortStepped() {
 }
 
 void PhysicsWorld::Impl::ReadEntityPose(ColliderState& c) {
-  const Transform& t = c.collider->entity().transform();
+  const Transform& t = c.entity->transform();
   c.poseStamp = t.PoseStamp();
   c.entityPosition = t.Position();
   c.entityRotation = t.Rotation();
@@ -153,11 +183,12 @@ void PhysicsWorld::Impl::ApplyColliderPose(ColliderState& c) {
 
 void PhysicsWorld::Impl::SyncCollider(ColliderState& c) {
   const bool trigger = c.collider->isTrigger;
-  const int layer = c.collider->entity().Layer();
+  const int layer = c.entity->Layer();
   // Nothing it depends on changed since it was last seen: not moved, same owner, role and shape.
-  if (c.built && c.collider->entity().transform().PoseStamp() == c.poseStamp && c.ownersSeen == ownersVersion &&
+  // A collider keeps its shape kind, so a built one's key names it without asking the collider.
+  if (c.built && c.entity->transform().PoseStamp() == c.poseStamp && c.ownersSeen == ownersVersion &&
       trigger == c.trigger && layer == c.layer && c.collider->center == c.centerSeen &&
-      ShapeKeyOf(*c.collider, c.entityScale) == c.key) {
+      ShapeKeyOf(*c.collider, c.key.shape, c.entityScale) == c.key) {
     return;
   }
   ReadEntityPose(c);
@@ -165,7 +196,7 @@ void PhysicsWorld::Impl::SyncCollider(ColliderState& c) {
   c.centerSeen = c.collider->center;
   // The owner is looked for up the chain only when bodies came or went, or the chain changed:
   // a collider that merely moved (under a driving racer, every step) keeps the one it has.
-  const uint64_t chain = c.collider->entity().transform().ChainStamp();
+  const uint64_t chain = c.entity->transform().ChainStamp();
   BodyState* owner = c.built && c.ownersSeen == ownersVersion && c.chainSeen == chain ? c.body : OwnerOf(c);
   c.ownersSeen = ownersVersion;
   c.chainSeen = chain;
@@ -390,12 +421,25 @@ void PhysicsWorld::Impl::PlaceBody(BodyState& b) {
 
 void PhysicsWorld::Impl::Sync(float dt) {
   lastDt = dt;
-  for (BodyState* b : bodies) {
+  // The loops below visit hundreds of records that mostly did not change; each asks for the
+  // memory of the ones a few places ahead, so that it arrives while the current one is checked.
+  const size_t bodyCount = bodies.size();
+  for (size_t i = 0; i < bodyCount; ++i) {
+    if (i + kAhead < bodyCount) PrefetchSettings(*bodies[i + kAhead]);
+    if (i + 2 * kAhead < bodyCount) PrefetchRecord(bodies[i + 2 * kAhead]);
+    BodyState* b = bodies[i];
     if (!b->body) CreateBody(*b);
     SyncBodySettings(*b, dt);
   }
-  for (ColliderState* c : colliders) SyncCollider(*c);
-  for (BodyState* b : bodies) {
+  const size_t colliderCount = colliders.size();
+  for (size_t i = 0; i < colliderCount; ++i) {
+    if (i + kAhead < colliderCount) PrefetchCheck(*colliders[i + kAhead]);
+    if (i + 2 * kAhead < colliderCount) PrefetchRecord(colliders[i + 2 * kAhead]);
+    SyncCollider(*colliders[i]);
+  }
+  for (size_t i = 0; i < bodyCount; ++i) {
+    if (i + kAhead < bodyCount) PrefetchPlace(*bodies[i + kAhead]);
+    BodyState* b = bodies[i];
     if (b->compoundDirty) RebuildCompound(*b);
     b->needsColliderCheck = false;
     PlaceBody(*b);

@@ -55,6 +55,7 @@ PhysicsWorld::~PhysicsWorld() = default;
 
 PhysicsWorld::Impl::Impl(PhysicsWorld& o) : owner(o) {
   dynamics = std::make_unique<IndexedDynamicsWorld>(&dispatcher, &broadphase, &solver, &configuration);
+  pairCache.SetWorld(dynamics.get());
   dynamics->setGravity(btVector3(0, -9.81f, 0));
   dynamics->setForceUpdateAllAabbs(false);
   // New overlaps are found once a step, by one pass over the proxies that moved, not by a
@@ -75,6 +76,7 @@ PhysicsWorld::Impl::Impl(PhysicsWorld& o) : owner(o) {
 }
 
 PhysicsWorld::Impl::~Impl() {
+  pairCache.SetWorld(nullptr);  // the dynamics world goes first
   // Bullet objects leave the world before their records go.
   for (auto& [c, s] : colliderStates) {
     if (s->inWorld) dynamics->removeCollisionObject(&s->object);
@@ -145,14 +147,14 @@ void PhysicsWorld::Attach(Collider& c) {
   if (!slot) {
     slot = std::make_unique<ColliderState>();
     slot->collider = &c;
-    slot->partners.reserve(8);  // a piece landing in a pile meets a few at once
+    slot->entity = &c.entity();
     if (c.serial_ == 0) c.serial_ = nextSerial_++;
     slot->serial = c.serial_;
     slot->object.setUserPointer(slot.get());
     slot->object.setUserIndex(kColliderObject);
-    // Room for a trigger sweeping through a crowd of pieces, and for a solid's few contacts, so
-    // that the lists do not grow in play.
-    slot->partners.reserve(c.isTrigger ? 64 : 8);
+    // Room for a trigger sweeping through a crowd of pieces, and for a solid's contacts (a
+    // piece landing in a pile meets a dozen at once), so that the lists do not grow in play.
+    slot->partners.reserve(c.isTrigger ? 64 : 16);
     c.state_ = slot.get();
   }
   ColliderState* s = slot.get();
@@ -225,7 +227,7 @@ void PhysicsWorld::Attach(RigidBody& b) {
     slot->component = &b;
     slot->entity = &b.entity();
     // A racer's colliders turn solid, and join its body, at its first knock-back: room for them.
-    slot->partners.reserve(16);
+    slot->partners.reserve(32);
     slot->children.reserve(8);
     slot->owned.reserve(8);
     b.state_ = slot.get();

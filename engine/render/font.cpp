@@ -84,6 +84,10 @@ const char* Font::FileName(FontFace face) {
 
 std::unique_ptr<Font> Font::Load(const std::string& path, std::string& error) {
   auto impl = std::make_unique<Impl>();
+  // Room for the glyphs a game shows at its sizes (a new one then rehashes nothing in play),
+  // and for rasterising a large glyph.
+  impl->glyphs.reserve(1024);
+  impl->scratch.reserve(128 * 128);
   // In one read: a byte at a time through a stream iterator costs milliseconds a face. Only a
   // regular file of a font's size (a folder would seem endless).
   constexpr std::streamoff kLargestFont = 64 << 20;

@@ -109,6 +109,11 @@ std::unique_ptr<RenderBatch> RenderWorld::MakeBatch() {
 
 void RenderWorld::FillStock() {
   stockToFill_ = false;
+  // Batches the level starts with have room to double: a racer's next vehicle or a throw of
+  // pieces joins the batches of its meshes in play.
+  for (const std::unique_ptr<RenderBatch>& batch : batches_) {
+    batch->members.reserve(std::max(kMembersPerBatch, 2 * batch->members.size()));
+  }
   spareBatches_.reserve(kSpareBatches);
   while (spareBatches_.size() < kSpareBatches) spareBatches_.push_back(MakeBatch());
 }

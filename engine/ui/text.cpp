@@ -36,6 +36,7 @@ const TextLayoutResult& Text::Layout() {
   s.box = box;
   hasLayout_ = true;
   ++layoutVersion_;
+  ReserveGlyphs(text.size());  // bytes: at least as many as the glyphs
   layout_.glyphs.clear();
   layout_.lineWidths.clear();
   layout_.size = glm::vec2(0.0f);
@@ -56,6 +57,25 @@ glm::vec2 Text::PreferredSize() const {
   return f ? MeasureText(*f, text, std::max(fontSize, 0.0f), lineSpacing) : glm::vec2(0.0f);
 }
 
+void Text::ReserveGlyphs(size_t count) {
+  constexpr size_t kSpare = 4;
+  constexpr size_t kLeast = 8;
+  if (layout_.glyphs.capacity() < count || layout_.glyphs.capacity() < kLeast) {
+    layout_.glyphs.reserve(std::max(kLeast, count + kSpare));
+  }
+  if (quads_.capacity() < layout_.glyphs.capacity()) quads_.reserve(layout_.glyphs.capacity());
+  if (layout_.lineWidths.capacity() < 2) layout_.lineWidths.reserve(2);
+}
+
+void Text::RasterizeDigits(Font& font, int pixelSize) {
+  if (digitsPixelSize_ == pixelSize && digitsFont_ == this->font && digitsGeneration_ == Font::AtlasGeneration()) return;
+  if (std::none_of(text.begin(), text.end(), [](char ch) { return ch >= '0' && ch <= '9'; })) return;
+  for (uint32_t digit = '0'; digit <= '9'; ++digit) font.Rasterize(digit, pixelSize);
+  digitsPixelSize_ = pixelSize;
+  digitsFont_ = this->font;
+  digitsGeneration_ = Font::AtlasGeneration();
+}
+
 void Text::Emit(DrawContext& draw) {
   Font* f = Font::Get(font);
   if (!f || text.empty() || fontSize <= 0) return;
@@ -67,6 +87,7 @@ void Text::Emit(DrawContext& draw) {
   const int px = std::clamp(static_cast<int>(std::lround(fontSize * pixelsPerUnit)), 4, 256);
   if (quadsLayoutVersion_ != layoutVersion_ || quadsPixelSize_ != px || quadsGeneration_ != Font::AtlasGeneration()) {
     quads_.clear();
+    RasterizeDigits(*f, px);
     RasterizeGlyphs(*f, layout, fontSize, px, quads_);
     quadsLayoutVersion_ = layoutVersion_;
     quadsPixelSize_ = px;

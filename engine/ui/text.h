@@ -56,10 +56,20 @@ class Text final : public Drawable {
   bool hasLayout_ = false;
   uint64_t layoutVersion_ = 0;
 
+  // Makes room in the glyph lists for `count` glyphs and a few more, so that a counter going
+  // from 9 to 10 grows no list in play.
+  void ReserveGlyphs(size_t count);
+  // A text with a digit in it is a count or a time that changes in play: all ten digits are
+  // rasterised the first time it shows at a size, not one by one as they first turn up.
+  void RasterizeDigits(Font& font, int pixelSize);
+
   std::vector<GlyphBox> quads_;  // texture coordinates normalised
   uint64_t quadsLayoutVersion_ = 0;
   int quadsPixelSize_ = 0;
   uint32_t quadsGeneration_ = 0;
+  int digitsPixelSize_ = 0;  // the size all digits were rasterised at, with digitsGeneration_
+  uint32_t digitsGeneration_ = 0;
+  FontFace digitsFont_ = FontFace::Sans;
 };
 
 }  // namespace engine::ui

@@ -64,6 +64,10 @@ std::string FinishTrigger::PodiumProblem(int racers) const {
 void FinishTrigger::OnCreate() {
   PlayerInteractableBase::OnCreate();
   _players.reserve(16);
+  // A racer that finishes walks onto its step as the race goes on: the step has room for it.
+  for (const FinalStep& step : finalSteps) {
+    if (step.place) step.place->ReserveChildren(step.place->Children().size() + 1);
+  }
   _effects.clear();
   if (effectParent) {
     std::vector<engine::ParticleEffect*> effects;

@@ -26,6 +26,9 @@ class PlayerStack : public engine::Component {
  public:
   static constexpr double kMaxJump = 1000;
 
+  // Room for the holder that waits for it in a tank: an item is made at load, handed over in play.
+  PlayerStack() { OnCollect.Reserve(1); }
+
   // Raised when a racer takes this item.
   engine::Event<PlayerStack*> OnCollect;
 

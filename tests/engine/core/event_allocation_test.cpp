@@ -62,4 +62,20 @@ TEST(EventAllocations, NoneForTheFirstRaiseAfterASubscribe) {
   event.Unsubscribe(heard);
 }
 
+// An item made at load that is first subscribed to in play (a scrap item handed to a tank)
+// allocates nothing then, with room reserved at load.
+TEST(EventAllocations, NoneForTheFirstSubscribesWithinTheRoomReserved) {
+  Event<int> event;
+  event.Reserve(2);
+  Piece first, second;
+  const auto a = Delegate<void(int)>::Bind<&Piece::Heard>(&first);
+  const auto b = Delegate<void(int)>::Bind<&Piece::Heard>(&second);
+  const uint64_t before = bench::Allocations();
+  event.Subscribe(a);
+  event.Subscribe(b);
+  event.Raise(2);
+  EXPECT_EQ(bench::Allocations() - before, 0u);
+  EXPECT_EQ(first.heard + second.heard, 4);
+}
+
 }  // namespace

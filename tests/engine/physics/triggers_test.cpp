@@ -53,6 +53,30 @@ TEST_F(Triggers, StaysReachEveryTypeThatHandlesThemOwnOrInherited) {
   EXPECT_EQ(Count("Gate stay Racer"), 5u);
 }
 
+// Neither side has a component that handles stays (no probes here), so none is delivered; a
+// handler added during the overlap, on the collider's entity or on its body's entity above it,
+// hears every step after.
+TEST_F(Triggers, StaysReachAHandlerAddedWhereNoneWas) {
+  Entity* gate = world.CreateEntity("Gate");
+  auto* gateBox = gate->AddComponent<BoxCollider>();
+  gateBox->size = glm::vec3(4.0f);
+  gateBox->isTrigger = true;
+  Entity* racer = world.CreateEntity("Racer");
+  racer->AddComponent<RigidBody>()->isKinematic = true;
+  Entity* hull = world.CreateEntity("Hull", racer);
+  hull->AddComponent<BoxCollider>();
+  Frames(3);
+  ASSERT_EQ(physics.TriggerPairCount(), 1u);
+  auto* onHull = hull->AddComponent<StayCounter>();
+  Frames(2);
+  auto* onRacer = racer->AddComponent<StayCounter>();
+  auto* onGate = gate->AddComponent<StayCounter>();
+  Frames(3);
+  EXPECT_EQ(onHull->stays, 5);
+  EXPECT_EQ(onRacer->stays, 3);
+  EXPECT_EQ(onGate->stays, 3);
+}
+
 struct PairCase {
   const char* name;
   Kind moverKind;
