@@ -71,15 +71,9 @@ class FastReader {
       // A repeated key keeps its last value, as nlohmann's parser does.
       Json& value = object[key];
       if (!Value(value, depth)) return false;
-      SkipSpace();
-      if (p_ == end_) return false;
-      if (*p_ == ',') {
-        ++p_;
-        continue;
-      }
-      if (*p_ != '}') return false;
-      ++p_;
-      return true;
+      bool more = false;
+      if (!AfterMember('}', more)) return false;
+      if (!more) return true;
     }
   }
 
@@ -97,16 +91,19 @@ class FastReader {
       SkipSpace();
       array.emplace_back();
       if (!Value(array.back(), depth)) return false;
-      SkipSpace();
-      if (p_ == end_) return false;
-      if (*p_ == ',') {
-        ++p_;
-        continue;
-      }
-      if (*p_ != ']') return false;
-      ++p_;
-      return true;
+      bool more = false;
+      if (!AfterMember(']', more)) return false;
+      if (!more) return true;
     }
+  }
+
+  // What follows a member of an object or array: a comma (`more`) or `close`, which it passes;
+  // false for anything else.
+  bool AfterMember(char close, bool& more) {
+    SkipSpace();
+    if (p_ == end_ || (*p_ != ',' && *p_ != close)) return false;
+    more = *p_++ == ',';
+    return true;
   }
 
   // The string at p_ (on its opening quote), unescaped, into `out`.
