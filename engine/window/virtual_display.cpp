@@ -7,6 +7,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <vector>
 
@@ -15,13 +17,6 @@ extern char** environ;
 namespace engine {
 
 namespace {
-
-void Stop(int pid) {
-  if (pid <= 0) return;
-  kill(pid, SIGTERM);
-  int status = 0;
-  waitpid(pid, &status, 0);
-}
 
 // Reads one line from `fd` within `seconds`; false when nothing came in time.
 bool ReadLine(int fd, std::string& line, int seconds) {
@@ -37,9 +32,25 @@ bool ReadLine(int fd, std::string& line, int seconds) {
 
 }  // namespace
 
+bool StopChildProcess(int pid, const char* what, int graceMilliseconds) {
+  if (pid <= 0) return true;
+  kill(pid, SIGTERM);
+  int status = 0;
+  for (int waited = 0; waited < graceMilliseconds; waited += 10) {
+    const pid_t done = waitpid(pid, &status, WNOHANG);
+    if (done == pid || (done < 0 && errno != EINTR)) return true;
+    usleep(10 * 1000);
+  }
+  std::fprintf(stderr, "%s did not stop within %d ms of SIGTERM; killing it\n", what, graceMilliseconds);
+  kill(pid, SIGKILL);
+  while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+  }
+  return false;
+}
+
 VirtualDisplay::~VirtualDisplay() {
-  Stop(windowManagerPid_);
-  Stop(pid_);
+  StopChildProcess(windowManagerPid_, "openbox");
+  StopChildProcess(pid_, "Xvfb");
   if (hadPrevious_) setenv("DISPLAY", previous_.c_str(), 1);
   else unsetenv("DISPLAY");
 }

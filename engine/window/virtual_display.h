@@ -32,4 +32,9 @@ class VirtualDisplay {
   bool hadPrevious_ = false;
 };
 
+// Sends SIGTERM to a child process and reaps it; when it has not ended after the grace period
+// it is killed. An X server has been seen to hang on its way out on a loaded machine, and a
+// test must not hang with it. True when it ended on SIGTERM, false when it had to be killed.
+bool StopChildProcess(int pid, const char* what, int graceMilliseconds = 5000);
+
 }  // namespace engine

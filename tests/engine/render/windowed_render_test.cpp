@@ -39,6 +39,7 @@ struct Rgb {
 
 Rgb PixelAt(const Image& image, glm::vec2 p) {
   const int x = static_cast<int>(p.x), y = static_cast<int>(p.y);
+  if (x < 0 || y < 0 || x >= image.width || y >= image.height) return {-1, -1, -1};  // no shot: fail, not crash
   const uint8_t* px = &image.pixels[(static_cast<size_t>(y) * image.width + x) * 4];
   return {px[0], px[1], px[2]};
 }
