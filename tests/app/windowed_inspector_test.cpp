@@ -3,9 +3,6 @@
 // panel and not the game, and F1 again hides the panel and gives the game its clicks back.
 #include <gtest/gtest.h>
 
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -22,12 +19,11 @@
 #include "window/virtual_display.h"
 #include "windowed_shell.h"
 
-extern char** environ;
-
 namespace {
 
 namespace fs = std::filesystem;
 using app_test::Output;
+using app_test::GameInShell;
 using app_test::ReadFile;
 using app_test::Shell;
 using app_test::ShellValue;
@@ -93,16 +89,11 @@ TEST_P(WindowedInspector, F1ShowsThePanelOverTheGameAndItKeepsTheClicks) {
   const fs::path dir = fs::temp_directory_path() / ("scraprush-inspector-" + std::to_string(::getpid()));
   fs::create_directories(dir / "data");
   const fs::path trace = dir / "trace.txt", errors = dir / "errors.txt";
-  const std::string command = std::string("exec ") + SCRAPRUSH_EXE + " " + GetParam() +
-                              " --trace --max-seconds 150 --data-dir " + (dir / "data").string() + " > " +
-                              trace.string() + " 2> " + errors.string();
-  const char* argv[] = {"sh", "-c", command.c_str(), nullptr};
-  pid_t pid = 0;
-  ASSERT_EQ(posix_spawnp(&pid, "sh", nullptr, nullptr, const_cast<char**>(argv), environ), 0);
+  GameInShell game(std::string(GetParam()) + " --trace --max-seconds 150 --data-dir " + (dir / "data").string(), trace,
+                   errors.string());
+  ASSERT_TRUE(game.Started());
   auto stop = [&] {
-    kill(pid, SIGTERM);
-    int status = 0;
-    waitpid(pid, &status, 0);
+    game.Stop();
     fs::remove_all(dir);
   };
 

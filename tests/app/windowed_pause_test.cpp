@@ -3,9 +3,6 @@
 // the panel and the race goes on; Enter pressed the menu's PLAY to start it.
 #include <gtest/gtest.h>
 
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -22,11 +19,10 @@
 #include "window/virtual_display.h"
 #include "windowed_shell.h"
 
-extern char** environ;
-
 namespace {
 
 namespace fs = std::filesystem;
+using app_test::GameInShell;
 using app_test::ReadFile;
 using app_test::Shell;
 using app_test::WaitFor;
@@ -76,11 +72,8 @@ TEST(WindowedPause, EscShowsThePanelAndStopsGameTimeAndEscAgainResumes) {
   const fs::path dir = fs::temp_directory_path() / ("scraprush-pause-" + std::to_string(::getpid()));
   fs::create_directories(dir / "data");
   const fs::path trace = dir / "trace.txt";
-  const std::string command = std::string("exec ") + SCRAPRUSH_EXE + " --trace --trace-time --max-seconds 300 --data-dir " +
-                              (dir / "data").string() + " > " + trace.string() + " 2>/dev/null";
-  const char* argv[] = {"sh", "-c", command.c_str(), nullptr};
-  pid_t pid = 0;
-  ASSERT_EQ(posix_spawnp(&pid, "sh", nullptr, nullptr, const_cast<char**>(argv), environ), 0);
+  GameInShell game("--trace --trace-time --max-seconds 300 --data-dir " + (dir / "data").string(), trace, "/dev/null");
+  ASSERT_TRUE(game.Started());
 
   ASSERT_TRUE(WaitFor([&] { return ReadFile(trace).find("state MENU") != std::string::npos; }, 60)) << ReadFile(trace);
   std::this_thread::sleep_for(std::chrono::milliseconds(1000));
@@ -114,9 +107,7 @@ TEST(WindowedPause, EscShowsThePanelAndStopsGameTimeAndEscAgainResumes) {
   ASSERT_EQ(Shell("import -window root " + (dir / "resumed.png").string()), 0);
   EXPECT_LT(DarkShare(dir / "resumed.png"), paused - 0.3) << "the pause panel is still shown";
 
-  kill(pid, SIGTERM);
-  int status = 0;
-  waitpid(pid, &status, 0);
+  game.Stop();
   fs::remove_all(dir);
 }
 

@@ -5,9 +5,6 @@
 // and the start says nothing but the one line of a missing sound card.
 #include <gtest/gtest.h>
 
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -23,12 +20,11 @@
 #include "window/virtual_display.h"
 #include "windowed_shell.h"
 
-extern char** environ;
-
 namespace {
 
 namespace fs = std::filesystem;
 using app_test::Output;
+using app_test::GameInShell;
 using app_test::ReadFile;
 using app_test::Shell;
 using app_test::ShellValue;
@@ -89,11 +85,8 @@ TEST(WindowedPlay, OnALaptopScreenTheWindowFitsAndFullscreenIsLetterboxed) {
   fs::create_directories(dir / "data");
   const fs::path trace = dir / "trace.txt", errors = dir / "errors.txt";
 
-  const std::string command = std::string("exec ") + SCRAPRUSH_EXE + " --trace --max-seconds 120 --data-dir " +
-                              (dir / "data").string() + " > " + trace.string() + " 2> " + errors.string();
-  const char* argv[] = {"sh", "-c", command.c_str(), nullptr};
-  pid_t pid = 0;
-  ASSERT_EQ(posix_spawnp(&pid, "sh", nullptr, nullptr, const_cast<char**>(argv), environ), 0);
+  GameInShell game("--trace --max-seconds 120 --data-dir " + (dir / "data").string(), trace, errors.string());
+  ASSERT_TRUE(game.Started());
 
   // The menu is up once the level has loaded; its play button grows in over half a second.
   EXPECT_TRUE(WaitFor([&] { return ReadFile(trace).find("state MENU") != std::string::npos; }, 60)) << ReadFile(trace);
@@ -164,9 +157,7 @@ TEST(WindowedPlay, OnALaptopScreenTheWindowFitsAndFullscreenIsLetterboxed) {
   std::istringstream said(ReadFile(errors));
   for (std::string line; std::getline(said, line);) EXPECT_EQ(line.rfind("[warning] audio: ", 0), 0u) << line;
 
-  kill(pid, SIGTERM);
-  int status = 0;
-  waitpid(pid, &status, 0);
+  game.Stop();
   fs::remove_all(dir);
 }
 
