@@ -233,6 +233,8 @@ bool AssetDatabase::ReadJson(const std::string& path, Json& out, LoadErrors& err
 
 std::string AssetDatabase::KindProblem(const std::string& path, std::type_index type, AssetKind kind,
                                        const std::string& wanted) const {
+  // An empty path is the referring file's fault, and only the referrer can name that file.
+  if (path.empty()) return "the asset path is empty";
   if (!StaysInsideAssets(path)) return {};  // no kind: Load refuses the path itself
   const AssetKind folder = KindOfPath(path);
   if (folder != kind) return "\"" + path + "\" is " + DescribeKind(folder) + ", not " + wanted;

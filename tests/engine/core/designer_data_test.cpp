@@ -126,6 +126,7 @@ TEST_F(DesignerData, ErrorsNameFileEntityComponentAndField) {
       {R"({"entities": [{"name": "A", "components": [{"type": "Everything", "tuning": "../outside.json"}]}]})",
        "../outside.json: asset paths are relative to the assets folder and stay inside it"},
       {R"({"entities": [{"name": "A", "layer": "Nowhere"}]})", "field 'layer': unknown layer \"Nowhere\""},
+      {R"({"entities": [{"name": "A", "template": ""}]})", "scenes/S.json: entity 'A', field 'template': the asset path is empty"},
       {R"({"entities": [{"name": "A", "children": [{"name": "B", "position": "up"}]}]})",
        "scenes/S.json: entity 'A/B', field 'position': expected"},
       {R"({"entities": [{"name": "A", "postion": [0, 0, 0]}]})",
@@ -142,6 +143,7 @@ TEST_F(DesignerData, ErrorsNameFileEntityComponentAndField) {
     EXPECT_FALSE(w.scenes().LoadScene("S", errors)) << c.scene;
     EXPECT_NE(errors.Format().find(c.expected), std::string::npos)
         << "scene: " << c.scene << "\nerrors:\n" << errors.Format();
+    for (const LoadError& e : errors.All()) EXPECT_FALSE(e.file.empty()) << "an error names no file: " << e.message;
   }
 }
 
