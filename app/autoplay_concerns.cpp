@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "core/entity.h"
 #include "game/collectables/collectable_car_piece.h"
@@ -70,26 +71,80 @@ void ProgressConcern::Weigh(const DriveView& view, std::span<WayCandidate> ways)
   }
 }
 
+namespace {
+
+// Where a way runs on to after its end: straight on along +z, unless it stays where it is.
+glm::vec2 StraightOnFrom(const DriveView& view, const WayCandidate& way) {
+  const bool stays = glm::length(way.to - view.at) < 1e-4f;
+  return way.to + glm::vec2(0.0f, stays ? 0.0f : HazardConcern::kStraightOn);
+}
+
+// The ground every way and its run straight on covers.
+struct WaysReach {
+  glm::vec2 min, max;
+};
+
+// A point that is not a number reaches everywhere: nothing is left out for it.
+WaysReach ReachOf(const DriveView& view, std::span<const WayCandidate> ways) {
+  WaysReach r{view.at, view.at};
+  bool finite = std::isfinite(view.at.x) && std::isfinite(view.at.y);
+  for (const WayCandidate& way : ways) {
+    const glm::vec2 on = StraightOnFrom(view, way);
+    finite = finite && std::isfinite(on.x) && std::isfinite(on.y) && std::isfinite(way.to.x) && std::isfinite(way.to.y);
+    r.min = glm::min(r.min, glm::min(way.to, on));
+    r.max = glm::max(r.max, glm::max(way.to, on));
+  }
+  if (!finite) {
+    r.min = glm::vec2(-std::numeric_limits<float>::infinity());
+    r.max = glm::vec2(std::numeric_limits<float>::infinity());
+  }
+  return r;
+}
+
+// Whether `box`, grown by `margin` (or by anything less), lies wholly to one side of the reach
+// along some axis, so that no segment within the reach meets it: SegmentMeetsBox is then false
+// for every way, as its own arithmetic finds, so leaving the box out changes no choice. A box
+// with its corners swapped is never left out.
+bool OutOfReach(const GroundBox& box, float margin, const WaysReach& reach) {
+  for (int axis = 0; axis < 2; ++axis) {
+    if (!(box.min[axis] <= box.max[axis])) return false;
+  }
+  const glm::vec2 lo = box.min - glm::vec2(margin), hi = box.max + glm::vec2(margin);
+  for (int axis = 0; axis < 2; ++axis) {
+    if (hi[axis] < reach.min[axis] || lo[axis] > reach.max[axis]) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+// Box by box, each tested against every way: a way's worth takes the same costs in the same
+// order as a way-by-way walk would give it, and the many boxes far from every way (a long
+// track's oil and walls) are passed over with one test each.
 void HazardConcern::Weigh(const DriveView& view, std::span<WayCandidate> ways) const {
-  for (WayCandidate& way : ways) {
-    // A way that stays where it is does not run on afterwards.
-    const bool stays = glm::length(way.to - view.at) < 1e-4f;
-    const glm::vec2 on = way.to + glm::vec2(0.0f, stays ? 0.0f : kStraightOn);
-    for (const TrackHazard& hazard : view.track.Hazards()) {
-      const ObstacleBase* obstacle = hazard.obstacle.Get();
-      if (!obstacle || !obstacle->entity().ActiveInHierarchy()) continue;
-      // Already inside: leaving is what matters, not the way out.
-      if (hazard.box.Contains(view.at, 0.0f)) continue;
-      // Already within the margin (right before a wall), the margin shrinks to the room left, so
-      // a way that comes no closer (a step along the wall, toward its end) is the way round.
-      const float near = std::min(kMargin, std::max(0.0f, RoomTo(hazard.box, view.at) - 0.01f));
-      if (SegmentMeetsBox(view.at, way.to, hazard.box, near) || SegmentMeetsBox(way.to, on, hazard.box, kMargin)) {
+  const WaysReach reach = ReachOf(view, ways);
+  for (const TrackHazard& hazard : view.track.Hazards()) {
+    if (OutOfReach(hazard.box, kMargin, reach)) continue;
+    const ObstacleBase* obstacle = hazard.obstacle.Get();
+    if (!obstacle || !obstacle->entity().ActiveInHierarchy()) continue;
+    // Already inside: leaving is what matters, not the way out.
+    if (hazard.box.Contains(view.at, 0.0f)) continue;
+    // Already within the margin (right before a wall), the margin shrinks to the room left, so
+    // a way that comes no closer (a step along the wall, toward its end) is the way round.
+    const float near = std::min(kMargin, std::max(0.0f, RoomTo(hazard.box, view.at) - 0.01f));
+    for (WayCandidate& way : ways) {
+      if (SegmentMeetsBox(view.at, way.to, hazard.box, near) ||
+          SegmentMeetsBox(way.to, StraightOnFrom(view, way), hazard.box, kMargin)) {
         way.worth -= kHazardCost;
       }
     }
-    for (const GroundBox& barrier : view.track.Barriers()) {
-      const float near = std::min(kMargin, std::max(0.0f, RoomTo(barrier, view.at) - 0.01f));
-      if (SegmentMeetsBox(view.at, way.to, barrier, near) || SegmentMeetsBox(way.to, on, barrier, kMargin)) {
+  }
+  for (const GroundBox& barrier : view.track.Barriers()) {
+    if (OutOfReach(barrier, kMargin, reach)) continue;
+    const float near = std::min(kMargin, std::max(0.0f, RoomTo(barrier, view.at) - 0.01f));
+    for (WayCandidate& way : ways) {
+      if (SegmentMeetsBox(view.at, way.to, barrier, near) ||
+          SegmentMeetsBox(way.to, StraightOnFrom(view, way), barrier, kMargin)) {
         way.worth -= kBarrierCost;
       }
     }

@@ -84,13 +84,19 @@ void StackConcern::Look(const LevelInfo& level, const Players::PlayerBase& user)
       holdWorth_ = std::max(holdWorth_, kDeliverWorth * static_cast<float>(std::max(1, std::min(carried_, TankRoom(*tank)))));
     }
   }
+  // The saved pace level is read from the store once a look, and only when a counter needs it.
+  int paceLevel = -1;
+  auto savedPaceLevel = [&paceLevel] {
+    if (paceLevel < 0) paceLevel = PaceUpgrade::Level();
+    return paceLevel;
+  };
   for (const auto& counter : counters_) {
     if (!counter || !counter->Enabled() || !counter->IsTicking()) continue;
-    if (levelAtCounter_ < 0) levelAtCounter_ = PaceUpgrade::Level();
-    if (money_ > 0 && PaceUpgrade::Level() == levelAtCounter_) holdWorth_ = std::max(holdWorth_, kCounterWorth);
+    if (levelAtCounter_ < 0) levelAtCounter_ = savedPaceLevel();
+    if (money_ > 0 && savedPaceLevel() == levelAtCounter_) holdWorth_ = std::max(holdWorth_, kCounterWorth);
   }
   // The step bought: the counter may be worth another visit when the money pays the next.
-  if (levelAtCounter_ >= 0 && PaceUpgrade::Level() != levelAtCounter_) levelAtCounter_ = -1;
+  if (levelAtCounter_ >= 0 && savedPaceLevel() != levelAtCounter_) levelAtCounter_ = -1;
 }
 
 bool StackConcern::Pickable(const PlayerStack& item, glm::vec2& at) const {

@@ -118,6 +118,7 @@ void Entity::SetSiblingIndex(size_t index) {
   list.erase(std::remove(list.begin(), list.end(), this), list.end());
   index = std::min(index, list.size());
   list.insert(list.begin() + static_cast<std::ptrdiff_t>(index), this);
+  transform_.TouchChain();  // the order under a parent is part of the chain readers watch (UI order)
 }
 
 void Entity::SurviveSceneLoads() {

@@ -41,11 +41,11 @@ const std::vector<Canvas*>& Canvas::EnabledIn(const World& world) {
   return enabled ? enabled->list : none;
 }
 
-void Canvas::OnEnable() {
+void Canvas::OnWidgetEnable() {
   world().Service<EnabledCanvases>([] { return std::make_shared<EnabledCanvases>(); }).list.push_back(this);
 }
 
-void Canvas::OnDisable() {
+void Canvas::OnWidgetDisable() {
   if (EnabledCanvases* enabled = world().FindService<EnabledCanvases>()) std::erase(enabled->list, this);
 }
 

@@ -51,8 +51,8 @@ class Canvas final : public Widget {
   // Enabled canvases of a world, in the order they were enabled.
   static const std::vector<Canvas*>& EnabledIn(const World& world);
 
-  void OnEnable() override;
-  void OnDisable() override;
+  void OnWidgetEnable() override;
+  void OnWidgetDisable() override;
 
  private:
   friend class UiSystem;

@@ -34,7 +34,7 @@ class Control : public Widget {
   void OnPointerDown(const PointerEvent& e) override;
   void OnPointerUp(const PointerEvent& e) override;
   void OnLayout() override;
-  void OnDisable() override { pressedCount_ = 0; }
+  void OnWidgetDisable() override { pressedCount_ = 0; }
 
  private:
   // Pointer ids holding it down (more fingers than this on one control are not told apart).

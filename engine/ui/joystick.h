@@ -57,9 +57,9 @@ class Joystick final : public Widget {
   void OnDrag(const PointerEvent& e) override;
   bool WantsInputStep() const override { return true; }
   void OnInputStep(const Input& input) override;
-  void OnEnable() override { Release(); }
+  void OnWidgetEnable() override { Release(); }
   void OnLayout() override;
-  void OnDisable() override { Release(); }
+  void OnWidgetDisable() override { Release(); }
 
  private:
   void Follow(glm::vec2 screen);

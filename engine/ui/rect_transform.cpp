@@ -40,6 +40,8 @@ void RectTransform::OnCreate() {
 }
 
 void RectTransform::OnDestroy() { Widget::BumpStructureVersion(); }
+void RectTransform::OnEnable() { Widget::BumpActivityVersion(); }
+void RectTransform::OnDisable() { Widget::BumpActivityVersion(); }
 
 glm::vec2 RectTransform::Reference(const UiRect& parent) const {
   const glm::vec2 aMin = parent.PointAt(anchorMin);

@@ -88,6 +88,8 @@ class RectTransform final : public Component {
 
   void OnCreate() override;
   void OnDestroy() override;
+  void OnEnable() override;
+  void OnDisable() override;
 
  private:
   friend class UiSystem;

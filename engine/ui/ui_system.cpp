@@ -48,7 +48,11 @@ bool IsNested(const Canvas& canvas) {
 
 }  // namespace
 
-UiSystem::UiSystem(World& world, Input& input) : world_(world), input_(input) {}
+UiSystem::UiSystem(World& world, Input& input) : world_(world), input_(input) {
+  // Room for a busy screen's elements, so that checking the layout allocates nothing in play.
+  canvasesSeen_.reserve(64);
+  elementsSeen_.reserve(1024);
+}
 
 UiSystem::~UiSystem() {
   RemoveHooks();
@@ -83,7 +87,11 @@ void UiSystem::Detach(ScriptedPointer& pointer) {
 
 void UiSystem::InputStep() {
   for (ScriptedPointer* p : scripted_) p->Feed(input_);
-  Layout();
+  // Between the last frame's draw pass and here only the hooks that close and open a frame ran
+  // (rendering, scene activation, reading input). When they changed nothing a pass reads, that
+  // pass's layout is this one's: the pointers meet what was drawn, and the UI is laid out once
+  // a frame instead of twice.
+  if (!LayoutStillHolds()) Layout();
   RoutePointers();
   for (size_t i = 0; i < inputWidgets_.size(); ++i) {
     if (Widget* w = inputWidgets_[i].Get(); w && w->IsActiveAndEnabled()) w->OnInputStep(input_);
@@ -99,16 +107,56 @@ void UiSystem::BuildDrawList() {
 
 void UiSystem::RoutePointers() { router_.Route(input_, *this); }
 
+UiSystem::LayoutInputs UiSystem::CurrentInputs() const {
+  return {world_.PoseStampsIssued(), Widget::StructureVersion(), Widget::ActivityVersion(), world_.ActiveScene(),
+          input_.ScreenSize()};
+}
+
+UiSystem::CanvasSeen UiSystem::SeenOf(const Canvas& canvas) {
+  return {&canvas, canvas.renderMode, canvas.sortOrder, canvas.referenceResolution, canvas.matchWidthOrHeight};
+}
+
+UiSystem::ElementSeen UiSystem::SeenOf(const RectTransform& rt) {
+  ElementSeen s{&rt, rt.anchorMin, rt.anchorMax, rt.pivot, rt.sizeDelta, rt.anchoredPosition_, 1.0f, true, true, 0};
+  if (const CanvasGroup* g = rt.Group()) {
+    s.groupAlpha = g->alpha;
+    s.groupInteractable = g->interactable;
+    s.groupBlocks = g->blocksRaycasts;
+  }
+  const std::vector<Widget*>& widgets = rt.Widgets();
+  for (size_t i = 0; i < widgets.size() && i < 32; ++i) {
+    if (widgets[i]->IsRaycastArea()) s.raycastAreas |= 1u << i;
+  }
+  return s;
+}
+
+bool UiSystem::LayoutStillHolds() const {
+  // The counts first: while they stand, every canvas and element met is still there.
+  if (!drawnAndSettled_ || !(CurrentInputs() == laidOutWith_)) return false;
+  for (const CanvasSeen& c : canvasesSeen_) {
+    if (!(c == SeenOf(*c.canvas))) return false;
+  }
+  for (const ElementSeen& e : elementsSeen_) {
+    if (!(e == SeenOf(*e.element))) return false;
+  }
+  return true;
+}
+
 void UiSystem::Run(bool draw) {
   if (beforeLayout_) beforeLayout_();
+  const LayoutInputs before = CurrentInputs();
   stale_ = false;
   hitOrder_.clear();
   inputWidgets_.clear();
+  canvasesSeen_.clear();
+  elementsSeen_.clear();
   OrderCanvases();
   for (size_t i = 0; i < order_.size(); ++i) {
     Canvas* c = order_[i];
     if (c->IsActiveAndEnabled()) LayOutCanvas(*c, draw);
   }
+  laidOutWith_ = CurrentInputs();
+  drawnAndSettled_ = draw && laidOutWith_ == before;
 }
 
 void UiSystem::OrderCanvases() {
@@ -156,6 +204,7 @@ void UiSystem::LayOutCanvas(Canvas& canvas, bool draw) {
   }
   rt->parentElement_ = nullptr;
   rt->world_ = rt->transform().LocalToWorld();
+  canvasesSeen_.push_back(SeenOf(canvas));
   Visit(*rt, canvas, draw);
 }
 
@@ -192,6 +241,8 @@ void UiSystem::Visit(RectTransform& rt, Canvas& canvas, bool draw) {
     if (w->IsActiveAndEnabled()) w->OnLayout();
   }
   if (!rt.entity().ActiveInHierarchy()) return;
+  // After its widgets' layout step, which may set its fields (a slider's fill): as a pass now finds them.
+  elementsSeen_.push_back(SeenOf(rt));
   bool area = false;
   const std::vector<Widget*>& widgets = rt.Widgets();
   for (size_t i = 0; i < widgets.size(); ++i) {

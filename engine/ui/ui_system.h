@@ -7,6 +7,17 @@
 // screen-space quads, back to front, that the renderer draws. None of it needs GL: headless
 // runs keep layout, widget state and pointer routing.
 //
+// The input phase reuses the render phase's layout of the last frame when a pass now would give
+// the same: only the hooks between two frames have run since (or a test or tool, between
+// frames), so the check is of what they might have changed. The counts it can see first: no
+// pose anywhere (the world's pose stamps), no UI component made, destroyed or switched on or
+// off, the same active scene and screen size. Then the fields of every canvas and element that
+// pass met (anchors, pivot, size, position, canvas group, which widgets take pointers), as that
+// pass left them. A pass that itself moves, shows or hides what it lays out is always followed
+// by a full one. The pointers then meet what was drawn, and the UI is laid out once a frame.
+// Widgets' layout step runs in the render phase's pass then; sibling order is not watched (it
+// changes only through SetSiblingIndex, which marks the entity's chain as moved).
+//
 // Order: world-space canvases first, far to near, then screen-space canvases by ascending
 // sortOrder (ties in hierarchy order); inside a canvas, hierarchy order. Hit testing walks the
 // same order backwards, front to back.
@@ -78,6 +89,39 @@ class UiSystem final : private PointerRouter::Targets {
   void RefreshIfStale() override {
     if (stale_) Layout();
   }
+  // What a pass reads that may change without the UI system hearing of it: any pose, the UI's
+  // components made, destroyed or switched on or off, the active scene, the screen.
+  struct LayoutInputs {
+    uint64_t poses = 0;
+    uint64_t structure = 0;
+    uint64_t activity = 0;
+    SceneId scene = kNoScene;
+    glm::vec2 screen{0.0f};
+    bool operator==(const LayoutInputs&) const = default;
+  };
+  LayoutInputs CurrentInputs() const;
+  // The designer fields a pass read of each canvas and element, in the order it met them: fields
+  // written directly (by a tool, a test, a hook) show as a difference from these.
+  struct CanvasSeen {
+    const Canvas* canvas;
+    CanvasRenderMode renderMode;
+    int sortOrder;
+    glm::vec2 referenceResolution;
+    float matchWidthOrHeight;
+    bool operator==(const CanvasSeen&) const = default;
+  };
+  struct ElementSeen {
+    const RectTransform* element;
+    glm::vec2 anchorMin, anchorMax, pivot, sizeDelta, anchoredPosition;
+    float groupAlpha;  // of the element's own canvas group (1, true, true without one)
+    bool groupInteractable, groupBlocks;
+    uint32_t raycastAreas;  // bit i: its widget i is a raycast area
+    bool operator==(const ElementSeen&) const = default;
+  };
+  static ElementSeen SeenOf(const RectTransform& rt);
+  static CanvasSeen SeenOf(const Canvas& canvas);
+  // Whether the last pass's layout is what a pass now would give (see the note at the top).
+  bool LayoutStillHolds() const;
   void Run(bool draw);
   void OrderCanvases();
   void LayOutCanvas(Canvas& canvas, bool draw);
@@ -95,6 +139,12 @@ class UiSystem final : private PointerRouter::Targets {
   CanvasDrawList drawList_;
   PointerRouter router_;
   bool stale_ = false;
+  // The inputs as the last pass left them, and whether that pass was the draw pass and changed
+  // none of them itself (a second pass would then lay out the same).
+  LayoutInputs laidOutWith_;
+  bool drawnAndSettled_ = false;
+  std::vector<CanvasSeen> canvasesSeen_;
+  std::vector<ElementSeen> elementsSeen_;
   World::HookId inputHook_ = 0;
   World::HookId renderHook_ = 0;
 };

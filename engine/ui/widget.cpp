@@ -6,10 +6,23 @@
 namespace engine::ui {
 namespace {
 uint64_t g_structureVersion = 1;
+uint64_t g_activityVersion = 1;
 }
 
 uint64_t Widget::StructureVersion() { return g_structureVersion; }
 void Widget::BumpStructureVersion() { ++g_structureVersion; }
+uint64_t Widget::ActivityVersion() { return g_activityVersion; }
+void Widget::BumpActivityVersion() { ++g_activityVersion; }
+
+void Widget::OnEnable() {
+  BumpActivityVersion();
+  OnWidgetEnable();
+}
+
+void Widget::OnDisable() {
+  BumpActivityVersion();
+  OnWidgetDisable();
+}
 
 bool Widget::AcceptsPointer() const {
   const RectTransform* rt = rectTransform();

@@ -70,11 +70,21 @@ class Widget : public Component {
 
   void OnCreate() override;
   void OnDestroy() override;
+  // A widget turning on or off is a change to the laid-out UI (ActivityVersion); a widget hears
+  // it through OnWidgetEnable / OnWidgetDisable.
+  void OnEnable() final;
+  void OnDisable() final;
+  virtual void OnWidgetEnable() {}
+  virtual void OnWidgetDisable() {}
 
   // Changes whenever a widget or rect transform is created or destroyed; rect transforms
   // refresh their cached widget lists when it moves.
   static uint64_t StructureVersion();
   static void BumpStructureVersion();
+  // Changes whenever a widget or rect transform is enabled or disabled, its entity's activation
+  // included.
+  static uint64_t ActivityVersion();
+  static void BumpActivityVersion();
 
  private:
   Ref<RectTransform> rect_;

@@ -1,3 +1,5 @@
+#include <functional>
+
 #include "ui_fixture.h"
 
 namespace uitest {
@@ -173,6 +175,54 @@ TEST_F(PointerRouting, ATapWithinOneFrameStillClicks) {
   ui.Layout();
   ui.RoutePointers();
   EXPECT_EQ(clicks, 1);
+}
+
+// The frame's input is routed on the layout of the last frame's drawing when nothing it reads
+// has changed since. Each change here is made between two frames (where the hooks that close and
+// open a frame run), and a press follows at once: it must meet the UI as changed. The button,
+// 300 x 120, sits at the middle of the 1080 x 1920 screen (540, 960) until a change moves it.
+TEST_F(PointerRouting, AChangeBetweenFramesReachesTheNextPress) {
+  struct Case {
+    const char* change;
+    std::function<void(Button& button, Button& cover)> apply;
+    glm::vec2 press;
+    bool buttonPressed, coverPressed;
+  };
+  const Case cases[] = {
+      {"moved up 600", [](Button& b, Button&) { RectTransform::Of(b.entity())->SetAnchoredPosition({0, 600}); },
+       {540, 360}, true, false},
+      {"moved away from the press",
+       [](Button& b, Button&) { RectTransform::Of(b.entity())->SetAnchoredPosition({0, 600}); }, {540, 960}, false,
+       false},
+      {"its image switched off", [](Button& b, Button&) { b.entity().FindComponent<Image>()->SetEnabled(false); },
+       {540, 960}, false, false},
+      {"its image no longer a raycast target",
+       [](Button& b, Button&) { b.entity().FindComponent<Image>()->raycastTarget = false; }, {540, 960}, false, false},
+      {"widened to 900", [](Button& b, Button&) { RectTransform::Of(b.entity())->sizeDelta = {900, 120}; },
+       {540 + 300, 960}, true, false},
+      {"covered by one shown", [](Button&, Button& cover) { cover.entity().SetActive(true); }, {540, 960}, false,
+       true},
+      {"the screen doubled", [this](Button&, Button&) { input.SetScreenSize({2160, 3840}); }, {1080, 1920}, true,
+       false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.change);
+    input.SetScreenSize({1080, 1920});
+    Button* button = MakeButton(canvas, "Button", {0, 0}, {300, 120}, nullptr);
+    Button* cover = MakeButton(canvas, "Cover", {0, 0}, {400, 200}, nullptr);  // later: in front
+    cover->entity().SetActive(false);
+    Frames(2);
+    c.apply(*button, *cover);
+    pointer.Press(c.press);
+    Frames();
+    EXPECT_EQ(button->IsPressed(), c.buttonPressed);
+    EXPECT_EQ(cover->IsPressed(), c.coverPressed);
+    pointer.Release();
+    RunScript();
+    world.DestroyImmediate(&button->entity());
+    world.DestroyImmediate(&cover->entity());
+    Frames();
+  }
 }
 
 }  // namespace
