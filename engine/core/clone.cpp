@@ -54,7 +54,8 @@ Entity* World::Clone(const Entity& source, const CloneOptions& options) {
   };
   Entity* root = copyNode(copyNode, source, templateStorage_);
 
-  std::sort(remap.begin(), remap.end());  // each source object appears once
+  // By original only: each source object appears once.
+  std::sort(remap.begin(), remap.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
   FieldCopyContext ctx;
   ctx.remap = &remap;
   for (const auto& [from, to] : pairs) to->type_->fields->CopyAll(from, to, ctx);
