@@ -12,16 +12,16 @@
 #include "core/world.h"
 
 namespace engine {
-namespace {
-struct Pair {
-  const Component* from;
-  Component* to;
-};
-}  // namespace
 
 Entity* World::Clone(const Entity& source, const CloneOptions& options) {
-  std::vector<std::pair<const Object*, Object*>> remap;
-  std::vector<Pair> pairs;
+  std::vector<std::pair<const Object*, Object*>> ownRemap;
+  std::vector<std::pair<const Component*, Component*>> ownCopies;
+  const bool nested = cloneScratchInUse_;
+  auto& remap = nested ? ownRemap : cloneRemap_;
+  auto& pairs = nested ? ownCopies : cloneCopies_;
+  remap.clear();
+  pairs.clear();
+  cloneScratchInUse_ = true;
 
   // Structure first, dormant: built under the (inactive) template storage.
   auto copyNode = [&](auto&& self, const Entity& from, Entity* parent) -> Entity* {
@@ -37,6 +37,8 @@ Entity* World::Clone(const Entity& source, const CloneOptions& options) {
     e->transform_.SetLocalRotation(from.transform_.LocalRotation());
     e->transform_.SetLocalScale(from.transform_.LocalScale());
     remap.emplace_back(&from, e);
+    e->components_.reserve(from.components_.size());
+    e->children_.reserve(from.children_.size());
     for (const auto& c : from.components_) {
       if (c->IsDestroying() || !c->type_->create) continue;
       Component* copy = c->type_->create();
@@ -45,17 +47,19 @@ Entity* World::Clone(const Entity& source, const CloneOptions& options) {
       copy->enabled_ = c->enabled_;
       e->components_.emplace_back(copy);
       remap.emplace_back(c.get(), copy);
-      pairs.push_back({c.get(), copy});
+      pairs.emplace_back(c.get(), copy);
     }
     for (const Entity* child : from.children_) self(self, *child, e);
     return e;
   };
   Entity* root = copyNode(copyNode, source, templateStorage_);
 
-  std::sort(remap.begin(), remap.end());  // each source object appears once
+  // By original only: each source object appears once.
+  std::sort(remap.begin(), remap.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
   FieldCopyContext ctx;
   ctx.remap = &remap;
-  for (const Pair& p : pairs) p.to->type_->fields->CopyAll(p.from, p.to, ctx);
+  for (const auto& [from, to] : pairs) to->type_->fields->CopyAll(from, to, ctx);
+  if (!nested) cloneScratchInUse_ = false;
 
   // Then place it.
   const glm::vec3 worldPos = source.transform_.Position();

@@ -85,6 +85,7 @@ class Component : public Object {
  private:
   friend class World;
   friend class Entity;
+  friend class RoutineRunner;
   void ScheduleCall(Method method, float delay, float interval);
   void CancelCall(Method method);
   bool HasCall(Method method) const;
@@ -96,6 +97,9 @@ class Component : public Object {
   bool started_ = false;
   bool startQueued_ = false;
   bool live_ = false;  // its enable handler ran and its disable handler has not yet
+  // A routine was started with it as owner, ever: stopping its routines looks at the running
+  // ones only then (a level's activation switches off thousands of components that never had one).
+  bool ownedRoutine_ = false;
   int32_t listSlot_[3] = {-1, -1, -1};  // positions in the world's per-moment lists
 };
 

@@ -97,7 +97,10 @@ bool FieldListBase::ReadObject(const Json& j, void* object, FieldReadContext& ct
     bool skip = false;
     for (std::string_view r : reserved) skip = skip || key == r;
     if (skip) continue;
-    ctx.fieldPath = base.empty() ? key : base + "." + key;
+    // Built in place: a list of a thousand boxes names a field path per value it reads.
+    ctx.fieldPath.assign(base);
+    if (!base.empty()) ctx.fieldPath += '.';
+    ctx.fieldPath += key;
     const FieldBase* field = Find(key);
     if (!field) {
       ctx.Fail("unknown field" + UnknownFieldHint(key));

@@ -4,11 +4,7 @@
 
 namespace engine {
 namespace {
-struct Slot {
-  Object* object = nullptr;
-  uint32_t generation = 1;
-  uint32_t nextFree = 0;
-};
+using object_table::Slot;
 struct Table {
   std::vector<Slot> slots{Slot{}};  // slot 0 stays empty
   uint32_t freeHead = 0;
@@ -28,6 +24,8 @@ Object::Object() {
   } else {
     index = static_cast<uint32_t>(t.slots.size());
     t.slots.emplace_back();
+    object_table::slots = t.slots.data();
+    object_table::slotCount = static_cast<uint32_t>(t.slots.size());
   }
   Slot& slot = t.slots[index];
   slot.object = this;
@@ -43,13 +41,6 @@ Object::~Object() {
   if (slot.generation == 0) slot.generation = 1;
   slot.nextFree = t.freeHead;
   t.freeHead = id_.index;
-}
-
-Object* Object::Lookup(ObjectId id) {
-  const Table& t = Objects();
-  if (id.index == 0 || id.index >= t.slots.size()) return nullptr;
-  const Slot& slot = t.slots[id.index];
-  return slot.generation == id.generation ? slot.object : nullptr;
 }
 
 }  // namespace engine

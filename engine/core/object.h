@@ -16,6 +16,19 @@ struct ObjectId {
   bool operator==(const ObjectId&) const = default;
 };
 
+class Object;
+namespace object_table {
+struct Slot {
+  Object* object = nullptr;
+  uint32_t generation = 1;
+  uint32_t nextFree = 0;
+};
+// Where the table's slots are now, for Lookup to read inline (every Ref read is one): set by
+// the table whenever it grows; zero before the first object.
+inline const Slot* slots = nullptr;
+inline uint32_t slotCount = 0;
+}  // namespace object_table
+
 class Object {
  public:
   Object();
@@ -27,7 +40,11 @@ class Object {
   // True once Destroy was asked for; the object is freed at the end of the frame.
   bool IsDestroying() const { return destroying_; }
 
-  static Object* Lookup(ObjectId id);
+  static Object* Lookup(ObjectId id) {
+    if (id.index == 0 || id.index >= object_table::slotCount) return nullptr;
+    const object_table::Slot& slot = object_table::slots[id.index];
+    return slot.generation == id.generation ? slot.object : nullptr;
+  }
 
  private:
   friend class World;

@@ -160,6 +160,7 @@ RoutineHandle RoutineRunner::Start(Component* owner, Routine routine) {
   slot.current = h;
   slot.owner.Reset(owner);
   slot.hasOwner = owner != nullptr;
+  if (owner) owner->ownedRoutine_ = true;
   slot.runner = this;
   slot.inUse = true;
   h.promise().slot = &slot;
@@ -212,7 +213,7 @@ void RoutineRunner::Stop(RoutineHandle handle) {
 }
 
 void RoutineRunner::StopAllOf(const Component* owner) {
-  if (!owner) return;
+  if (!owner || !owner->ownedRoutine_) return;
   for (uint32_t index : active_) {
     RoutineSlot& slot = slots_[index];
     if (slot.inUse && slot.owner.Get() == owner) Release(slot);

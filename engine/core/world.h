@@ -226,6 +226,11 @@ class World {
   std::deque<std::vector<Ref<Entity>>> destructionScratch_;
   size_t destructionDepth_ = 0;
   uint64_t poseStamps_ = 0;
+  // Clone's lists of what became what, kept between clones so that cloning a racer does not
+  // grow them from nothing each time (a clone made while they are in use makes its own).
+  std::vector<std::pair<const Object*, Object*>> cloneRemap_;
+  std::vector<std::pair<const Component*, Component*>> cloneCopies_;
+  bool cloneScratchInUse_ = false;
 };
 
 }  // namespace engine

@@ -8,7 +8,7 @@
 
 namespace Players::VehicleFolder {
 
-class VehicleEffectController : public engine::Component {
+class VehicleEffectController final : public engine::Component {
  public:
   float duration = 0.8f;
 

@@ -10,7 +10,7 @@
 
 namespace Players::VehicleFolder {
 
-class VehicleHealthBarController : public engine::Component {
+class VehicleHealthBarController final : public engine::Component {
  public:
   engine::Ref<engine::Entity> healthBarPanel;
   engine::Ref<engine::ui::Image> fillImage;

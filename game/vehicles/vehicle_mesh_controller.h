@@ -22,7 +22,7 @@ namespace Players::VehicleFolder {
 
 class VehicleMesh;
 
-class VehicleMeshController : public engine::Component {
+class VehicleMeshController final : public engine::Component {
  public:
   engine::AssetRef<VehicleAttributeParent> vehicleAttributeParent;
   VehicleFolder::VehicleType startVehicleType = VehicleFolder::VehicleType::None;

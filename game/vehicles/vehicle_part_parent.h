@@ -17,7 +17,7 @@ namespace Players::VehicleFolder {
 
 class VehiclePart;
 
-class VehiclePartParent : public engine::Component {
+class VehiclePartParent final : public engine::Component {
  public:
   int maxCollisionCount = 1;
   engine::Ref<engine::Entity> centerTransform;

@@ -5,6 +5,6 @@
 
 namespace Players::VehicleFolder {
 
-class VehiclePiece : public engine::Component {};
+class VehiclePiece final : public engine::Component {};
 
 }  // namespace Players::VehicleFolder

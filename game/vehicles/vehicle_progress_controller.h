@@ -18,7 +18,7 @@ namespace Players::VehicleFolder {
 class VehicleProgressUIController;
 class VehicleScaleController;
 
-class VehicleProgressController : public engine::Component {
+class VehicleProgressController final : public engine::Component {
  public:
   engine::AssetRef<VehicleProgressAttribute> vehicleProgressAttribute;
 

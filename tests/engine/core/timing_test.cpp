@@ -227,6 +227,36 @@ TEST_F(Timing, RoutinesStopByHandleAndWithTheirOwner) {
   EXPECT_EQ(w.routines().RunningCount(), 0u);
 }
 
+// Switching off or destroying a component stops its own routines and nobody else's, whether the
+// one going owned a routine once (its routine ended) or never did.
+TEST_F(Timing, ComponentsGoingAwayStopOnlyTheirOwnRoutines) {
+  enum class Away { Deactivated, Destroyed };
+  for (Away away : {Away::Deactivated, Away::Destroyed}) {
+    for (bool otherHadARoutine : {false, true}) {
+      World world;
+      world.time().SetMaximumDeltaTime(0.25f);
+      auto* keeper = world.CreateEntity("keeper")->AddComponent<Stepper>();
+      auto* other = world.CreateEntity("other")->AddComponent<Stepper>();
+      if (otherHadARoutine) other->StartRoutine(other->Outer());  // ends after 1.5 s
+      keeper->StartRoutine(keeper->Forever());
+      for (int i = 0; i < 20; ++i) world.Frame(0.1f);
+      ASSERT_EQ(world.routines().RunningCount(), 1u);
+      const size_t ticks = keeper->log.size();
+      if (away == Away::Deactivated) {
+        other->entity().SetActive(false);
+      } else {
+        world.DestroyImmediate(&other->entity());
+      }
+      world.Frame(0.1f);
+      world.Frame(0.1f);
+      EXPECT_GT(keeper->log.size(), ticks) << static_cast<int>(away) << " " << otherHadARoutine;
+      EXPECT_EQ(world.routines().RunningCount(), 1u);
+      keeper->entity().SetActive(false);
+      EXPECT_EQ(world.routines().RunningCount(), 0u);
+    }
+  }
+}
+
 // A component that starts a routine (and schedules a call) from its disable or destroy handler:
 // both touch the component when they run, so running after it was freed is a use after free.
 struct LastWords : Component {
