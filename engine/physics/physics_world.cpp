@@ -64,8 +64,8 @@ PhysicsWorld::Impl::Impl(PhysicsWorld& o) : owner(o) {
   broadphase.m_deferedcollide = true;
   subtree.reserve(256);
   // Room for a busy step's pairs and events, so that a crash in a crowd grows no list in play.
-  pairs.reserve(256);
-  next.reserve(256);
+  pairs.reserve(512);
+  next.reserve(512);
   events.reserve(256);
   eventsByKind.reserve(256);
   owed.reserve(32);
