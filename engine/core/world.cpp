@@ -56,12 +56,9 @@ void World::MakeCurrent() { g_current = this; }
 void World::TrackEntity(Entity* e) {
   e->worldIndex_ = entities_.size();
   entities_.emplace_back(e);
-  // Any entity may become a root of a scene in play (a pooled piece thrown loose): the room is
-  // made here, where making the entity allocates anyway, and doubles, so it is rarely moved.
+  // Made here, where making the entity allocates anyway, the room for it to become a root later.
   for (SceneRecord& r : sceneRecords_) {
-    if (r.loaded && r.roots.capacity() < entities_.size()) {
-      r.roots.reserve(std::max(2 * r.roots.capacity(), entities_.size() + kSpareRoots));
-    }
+    if (r.loaded) ReserveRoots(r);
   }
 }
 

@@ -126,8 +126,12 @@ void World::ActivateScene(SceneId scene) {
 }
 
 // Any entity may become a root of a scene in play (a pooled piece thrown loose): room for all
-// of them at once, so that costs no heap block each time a new most is reached.
-void World::ReserveRoots(SceneRecord& r) const { r.roots.reserve(std::max(2 * r.roots.size(), entities_.size() + kSpareRoots)); }
+// of them at once, so that costs no heap block each time a new most is reached. It grows by
+// doubling, so entities made one by one move the list rarely.
+void World::ReserveRoots(SceneRecord& r) const {
+  const size_t wanted = std::max(r.roots.size() + 1, entities_.size() + kSpareRoots);
+  if (r.roots.capacity() < wanted) r.roots.reserve(std::max(2 * r.roots.capacity(), wanted));
+}
 
 bool World::IsSceneLoaded(SceneId scene) const {
   const SceneRecord* r = FindScene(scene);

@@ -22,8 +22,8 @@
 namespace {
 
 namespace fs = std::filesystem;
-using app_test::Output;
 using app_test::GameInShell;
+using app_test::Output;
 using app_test::ReadFile;
 using app_test::Shell;
 using app_test::ShellValue;
