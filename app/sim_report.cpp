@@ -77,7 +77,17 @@ std::vector<int> Bin(const std::vector<RaceResult>& races, const std::function<d
   return counts;
 }
 
+constexpr int kCrashBins = 20;
+
 }  // namespace
+
+int CrashBinWidth(const std::vector<std::vector<RaceResult>>& races) {
+  int most = 0;
+  for (const std::vector<RaceResult>& level : races)
+    for (const RaceResult& r : level) most = std::max(most, r.figures.crashes);
+  const int width = (most + kCrashBins) / kCrashBins;  // the smallest width with most < kCrashBins * width
+  return std::max(2, width + width % 2);
+}
 
 std::string ReportSvg(const std::vector<LevelSummary>& levels, const std::vector<std::vector<RaceResult>>& races) {
   const int width = kLeft * 2 + 4 * kPanelWidth + 3 * kGap;
@@ -85,6 +95,8 @@ std::string ReportSvg(const std::vector<LevelSummary>& levels, const std::vector
   std::string svg = Format("<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"%g\" height=\"%g\" "
                            "viewBox=\"0 0 %g %g\" font-family=\"DejaVu Sans, sans-serif\">\n", width, height, width, height);
   svg += Format("<rect width=\"%g\" height=\"%g\" fill=\"#FFFFFF\"/>\n", width, height);
+  // Every level's crashes on one scale, so the bands compare at a glance.
+  const int crashBin = CrashBinWidth(races);
   svg += Format("<text x=\"%g\" y=\"30\" font-size=\"18\" font-weight=\"bold\" fill=\"#23304A\">", kLeft) +
          "Scrap Rush simulator: races per level with the built-in player</text>\n";
   for (size_t li = 0; li < levels.size(); ++li) {
@@ -114,10 +126,11 @@ std::string ReportSvg(const std::vector<LevelSummary>& levels, const std::vector
     placeLabels.push_back("none");
     Histogram(svg, px, py, Format("user's place (wins %.1f%%)", s.WinRate()), s.places, placeLabels, "#3DB37A");
     px += kPanelWidth + kGap;
-    std::vector<std::string> crashLabels(20);
-    for (int i = 0; i < 20; i += 4) crashLabels[static_cast<size_t>(i)] = std::to_string(i * 2);
-    Histogram(svg, px, py, Format("crashes per race, bins of 2 (mean %.1f)", s.crashes),
-              Bin(rs, [](const RaceResult& r) { return r.figures.crashes; }, 0, 2, 20, false), crashLabels, "#E08A4A");
+    std::vector<std::string> crashLabels(kCrashBins);
+    for (int i = 0; i < kCrashBins; i += 4) crashLabels[static_cast<size_t>(i)] = std::to_string(i * crashBin);
+    Histogram(svg, px, py, Format("crashes per race, bins of %g (mean %.1f)", crashBin, s.crashes),
+              Bin(rs, [](const RaceResult& r) { return r.figures.crashes; }, 0, crashBin, kCrashBins, false),
+              crashLabels, "#E08A4A");
     px += kPanelWidth + kGap;
     std::vector<std::string> evoLabels;
     for (int i = 0; i < 8; ++i) evoLabels.push_back(std::to_string(i));

@@ -9,6 +9,10 @@
 
 namespace app {
 
+// The width of the crashes histogram's bins: even, at least 2, and wide enough that its 20 bins
+// hold the busiest race of any level, so no bar gathers an overflow.
+int CrashBinWidth(const std::vector<std::vector<RaceResult>>& races);
+
 std::string ReportSvg(const std::vector<LevelSummary>& levels, const std::vector<std::vector<RaceResult>>& races);
 
 }  // namespace app

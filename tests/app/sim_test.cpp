@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "scratch_folder.h"
+#include "sim_report.h"
 #include "sim_summary.h"
 #include "sim_trace.h"
 
@@ -69,6 +70,24 @@ TEST(SimTrace, FiguresOfOneRace) {
   EXPECT_FALSE(cut.ended);
   EXPECT_EQ(cut.Length(), 0);
   EXPECT_EQ(cut.userPlace, 0);
+}
+
+// The crashes histogram has 20 bins; a race busier than the last bin would pile into it and read
+// as a peak that is not there (busy levels average about 40 crashes a race).
+TEST(SimReport, CrashBinsHoldTheBusiestRaceOfAnyLevel) {
+  struct Case {
+    std::vector<int> crashes;  // one level's races
+    int width;
+  };
+  const Case cases[] = {
+      {{}, 2}, {{0, 5}, 2}, {{12, 39}, 2},  // 20 bins of 2 reach 39
+      {{40}, 4}, {{3, 77}, 4}, {{80}, 6},    // even widths only, so the axis reads in whole steps
+  };
+  for (const Case& c : cases) {
+    std::vector<std::vector<app::RaceResult>> levels(2);  // the busy races sit on the second level
+    for (int n : c.crashes) levels[1].emplace_back().figures.crashes = n;
+    EXPECT_EQ(app::CrashBinWidth(levels), c.width) << "busiest " << (c.crashes.empty() ? 0 : c.crashes.back());
+  }
 }
 
 TEST(SimSummary, MedianSpreadAndPlaces) {
