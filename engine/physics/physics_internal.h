@@ -266,6 +266,9 @@ struct PhysicsWorld::Impl {
   float lastDt = 0.02f;
   size_t drawnMoving = 0;  // bodies with drawBetween: none, and every drawn pose is the transform
 
+  // Room in the lists of attached colliders and bodies for every record (see physics_world.cpp).
+  void KeepRoomForRecords();
+
   // --- sync (physics_sync.cpp) ---
   void Sync(float dt);
   void SyncCollider(ColliderState& c);

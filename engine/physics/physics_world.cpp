@@ -75,6 +75,19 @@ PhysicsWorld::Impl::Impl(PhysicsWorld& o) : owner(o) {
   dynamics->getPairCache()->setOverlapFilterCallback(&filter);
 }
 
+// A record is made at a component's first attach, when allocating is expected anyway. Pooled
+// pieces are attached once as their clones are made, then parked: later, a crash may bring back
+// far more of them at once than were ever in the world together. The lists every attached record
+// joins keep room for all records, growing by doubling, so that no attach in play grows them.
+void PhysicsWorld::Impl::KeepRoomForRecords() {
+  const auto keep = [](auto& list, size_t records) {
+    if (list.capacity() < records) list.reserve(std::max(records, 2 * list.capacity()));
+  };
+  keep(colliders, colliderStates.size());
+  keep(stepped, colliderStates.size());
+  keep(bodies, bodyStates.size());
+}
+
 PhysicsWorld::Impl::~Impl() {
   pairCache.SetWorld(nullptr);  // the dynamics world goes first
   // Bullet objects leave the world before their records go.
@@ -156,6 +169,7 @@ void PhysicsWorld::Attach(Collider& c) {
     // piece landing in a pile meets a dozen at once), so that the lists do not grow in play.
     slot->partners.reserve(c.isTrigger ? 64 : 16);
     c.state_ = slot.get();
+    impl_->KeepRoomForRecords();
   }
   ColliderState* s = slot.get();
   if (s->attached) return;
@@ -231,6 +245,7 @@ void PhysicsWorld::Attach(RigidBody& b) {
     slot->children.reserve(8);
     slot->owned.reserve(8);
     b.state_ = slot.get();
+    impl_->KeepRoomForRecords();
   }
   BodyState* s = slot.get();
   if (s->attached) return;
