@@ -26,6 +26,14 @@ ColliderState* ChildAt(const BodyState& b, int index) {
   return b.children[static_cast<size_t>(index)];
 }
 
+// Where an object says what it stands for (protected fields, named from a subclass).
+struct UserFields : btCollisionObject {
+  static constexpr void* btCollisionObject::*kPointer = &UserFields::m_userObjectPointer;
+};
+void PrefetchUserFields(const void* object) {
+  __builtin_prefetch(&(static_cast<const btCollisionObject*>(object)->*UserFields::kPointer));
+}
+
 struct OverlapTest final : btCollisionWorld::ContactResultCallback {
   bool hit = false;
   btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper*, int, int,
@@ -224,7 +232,19 @@ void PhysicsWorld::Impl::CollectContacts() {
 void PhysicsWorld::Impl::FindPairs() {
   next.clear();
   btBroadphasePairArray& candidates = dynamics->getPairCache()->getOverlappingPairArray();
-  for (int i = 0; i < candidates.size(); ++i) {
+  // Thousands of candidates, each three pointers deep (proxy, object, record): the loop asks
+  // for the proxies, then the objects, of the candidates a few places ahead.
+  constexpr int kAhead = 8;
+  const int count = candidates.size();
+  for (int i = 0; i < count; ++i) {
+    if (i + 2 * kAhead < count) {
+      __builtin_prefetch(candidates[i + 2 * kAhead].m_pProxy0);
+      __builtin_prefetch(candidates[i + 2 * kAhead].m_pProxy1);
+    }
+    if (i + kAhead < count) {
+      PrefetchUserFields(candidates[i + kAhead].m_pProxy0->m_clientObject);
+      PrefetchUserFields(candidates[i + kAhead].m_pProxy1->m_clientObject);
+    }
     const auto* o0 = static_cast<const btCollisionObject*>(candidates[i].m_pProxy0->m_clientObject);
     const auto* o1 = static_cast<const btCollisionObject*>(candidates[i].m_pProxy1->m_clientObject);
     auto* c0 = const_cast<ColliderState*>(AsCollider(o0));

@@ -64,6 +64,16 @@ void PrefetchPlace(const BodyState& b) {
   if (b.body) __builtin_prefetch(&b.body->getLinearVelocity());
 }
 
+// Where Bullet keeps whether an object is awake (a protected field, named from a subclass).
+struct ActivationField : btCollisionObject {
+  static constexpr int btCollisionObject::*kState = &ActivationField::m_activationState1;
+};
+
+// What writing a body back first asks: whether Bullet left it awake.
+void PrefetchActivation(const BodyState& b) {
+  if (b.body) __builtin_prefetch(&(static_cast<const btCollisionObject&>(*b.body).*ActivationField::kState));
+}
+
 }  // namespace
 
 BodyState* PhysicsWorld::Impl::OwnerOf(const ColliderState& c) const {
@@ -445,8 +455,6 @@ void PhysicsWorld::Impl::Sync(float dt) {
     PlaceBody(*b);
     if (!b->inWorld) AddToWorld(*b);
     b->velocityBefore = ToGlm(b->body->getLinearVelocity());
-    b->drawFromPosition = b->lastPosition;  // after a teleport: drawn on from where it was put
-    b->drawFromRotation = b->lastRotation;
   }
   // Static and kinematic colliders take their entity's pose before the step; so do the solid
   // children of bodies (their place in the compound). Those not re-read kept theirs.
@@ -458,9 +466,20 @@ void PhysicsWorld::Impl::Sync(float dt) {
 
 void PhysicsWorld::Impl::WriteBack() {
   drawnMoving = 0;
-  for (BodyState* b : bodies) {
+  simulated.clear();
+  const size_t bodyCount = bodies.size();
+  for (size_t i = 0; i < bodyCount; ++i) {
+    if (i + kAhead < bodyCount) PrefetchActivation(*bodies[i + kAhead]);
+    if (i + 2 * kAhead < bodyCount) PrefetchRecord(bodies[i + 2 * kAhead]);
+    BodyState* b = bodies[i];
     b->drawBetween = false;
-    if (b->kinematic || !b->inWorld || !b->body->isActive()) continue;
+    if (b->kinematic || !b->body->isActive()) continue;
+    simulated.push_back(b);
+    if (!b->inWorld) continue;
+    // Drawn from its pose going into the step (the one Sync left, after a teleport where it
+    // was put) to the one it comes out with.
+    b->drawFromPosition = b->lastPosition;
+    b->drawFromRotation = b->lastRotation;
     const btTransform& pose = b->body->getWorldTransform();
     Transform& t = b->entity->transform();
     t.SetPosition(ToGlm(pose.getOrigin()));
@@ -479,12 +498,12 @@ void PhysicsWorld::Impl::WriteBack() {
 // since the last step learns whether it did, and whether that move was a teleport (not swept).
 // The others are where the last step left them.
 void PhysicsWorld::Impl::UpdateColliderPoses() {
-  for (BodyState* b : bodies) {
-    if (b->kinematic || !b->body->isActive()) continue;
+  for (BodyState* b : simulated) {
     for (ColliderState* c : b->owned) {
       if (c->built && c->shape) MarkStepped(*c);
     }
   }
+  simulated.clear();  // handlers may free bodies after this
   SortStepped();
   for (ColliderState* c : stepped) {
     if (!c->built || !c->shape) continue;

@@ -86,6 +86,7 @@ void PhysicsWorld::Impl::KeepRoomForRecords() {
   keep(colliders, colliderStates.size());
   keep(stepped, colliderStates.size());
   keep(bodies, bodyStates.size());
+  keep(simulated, bodyStates.size());
 }
 
 PhysicsWorld::Impl::~Impl() {
