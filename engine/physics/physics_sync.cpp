@@ -7,6 +7,7 @@
 #include "core/log.h"
 #include "core/world.h"
 #include "physics/physics_internal.h"
+#include "physics/shape_colliders.h"
 
 namespace engine {
 namespace {
@@ -72,6 +73,46 @@ struct ActivationField : btCollisionObject {
 // What writing a body back first asks: whether Bullet left it awake.
 void PrefetchActivation(const BodyState& b) {
   if (b.body) __builtin_prefetch(&(static_cast<const btCollisionObject&>(*b.body).*ActivationField::kState));
+}
+
+// Whether `c` would give `key` at `scale`: ShapeKeyOf(c, key.shape, scale) == key, without
+// building the key (asked of every collider every step).
+inline bool KeyStillHolds(const Collider& c, const ShapeKey& key, const glm::vec3& scale) {
+  glm::vec3 a(0.0f);
+  switch (key.shape) {
+    case ColliderShape::Box:
+      a = static_cast<const BoxCollider&>(c).size;
+      break;
+    case ColliderShape::Sphere:
+      a.x = static_cast<const SphereCollider&>(c).radius;
+      break;
+    case ColliderShape::Capsule: {
+      const auto& cap = static_cast<const CapsuleCollider&>(c);
+      a = glm::vec3(cap.radius, cap.height, static_cast<float>(cap.direction));
+      break;
+    }
+    case ColliderShape::TriangleMesh:
+      return ShapeKeyOf(c, key.shape, scale) == key;
+  }
+  return a == key.a && glm::vec3(0.0f) == key.b && scale == key.scale && key.meshVersion == 0 && key.meshSize == 0;
+}
+
+// Nothing a built collider depends on changed since it was last seen: not moved, same owner,
+// role and shape. A collider keeps its shape kind, so a built one's key names it.
+inline bool ColliderUnchanged(const ColliderState& c, uint64_t ownersVersion) {
+  if (!c.built || c.ownersSeen != ownersVersion) return false;
+  const Collider& collider = *c.collider;
+  return collider.isTrigger == c.trigger && c.entity->Layer() == c.layer && collider.center == c.centerSeen &&
+         KeyStillHolds(collider, c.key, c.entityScale) && c.entity->transform().PoseStamp() == c.poseStamp;
+}
+
+// A body's settings are as last applied to Bullet.
+inline bool SettingsHold(const BodyState& b, float dt) {
+  const RigidBody& rb = *b.component;
+  const float mass = rb.mass > 1e-4f ? rb.mass : 1e-4f;
+  return b.settingsKnown && b.inertiaKnown && b.kinematic == rb.isKinematic && b.mass == mass && b.drag == rb.drag &&
+         b.angularDrag == rb.angularDrag && b.dampingStep == dt && b.useGravity == rb.useGravity &&
+         b.freeze.x == rb.freezeRotationX && b.freeze.y == rb.freezeRotationY && b.freeze.z == rb.freezeRotationZ;
 }
 
 }  // namespace
@@ -192,15 +233,9 @@ void PhysicsWorld::Impl::ApplyColliderPose(ColliderState& c) {
 }
 
 void PhysicsWorld::Impl::SyncCollider(ColliderState& c) {
+  if (ColliderUnchanged(c, ownersVersion)) return;
   const bool trigger = c.collider->isTrigger;
   const int layer = c.entity->Layer();
-  // Nothing it depends on changed since it was last seen: not moved, same owner, role and shape.
-  // A collider keeps its shape kind, so a built one's key names it without asking the collider.
-  if (c.built && c.entity->transform().PoseStamp() == c.poseStamp && c.ownersSeen == ownersVersion &&
-      trigger == c.trigger && layer == c.layer && c.collider->center == c.centerSeen &&
-      ShapeKeyOf(*c.collider, c.key.shape, c.entityScale) == c.key) {
-    return;
-  }
   ReadEntityPose(c);
   MarkStepped(c);
   c.centerSeen = c.collider->center;
@@ -326,10 +361,7 @@ void PhysicsWorld::Impl::SyncBodySettings(BodyState& b, float dt) {
   const RigidBody& rb = *b.component;
   const float mass = rb.mass > 1e-4f ? rb.mass : 1e-4f;
   const glm::bvec3 freeze(rb.freezeRotationX, rb.freezeRotationY, rb.freezeRotationZ);
-  if (b.settingsKnown && b.inertiaKnown && b.kinematic == rb.isKinematic && b.mass == mass && b.drag == rb.drag &&
-      b.angularDrag == rb.angularDrag && b.dampingStep == dt && b.useGravity == rb.useGravity && b.freeze == freeze) {
-    return;
-  }
+  if (SettingsHold(b, dt)) return;
   btRigidBody& body = *b.body;
   // Only a change of kind takes the body out of the world; a new shape only wakes it.
   const bool kindChanged = !b.settingsKnown || b.kinematic != rb.isKinematic;
@@ -439,13 +471,14 @@ void PhysicsWorld::Impl::Sync(float dt) {
     if (i + 2 * kAhead < bodyCount) PrefetchRecord(bodies[i + 2 * kAhead]);
     BodyState* b = bodies[i];
     if (!b->body) CreateBody(*b);
-    SyncBodySettings(*b, dt);
+    if (!SettingsHold(*b, dt)) SyncBodySettings(*b, dt);  // the check inline: most hold
   }
   const size_t colliderCount = colliders.size();
   for (size_t i = 0; i < colliderCount; ++i) {
     if (i + kAhead < colliderCount) PrefetchCheck(*colliders[i + kAhead]);
     if (i + 2 * kAhead < colliderCount) PrefetchRecord(colliders[i + 2 * kAhead]);
-    SyncCollider(*colliders[i]);
+    ColliderState& c = *colliders[i];
+    if (!ColliderUnchanged(c, ownersVersion)) SyncCollider(c);
   }
   for (size_t i = 0; i < bodyCount; ++i) {
     if (i + kAhead < bodyCount) PrefetchPlace(*bodies[i + kAhead]);
