@@ -259,6 +259,13 @@ struct PhysicsWorld::Impl {
   // Pairs after the last step, sorted; and this step's candidates (reused buffers).
   std::vector<PairRecord> pairs;
   std::vector<PairRecord> next;
+  // The trigger pairs of `pairs` by serials (lo, hi), with their places there: still pairs are
+  // looked up each step in a small dense list, not among the whole records.
+  struct IndexedPair {
+    uint64_t serials;
+    uint32_t index;
+  };
+  std::vector<IndexedPair> triggerPairs;
   std::vector<PendingEvent> events;
   size_t eventCursor = 0;
   bool delivering = false;
@@ -307,7 +314,10 @@ struct PhysicsWorld::Impl {
   // `contact` with its normal pointing from b towards a.
   void AddPair(ColliderState& a, ColliderState& b, bool trigger, const btManifoldPoint* contact = nullptr,
                const btVector3& normalTowardsA = btVector3(0, 0, 0));
-  bool WasOverlapping(const ColliderState& a, const ColliderState& b, bool trigger) const;
+  // Whether a and b overlapped as a trigger pair after the last step (and have not exited since).
+  bool WasTriggerOverlapping(const ColliderState& a, const ColliderState& b) const;
+  // Lists the trigger pairs of `pairs` by their serials, for WasTriggerOverlapping.
+  void IndexTriggerPairs();
   void DiffAndDeliver();
   void Deliver(size_t index);
   SideDelivery DeliveryTo(PairEvent kind, ColliderState& self, ColliderState& other) const;

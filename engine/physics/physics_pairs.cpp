@@ -140,19 +140,29 @@ void PhysicsWorld::Impl::AddPair(ColliderState& a, ColliderState& b, bool trigge
   next.push_back(p);
 }
 
-bool PhysicsWorld::Impl::WasOverlapping(const ColliderState& a, const ColliderState& b, bool trigger) const {
-  PairRecord key;
-  key.lo = std::min(a.serial, b.serial);
-  key.hi = std::max(a.serial, b.serial);
-  key.trigger = trigger;
-  auto it = std::lower_bound(pairs.begin(), pairs.end(), key);
-  return it != pairs.end() && it->SameKey(key) && !it->dead;
+namespace {
+uint64_t SerialsKey(uint32_t lo, uint32_t hi) { return (static_cast<uint64_t>(lo) << 32) | hi; }
+}  // namespace
+
+void PhysicsWorld::Impl::IndexTriggerPairs() {
+  triggerPairs.clear();
+  if (triggerPairs.capacity() < pairs.size()) triggerPairs.reserve(pairs.capacity());  // grows only with the pairs
+  for (size_t i = 0; i < pairs.size(); ++i) {
+    if (pairs[i].trigger) triggerPairs.push_back({SerialsKey(pairs[i].lo, pairs[i].hi), static_cast<uint32_t>(i)});
+  }
+}
+
+bool PhysicsWorld::Impl::WasTriggerOverlapping(const ColliderState& a, const ColliderState& b) const {
+  const uint64_t key = SerialsKey(std::min(a.serial, b.serial), std::max(a.serial, b.serial));
+  auto it = std::lower_bound(triggerPairs.begin(), triggerPairs.end(), key,
+                             [](const IndexedPair& p, uint64_t k) { return p.serials < k; });
+  return it != triggerPairs.end() && it->serials == key && !pairs[it->index].dead;
 }
 
 void PhysicsWorld::Impl::TestTriggerPair(ColliderState& a, ColliderState& b) {
   if (!a.shape || !b.shape || !MayPair(a, b)) return;
   if (!a.moved && !b.moved && !a.changed && !b.changed && !a.resized && !b.resized) {
-    if (WasOverlapping(a, b, true)) AddPair(a, b, true);
+    if (WasTriggerOverlapping(a, b)) AddPair(a, b, true);
     return;
   }
   bool overlap = false;
@@ -231,6 +241,7 @@ void PhysicsWorld::Impl::CollectContacts() {
 
 void PhysicsWorld::Impl::FindPairs() {
   next.clear();
+  IndexTriggerPairs();
   btBroadphasePairArray& candidates = dynamics->getPairCache()->getOverlappingPairArray();
   // Thousands of candidates, each three pointers deep (proxy, object, record): the loop asks
   // for the proxies, then the objects, of the candidates a few places ahead.

@@ -66,6 +66,7 @@ PhysicsWorld::Impl::Impl(PhysicsWorld& o) : owner(o) {
   // Room for a busy step's pairs and events, so that a crash in a crowd grows no list in play.
   pairs.reserve(512);
   next.reserve(512);
+  triggerPairs.reserve(512);
   events.reserve(256);
   eventsByKind.reserve(256);
   owed.reserve(32);
