@@ -274,7 +274,7 @@ struct PhysicsWorld::Impl {
   std::vector<SideDelivery> deliveries;   // under way, innermost last
   std::vector<Ref<Component>> hearers;    // those that heard the trigger enter under way
   // Scratch, reused so that steady steps allocate nothing.
-  std::vector<PendingEvent> eventsByKind;
+  std::vector<PendingEvent> eventsOfKind[4];  // exits, trigger enters, stays, collision enters
   std::vector<Entity*> subtree;
   float lastDt = 0.02f;
   size_t drawnMoving = 0;  // bodies with drawBetween: none, and every drawn pose is the transform

@@ -288,25 +288,30 @@ void PhysicsWorld::Impl::FindPairs() {
 // ---- events -------------------------------------------------------------------------------------
 
 void PhysicsWorld::Impl::DiffAndDeliver() {
-  events.clear();
+  // Exits first, then enters, stays and collision enters, each kind in pair order: each kind
+  // has a list of its own, filled in pair order, and the lists are joined in that order.
+  for (std::vector<PendingEvent>& list : eventsOfKind) list.clear();
+  std::vector<PendingEvent>& exits = eventsOfKind[0];
+  std::vector<PendingEvent>& enters = eventsOfKind[1];
+  std::vector<PendingEvent>& stays = eventsOfKind[2];
+  std::vector<PendingEvent>& hits = eventsOfKind[3];
   size_t i = 0, j = 0;
   auto exitOf = [&](const PairRecord& old) {
     if (old.dead || !old.trigger || !(old.enteredA || old.enteredB)) return;
-    PendingEvent e{PairEvent::TriggerExit, old};
-    events.push_back(e);
+    exits.push_back(PendingEvent{PairEvent::TriggerExit, old});
   };
   // A new pair enters, and a trigger pair stays in every step it overlaps, its first included.
   auto enterOf = [&](size_t index) {
     const PairRecord& now = next[index];
     PendingEvent e{now.trigger ? PairEvent::TriggerEnter : PairEvent::CollisionEnter, now};
     e.pairIndex = static_cast<int>(index);
-    events.push_back(e);
+    (now.trigger ? enters : hits).push_back(e);
   };
   auto stayOf = [&](size_t index) {
     if (!next[index].trigger) return;
     PendingEvent e{PairEvent::TriggerStay, next[index]};
     e.pairIndex = static_cast<int>(index);
-    events.push_back(e);
+    stays.push_back(e);
   };
   while (i < pairs.size() || j < next.size()) {
     if (j == next.size() || (i < pairs.size() && pairs[i] < next[j])) {
@@ -324,17 +329,8 @@ void PhysicsWorld::Impl::DiffAndDeliver() {
     }
   }
   pairs.swap(next);
-  // Exits first, then enters, stays and collision enters, each kind in pair order: a stable
-  // sort by kind, done as one pass per kind into a reused buffer (a library stable sort would
-  // take a fresh temporary buffer every step).
-  eventsByKind.clear();
-  for (const PairEvent kind : {PairEvent::TriggerExit, PairEvent::TriggerEnter, PairEvent::TriggerStay,
-                               PairEvent::CollisionEnter}) {
-    for (const PendingEvent& e : events) {
-      if (e.kind == kind) eventsByKind.push_back(e);
-    }
-  }
-  events.swap(eventsByKind);
+  events.clear();
+  for (const std::vector<PendingEvent>& list : eventsOfKind) events.insert(events.end(), list.begin(), list.end());
   delivering = true;
   for (eventCursor = 0; eventCursor < events.size(); ++eventCursor) Deliver(eventCursor);
   delivering = false;
@@ -345,6 +341,12 @@ void PhysicsWorld::Impl::DiffAndDeliver() {
 void PhysicsWorld::Impl::Deliver(size_t index) {
   if (events[index].done) return;
   events[index].done = true;
+  // Most overlaps stay for many steps and hardly any type handles stays: a pair whose sides
+  // have no component that does is passed over without a delivery.
+  if (events[index].kind == PairEvent::TriggerStay && !HearsStays(*events[index].pair.a) &&
+      !HearsStays(*events[index].pair.b)) {
+    return;
+  }
   const PendingEvent e = events[index];  // handlers may cancel the original meanwhile
   if (e.kind == PairEvent::TriggerExit) {
     if (e.pair.enteredA) {
@@ -359,9 +361,6 @@ void PhysicsWorld::Impl::Deliver(size_t index) {
   }
   const size_t pi = static_cast<size_t>(e.pairIndex);
   const bool enter = e.kind != PairEvent::TriggerStay;
-  // Most overlaps stay for many steps and hardly any type handles stays: a pair whose sides
-  // have no component that does is passed over without a delivery.
-  if (!enter && !HearsStays(*e.pair.a) && !HearsStays(*e.pair.b)) return;
   for (const bool sideA : {true, false}) {
     PairRecord& p = pairs[pi];
     if (p.dead) return;

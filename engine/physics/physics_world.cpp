@@ -67,8 +67,8 @@ PhysicsWorld::Impl::Impl(PhysicsWorld& o) : owner(o) {
   pairs.reserve(512);
   next.reserve(512);
   triggerPairs.reserve(512);
-  events.reserve(256);
-  eventsByKind.reserve(256);
+  events.reserve(512);
+  for (std::vector<PendingEvent>& list : eventsOfKind) list.reserve(512);
   owed.reserve(32);
   hearers.reserve(32);
   deliveries.reserve(8);
