@@ -485,7 +485,9 @@ void PhysicsWorld::Impl::Sync(float dt) {
     BodyState* b = bodies[i];
     if (b->compoundDirty) RebuildCompound(*b);
     b->needsColliderCheck = false;
-    PlaceBody(*b);
+    // Not moved by code since it was last placed or written back (most bodies): PlaceBody's own
+    // first check, inline.
+    if (!b->poseKnown || b->entity->transform().PoseStamp() != b->poseStamp) PlaceBody(*b);
     if (!b->inWorld) AddToWorld(*b);
     b->velocityBefore = ToGlm(b->body->getLinearVelocity());
   }
