@@ -69,7 +69,7 @@ PhysicsWorld::Impl::Impl(PhysicsWorld& o) : owner(o) {
   triggerPairs.reserve(512);
   events.reserve(512);
   for (std::vector<PendingEvent>& list : eventsOfKind) list.reserve(512);
-  owed.reserve(32);
+  owed.reserve(2 * 512);  // a collider leaving owes an exit to both sides of each of its pairs
   hearers.reserve(32);
   deliveries.reserve(8);
   stepped.reserve(256);
