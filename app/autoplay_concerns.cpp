@@ -1,6 +1,7 @@
 #include "autoplay_concerns.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
 
@@ -168,6 +169,30 @@ void GateConcern::Weigh(const DriveView& view, std::span<WayCandidate> ways) con
   // filled, so one step up is hardly worth a detour once the bar is nearly full.
   const auto* progress = view.user.VehicleProgressController();
   const float filled = progress ? std::clamp(progress->Fraction(), 0.0f, 1.0f) : 0.0f;
+  // A gate's span across the track and its worth depend on the gate alone: worked out once
+  // for all the ways (for a row of up to 16 gates), not once a way.
+  struct GateSpan {
+    bool open = false;
+    float minX = 0, maxX = 0, worth = 0;
+  };
+  auto spanOf = [&](const engine::Ref<VehicleGate>& ref) {
+    GateSpan span;
+    const VehicleGate* gate = ref.Get();
+    if (!gate || !gate->entity().ActiveInHierarchy() || gate->IsBusy()) return span;
+    const auto* collider = gate->entity().FindComponent<engine::Collider>();
+    if (collider && !collider->Enabled()) return span;
+    const GroundBox box = FootprintOf(gate->entity());
+    span = {true, box.min.x, box.max.x, 0.0f};
+    if (!gate->isEmptyGate && gate->vehicleType != current) {
+      const int step = VehicleRank(view.user, gate->vehicleType) - view.vehicleRank;
+      span.worth = step > 0 ? kBetterWorth * (static_cast<float>(step) - filled) : kWorseCost * static_cast<float>(step);
+    }
+    return span;
+  };
+  const auto& gates = row->Gates();
+  std::array<GateSpan, 16> spans;
+  const bool once = gates.size() <= spans.size();
+  for (size_t i = 0; once && i < gates.size(); ++i) spans[i] = spanOf(gates[i]);
   for (WayCandidate& way : ways) {
     // Where the way crosses the row: on the line, or straight on after its end.
     float x = way.to.x;
@@ -177,20 +202,11 @@ void GateConcern::Weigh(const DriveView& view, std::span<WayCandidate> ways) con
     }
     bool met = false;
     float worst = 0;
-    for (const engine::Ref<VehicleGate>& ref : row->Gates()) {
-      const VehicleGate* gate = ref.Get();
-      if (!gate || !gate->entity().ActiveInHierarchy() || gate->IsBusy()) continue;
-      const auto* collider = gate->entity().FindComponent<engine::Collider>();
-      if (collider && !collider->Enabled()) continue;
-      const GroundBox box = FootprintOf(gate->entity());
-      if (x + kBodyHalfWidth < box.min.x || x - kBodyHalfWidth > box.max.x) continue;
-      float worth = 0;
-      if (!gate->isEmptyGate && gate->vehicleType != current) {
-        const int step = VehicleRank(view.user, gate->vehicleType) - view.vehicleRank;
-        worth = step > 0 ? kBetterWorth * (static_cast<float>(step) - filled) : kWorseCost * static_cast<float>(step);
-      }
+    for (size_t i = 0; i < gates.size(); ++i) {
+      const GateSpan gate = once ? spans[i] : spanOf(gates[i]);
+      if (!gate.open || x + kBodyHalfWidth < gate.minX || x - kBodyHalfWidth > gate.maxX) continue;
       // Touching two gates, either may be the one taken: count the worse.
-      worst = met ? std::min(worst, worth) : worth;
+      worst = met ? std::min(worst, gate.worth) : gate.worth;
       met = true;
     }
     way.worth += worst;

@@ -50,9 +50,10 @@ bool BuildShape(ColliderState& s, const glm::vec3& scale);
 // the scale differs from its own and the shape allows it; false when it must be built anew.
 bool ResizeShape(ColliderState& s, const ShapeKey& key);
 
-struct ColliderState {
+struct alignas(64) ColliderState {
   // What every step's check of an unchanged collider reads, together at the front (see
-  // SyncCollider): most colliders need nothing more in a step.
+  // SyncCollider), in the record's first two cache lines: most colliders need nothing more in
+  // a step.
   Collider* collider = nullptr;
   Entity* entity = nullptr;  // the collider's entity (a component keeps its entity)
   // Pose of the entity, read when its transform's pose stamp (and the rest of the collider's
@@ -107,8 +108,10 @@ struct ColliderState {
   bool IsConvex() const { return shape && shape->isConvex(); }
 };
 
-struct BodyState {
-  // What every step reads of a body, together at the front.
+// Hundreds of bodies (bricks, pieces at rest) are visited a few times every step: what those
+// visits read and write sits in the first two cache lines of the record, which starts on one.
+struct alignas(64) BodyState {
+  // Line one: what every step reads of a body.
   RigidBody* component = nullptr;
   Entity* entity = nullptr;
   std::unique_ptr<btRigidBody> body;
@@ -117,18 +120,26 @@ struct BodyState {
   bool useGravity = true;
   bool settingsKnown = false;
   bool inertiaKnown = false;  // follows the shape; a new shape changes it, not the body's kind
-  float mass = -1;
-  float drag = -1, angularDrag = -1, dampingStep = -1;
-  glm::bvec3 freeze{false};
   bool attached = false;
   bool compoundDirty = true;
   bool needsColliderCheck = true;  // colliders below may have changed since the last sync
   bool inWorld = false;
   bool poseKnown = false;
+  bool drawBetween = false;  // the last step moved it as a dynamic body
+  glm::bvec3 freeze{false};
+  float mass = -1;
+  float drag = -1, angularDrag = -1, dampingStep = -1;
   // The entity pose as last seen or written, to notice moves made by code.
   uint64_t poseStamp = 0;
+  // Line two.
   glm::vec3 lastPosition{0.0f};
   glm::quat lastRotation{1.0f, 0.0f, 0.0f, 0.0f};
+  glm::vec3 velocityBefore{0.0f};  // going into the current step
+
+  // The entity pose going into the last step and coming out of it, to draw between (set for
+  // the bodies the step moved; read only while drawBetween).
+  glm::vec3 drawFromPosition{0.0f}, drawToPosition{0.0f};
+  glm::quat drawFromRotation{1.0f, 0.0f, 0.0f, 0.0f}, drawToRotation{1.0f, 0.0f, 0.0f, 0.0f};
 
   std::vector<btBroadphaseProxy*> partners;  // of `body`'s proxy (PartnerPairCache)
   std::unique_ptr<btCompoundShape> compound;
@@ -136,12 +147,6 @@ struct BodyState {
   std::vector<ColliderState*> owned;     // every collider whose `body` is this one, solid or trigger
   bool direct = false;  // the body's shape is its only collider's, not the compound
 
-  glm::vec3 velocityBefore{0.0f};  // going into the current step
-
-  // The entity pose going into the last step and coming out of it, to draw between.
-  glm::vec3 drawFromPosition{0.0f}, drawToPosition{0.0f};
-  glm::quat drawFromRotation{1.0f, 0.0f, 0.0f, 0.0f}, drawToRotation{1.0f, 0.0f, 0.0f, 0.0f};
-  bool drawBetween = false;  // the last step moved it as a dynamic body
   // From the step pose to the drawn pose, as last worked out (for that step and remainder).
   glm::mat4 drawOffset{1.0f};
   uint64_t drawOffsetStep = ~uint64_t{0};
@@ -242,6 +247,7 @@ struct PhysicsWorld::Impl {
   std::vector<ColliderState*> colliders;  // attached, by serial
   std::unordered_map<Collider*, std::unique_ptr<ColliderState>> colliderStates;
   std::vector<BodyState*> bodies;  // attached, in attach order
+  std::vector<BodyState*> simulated;  // those the last step simulated (dynamic and awake), in that order
   std::unordered_map<RigidBody*, std::unique_ptr<BodyState>> bodyStates;
   std::unordered_map<const Entity*, BodyState*> bodyByEntity;
   uint64_t ownersVersion = 1;  // grows when a body attaches or detaches: owners are decided anew
@@ -253,6 +259,13 @@ struct PhysicsWorld::Impl {
   // Pairs after the last step, sorted; and this step's candidates (reused buffers).
   std::vector<PairRecord> pairs;
   std::vector<PairRecord> next;
+  // The trigger pairs of `pairs` by serials (lo, hi), with their places there: still pairs are
+  // looked up each step in a small dense list, not among the whole records.
+  struct IndexedPair {
+    uint64_t serials;
+    uint32_t index;
+  };
+  std::vector<IndexedPair> triggerPairs;
   std::vector<PendingEvent> events;
   size_t eventCursor = 0;
   bool delivering = false;
@@ -261,10 +274,13 @@ struct PhysicsWorld::Impl {
   std::vector<SideDelivery> deliveries;   // under way, innermost last
   std::vector<Ref<Component>> hearers;    // those that heard the trigger enter under way
   // Scratch, reused so that steady steps allocate nothing.
-  std::vector<PendingEvent> eventsByKind;
+  std::vector<PendingEvent> eventsOfKind[4];  // exits, trigger enters, stays, collision enters
   std::vector<Entity*> subtree;
   float lastDt = 0.02f;
   size_t drawnMoving = 0;  // bodies with drawBetween: none, and every drawn pose is the transform
+
+  // Room in the lists of attached colliders and bodies for every record (see physics_world.cpp).
+  void KeepRoomForRecords();
 
   // --- sync (physics_sync.cpp) ---
   void Sync(float dt);
@@ -298,7 +314,10 @@ struct PhysicsWorld::Impl {
   // `contact` with its normal pointing from b towards a.
   void AddPair(ColliderState& a, ColliderState& b, bool trigger, const btManifoldPoint* contact = nullptr,
                const btVector3& normalTowardsA = btVector3(0, 0, 0));
-  bool WasOverlapping(const ColliderState& a, const ColliderState& b, bool trigger) const;
+  // Whether a and b overlapped as a trigger pair after the last step (and have not exited since).
+  bool WasTriggerOverlapping(const ColliderState& a, const ColliderState& b) const;
+  // Lists the trigger pairs of `pairs` by their serials, for WasTriggerOverlapping.
+  void IndexTriggerPairs();
   void DiffAndDeliver();
   void Deliver(size_t index);
   SideDelivery DeliveryTo(PairEvent kind, ColliderState& self, ColliderState& other) const;

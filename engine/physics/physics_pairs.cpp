@@ -26,6 +26,14 @@ ColliderState* ChildAt(const BodyState& b, int index) {
   return b.children[static_cast<size_t>(index)];
 }
 
+// Where an object says what it stands for (protected fields, named from a subclass).
+struct UserFields : btCollisionObject {
+  static constexpr void* btCollisionObject::*kPointer = &UserFields::m_userObjectPointer;
+};
+void PrefetchUserFields(const void* object) {
+  __builtin_prefetch(&(static_cast<const btCollisionObject*>(object)->*UserFields::kPointer));
+}
+
 struct OverlapTest final : btCollisionWorld::ContactResultCallback {
   bool hit = false;
   btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper*, int, int,
@@ -132,19 +140,29 @@ void PhysicsWorld::Impl::AddPair(ColliderState& a, ColliderState& b, bool trigge
   next.push_back(p);
 }
 
-bool PhysicsWorld::Impl::WasOverlapping(const ColliderState& a, const ColliderState& b, bool trigger) const {
-  PairRecord key;
-  key.lo = std::min(a.serial, b.serial);
-  key.hi = std::max(a.serial, b.serial);
-  key.trigger = trigger;
-  auto it = std::lower_bound(pairs.begin(), pairs.end(), key);
-  return it != pairs.end() && it->SameKey(key) && !it->dead;
+namespace {
+uint64_t SerialsKey(uint32_t lo, uint32_t hi) { return (static_cast<uint64_t>(lo) << 32) | hi; }
+}  // namespace
+
+void PhysicsWorld::Impl::IndexTriggerPairs() {
+  triggerPairs.clear();
+  if (triggerPairs.capacity() < pairs.size()) triggerPairs.reserve(pairs.capacity());  // grows only with the pairs
+  for (size_t i = 0; i < pairs.size(); ++i) {
+    if (pairs[i].trigger) triggerPairs.push_back({SerialsKey(pairs[i].lo, pairs[i].hi), static_cast<uint32_t>(i)});
+  }
+}
+
+bool PhysicsWorld::Impl::WasTriggerOverlapping(const ColliderState& a, const ColliderState& b) const {
+  const uint64_t key = SerialsKey(std::min(a.serial, b.serial), std::max(a.serial, b.serial));
+  auto it = std::lower_bound(triggerPairs.begin(), triggerPairs.end(), key,
+                             [](const IndexedPair& p, uint64_t k) { return p.serials < k; });
+  return it != triggerPairs.end() && it->serials == key && !pairs[it->index].dead;
 }
 
 void PhysicsWorld::Impl::TestTriggerPair(ColliderState& a, ColliderState& b) {
   if (!a.shape || !b.shape || !MayPair(a, b)) return;
   if (!a.moved && !b.moved && !a.changed && !b.changed && !a.resized && !b.resized) {
-    if (WasOverlapping(a, b, true)) AddPair(a, b, true);
+    if (WasTriggerOverlapping(a, b)) AddPair(a, b, true);
     return;
   }
   bool overlap = false;
@@ -223,8 +241,21 @@ void PhysicsWorld::Impl::CollectContacts() {
 
 void PhysicsWorld::Impl::FindPairs() {
   next.clear();
+  IndexTriggerPairs();
   btBroadphasePairArray& candidates = dynamics->getPairCache()->getOverlappingPairArray();
-  for (int i = 0; i < candidates.size(); ++i) {
+  // Thousands of candidates, each three pointers deep (proxy, object, record): the loop asks
+  // for the proxies, then the objects, of the candidates a few places ahead.
+  constexpr int kAhead = 8;
+  const int count = candidates.size();
+  for (int i = 0; i < count; ++i) {
+    if (i + 2 * kAhead < count) {
+      __builtin_prefetch(candidates[i + 2 * kAhead].m_pProxy0);
+      __builtin_prefetch(candidates[i + 2 * kAhead].m_pProxy1);
+    }
+    if (i + kAhead < count) {
+      PrefetchUserFields(candidates[i + kAhead].m_pProxy0->m_clientObject);
+      PrefetchUserFields(candidates[i + kAhead].m_pProxy1->m_clientObject);
+    }
     const auto* o0 = static_cast<const btCollisionObject*>(candidates[i].m_pProxy0->m_clientObject);
     const auto* o1 = static_cast<const btCollisionObject*>(candidates[i].m_pProxy1->m_clientObject);
     auto* c0 = const_cast<ColliderState*>(AsCollider(o0));
@@ -257,25 +288,30 @@ void PhysicsWorld::Impl::FindPairs() {
 // ---- events -------------------------------------------------------------------------------------
 
 void PhysicsWorld::Impl::DiffAndDeliver() {
-  events.clear();
+  // Exits first, then enters, stays and collision enters, each kind in pair order: each kind
+  // has a list of its own, filled in pair order, and the lists are joined in that order.
+  for (std::vector<PendingEvent>& list : eventsOfKind) list.clear();
+  std::vector<PendingEvent>& exits = eventsOfKind[0];
+  std::vector<PendingEvent>& enters = eventsOfKind[1];
+  std::vector<PendingEvent>& stays = eventsOfKind[2];
+  std::vector<PendingEvent>& hits = eventsOfKind[3];
   size_t i = 0, j = 0;
   auto exitOf = [&](const PairRecord& old) {
     if (old.dead || !old.trigger || !(old.enteredA || old.enteredB)) return;
-    PendingEvent e{PairEvent::TriggerExit, old};
-    events.push_back(e);
+    exits.push_back(PendingEvent{PairEvent::TriggerExit, old});
   };
   // A new pair enters, and a trigger pair stays in every step it overlaps, its first included.
   auto enterOf = [&](size_t index) {
     const PairRecord& now = next[index];
     PendingEvent e{now.trigger ? PairEvent::TriggerEnter : PairEvent::CollisionEnter, now};
     e.pairIndex = static_cast<int>(index);
-    events.push_back(e);
+    (now.trigger ? enters : hits).push_back(e);
   };
   auto stayOf = [&](size_t index) {
     if (!next[index].trigger) return;
     PendingEvent e{PairEvent::TriggerStay, next[index]};
     e.pairIndex = static_cast<int>(index);
-    events.push_back(e);
+    stays.push_back(e);
   };
   while (i < pairs.size() || j < next.size()) {
     if (j == next.size() || (i < pairs.size() && pairs[i] < next[j])) {
@@ -293,17 +329,8 @@ void PhysicsWorld::Impl::DiffAndDeliver() {
     }
   }
   pairs.swap(next);
-  // Exits first, then enters, stays and collision enters, each kind in pair order: a stable
-  // sort by kind, done as one pass per kind into a reused buffer (a library stable sort would
-  // take a fresh temporary buffer every step).
-  eventsByKind.clear();
-  for (const PairEvent kind : {PairEvent::TriggerExit, PairEvent::TriggerEnter, PairEvent::TriggerStay,
-                               PairEvent::CollisionEnter}) {
-    for (const PendingEvent& e : events) {
-      if (e.kind == kind) eventsByKind.push_back(e);
-    }
-  }
-  events.swap(eventsByKind);
+  events.clear();
+  for (const std::vector<PendingEvent>& list : eventsOfKind) events.insert(events.end(), list.begin(), list.end());
   delivering = true;
   for (eventCursor = 0; eventCursor < events.size(); ++eventCursor) Deliver(eventCursor);
   delivering = false;
@@ -314,6 +341,12 @@ void PhysicsWorld::Impl::DiffAndDeliver() {
 void PhysicsWorld::Impl::Deliver(size_t index) {
   if (events[index].done) return;
   events[index].done = true;
+  // Most overlaps stay for many steps and hardly any type handles stays: a pair whose sides
+  // have no component that does is passed over without a delivery.
+  if (events[index].kind == PairEvent::TriggerStay && !HearsStays(*events[index].pair.a) &&
+      !HearsStays(*events[index].pair.b)) {
+    return;
+  }
   const PendingEvent e = events[index];  // handlers may cancel the original meanwhile
   if (e.kind == PairEvent::TriggerExit) {
     if (e.pair.enteredA) {
@@ -328,9 +361,6 @@ void PhysicsWorld::Impl::Deliver(size_t index) {
   }
   const size_t pi = static_cast<size_t>(e.pairIndex);
   const bool enter = e.kind != PairEvent::TriggerStay;
-  // Most overlaps stay for many steps and hardly any type handles stays: a pair whose sides
-  // have no component that does is passed over without a delivery.
-  if (!enter && !HearsStays(*e.pair.a) && !HearsStays(*e.pair.b)) return;
   for (const bool sideA : {true, false}) {
     PairRecord& p = pairs[pi];
     if (p.dead) return;

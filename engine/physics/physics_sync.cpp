@@ -7,6 +7,7 @@
 #include "core/log.h"
 #include "core/world.h"
 #include "physics/physics_internal.h"
+#include "physics/shape_colliders.h"
 
 namespace engine {
 namespace {
@@ -62,6 +63,56 @@ void PrefetchSettings(const BodyState& b) {
 void PrefetchPlace(const BodyState& b) {
   b.entity->transform().PrefetchStamps();
   if (b.body) __builtin_prefetch(&b.body->getLinearVelocity());
+}
+
+// Where Bullet keeps whether an object is awake (a protected field, named from a subclass).
+struct ActivationField : btCollisionObject {
+  static constexpr int btCollisionObject::*kState = &ActivationField::m_activationState1;
+};
+
+// What writing a body back first asks: whether Bullet left it awake.
+void PrefetchActivation(const BodyState& b) {
+  if (b.body) __builtin_prefetch(&(static_cast<const btCollisionObject&>(*b.body).*ActivationField::kState));
+}
+
+// Whether `c` would give `key` at `scale`: ShapeKeyOf(c, key.shape, scale) == key, without
+// building the key (asked of every collider every step).
+inline bool KeyStillHolds(const Collider& c, const ShapeKey& key, const glm::vec3& scale) {
+  glm::vec3 a(0.0f);
+  switch (key.shape) {
+    case ColliderShape::Box:
+      a = static_cast<const BoxCollider&>(c).size;
+      break;
+    case ColliderShape::Sphere:
+      a.x = static_cast<const SphereCollider&>(c).radius;
+      break;
+    case ColliderShape::Capsule: {
+      const auto& cap = static_cast<const CapsuleCollider&>(c);
+      a = glm::vec3(cap.radius, cap.height, static_cast<float>(cap.direction));
+      break;
+    }
+    case ColliderShape::TriangleMesh:
+      return ShapeKeyOf(c, key.shape, scale) == key;
+  }
+  return a == key.a && glm::vec3(0.0f) == key.b && scale == key.scale && key.meshVersion == 0 && key.meshSize == 0;
+}
+
+// Nothing a built collider depends on changed since it was last seen: not moved, same owner,
+// role and shape. A collider keeps its shape kind, so a built one's key names it.
+inline bool ColliderUnchanged(const ColliderState& c, uint64_t ownersVersion) {
+  if (!c.built || c.ownersSeen != ownersVersion) return false;
+  const Collider& collider = *c.collider;
+  return collider.isTrigger == c.trigger && c.entity->Layer() == c.layer && collider.center == c.centerSeen &&
+         KeyStillHolds(collider, c.key, c.entityScale) && c.entity->transform().PoseStamp() == c.poseStamp;
+}
+
+// A body's settings are as last applied to Bullet.
+inline bool SettingsHold(const BodyState& b, float dt) {
+  const RigidBody& rb = *b.component;
+  const float mass = rb.mass > 1e-4f ? rb.mass : 1e-4f;
+  return b.settingsKnown && b.inertiaKnown && b.kinematic == rb.isKinematic && b.mass == mass && b.drag == rb.drag &&
+         b.angularDrag == rb.angularDrag && b.dampingStep == dt && b.useGravity == rb.useGravity &&
+         b.freeze.x == rb.freezeRotationX && b.freeze.y == rb.freezeRotationY && b.freeze.z == rb.freezeRotationZ;
 }
 
 }  // namespace
@@ -182,15 +233,9 @@ void PhysicsWorld::Impl::ApplyColliderPose(ColliderState& c) {
 }
 
 void PhysicsWorld::Impl::SyncCollider(ColliderState& c) {
+  if (ColliderUnchanged(c, ownersVersion)) return;
   const bool trigger = c.collider->isTrigger;
   const int layer = c.entity->Layer();
-  // Nothing it depends on changed since it was last seen: not moved, same owner, role and shape.
-  // A collider keeps its shape kind, so a built one's key names it without asking the collider.
-  if (c.built && c.entity->transform().PoseStamp() == c.poseStamp && c.ownersSeen == ownersVersion &&
-      trigger == c.trigger && layer == c.layer && c.collider->center == c.centerSeen &&
-      ShapeKeyOf(*c.collider, c.key.shape, c.entityScale) == c.key) {
-    return;
-  }
   ReadEntityPose(c);
   MarkStepped(c);
   c.centerSeen = c.collider->center;
@@ -316,10 +361,7 @@ void PhysicsWorld::Impl::SyncBodySettings(BodyState& b, float dt) {
   const RigidBody& rb = *b.component;
   const float mass = rb.mass > 1e-4f ? rb.mass : 1e-4f;
   const glm::bvec3 freeze(rb.freezeRotationX, rb.freezeRotationY, rb.freezeRotationZ);
-  if (b.settingsKnown && b.inertiaKnown && b.kinematic == rb.isKinematic && b.mass == mass && b.drag == rb.drag &&
-      b.angularDrag == rb.angularDrag && b.dampingStep == dt && b.useGravity == rb.useGravity && b.freeze == freeze) {
-    return;
-  }
+  if (SettingsHold(b, dt)) return;
   btRigidBody& body = *b.body;
   // Only a change of kind takes the body out of the world; a new shape only wakes it.
   const bool kindChanged = !b.settingsKnown || b.kinematic != rb.isKinematic;
@@ -429,24 +471,25 @@ void PhysicsWorld::Impl::Sync(float dt) {
     if (i + 2 * kAhead < bodyCount) PrefetchRecord(bodies[i + 2 * kAhead]);
     BodyState* b = bodies[i];
     if (!b->body) CreateBody(*b);
-    SyncBodySettings(*b, dt);
+    if (!SettingsHold(*b, dt)) SyncBodySettings(*b, dt);  // the check inline: most hold
   }
   const size_t colliderCount = colliders.size();
   for (size_t i = 0; i < colliderCount; ++i) {
     if (i + kAhead < colliderCount) PrefetchCheck(*colliders[i + kAhead]);
     if (i + 2 * kAhead < colliderCount) PrefetchRecord(colliders[i + 2 * kAhead]);
-    SyncCollider(*colliders[i]);
+    ColliderState& c = *colliders[i];
+    if (!ColliderUnchanged(c, ownersVersion)) SyncCollider(c);
   }
   for (size_t i = 0; i < bodyCount; ++i) {
     if (i + kAhead < bodyCount) PrefetchPlace(*bodies[i + kAhead]);
     BodyState* b = bodies[i];
     if (b->compoundDirty) RebuildCompound(*b);
     b->needsColliderCheck = false;
-    PlaceBody(*b);
+    // Not moved by code since it was last placed or written back (most bodies): PlaceBody's own
+    // first check, inline.
+    if (!b->poseKnown || b->entity->transform().PoseStamp() != b->poseStamp) PlaceBody(*b);
     if (!b->inWorld) AddToWorld(*b);
     b->velocityBefore = ToGlm(b->body->getLinearVelocity());
-    b->drawFromPosition = b->lastPosition;  // after a teleport: drawn on from where it was put
-    b->drawFromRotation = b->lastRotation;
   }
   // Static and kinematic colliders take their entity's pose before the step; so do the solid
   // children of bodies (their place in the compound). Those not re-read kept theirs.
@@ -458,9 +501,20 @@ void PhysicsWorld::Impl::Sync(float dt) {
 
 void PhysicsWorld::Impl::WriteBack() {
   drawnMoving = 0;
-  for (BodyState* b : bodies) {
+  simulated.clear();
+  const size_t bodyCount = bodies.size();
+  for (size_t i = 0; i < bodyCount; ++i) {
+    if (i + kAhead < bodyCount) PrefetchActivation(*bodies[i + kAhead]);
+    if (i + 2 * kAhead < bodyCount) PrefetchRecord(bodies[i + 2 * kAhead]);
+    BodyState* b = bodies[i];
     b->drawBetween = false;
-    if (b->kinematic || !b->inWorld || !b->body->isActive()) continue;
+    if (b->kinematic || !b->body->isActive()) continue;
+    simulated.push_back(b);
+    if (!b->inWorld) continue;
+    // Drawn from its pose going into the step (the one Sync left, after a teleport where it
+    // was put) to the one it comes out with.
+    b->drawFromPosition = b->lastPosition;
+    b->drawFromRotation = b->lastRotation;
     const btTransform& pose = b->body->getWorldTransform();
     Transform& t = b->entity->transform();
     t.SetPosition(ToGlm(pose.getOrigin()));
@@ -479,12 +533,12 @@ void PhysicsWorld::Impl::WriteBack() {
 // since the last step learns whether it did, and whether that move was a teleport (not swept).
 // The others are where the last step left them.
 void PhysicsWorld::Impl::UpdateColliderPoses() {
-  for (BodyState* b : bodies) {
-    if (b->kinematic || !b->body->isActive()) continue;
+  for (BodyState* b : simulated) {
     for (ColliderState* c : b->owned) {
       if (c->built && c->shape) MarkStepped(*c);
     }
   }
+  simulated.clear();  // handlers may free bodies after this
   SortStepped();
   for (ColliderState* c : stepped) {
     if (!c->built || !c->shape) continue;

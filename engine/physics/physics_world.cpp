@@ -66,13 +66,28 @@ PhysicsWorld::Impl::Impl(PhysicsWorld& o) : owner(o) {
   // Room for a busy step's pairs and events, so that a crash in a crowd grows no list in play.
   pairs.reserve(512);
   next.reserve(512);
-  events.reserve(256);
-  eventsByKind.reserve(256);
-  owed.reserve(32);
+  triggerPairs.reserve(512);
+  events.reserve(512);
+  for (std::vector<PendingEvent>& list : eventsOfKind) list.reserve(512);
+  owed.reserve(2 * 512);  // a collider leaving owes an exit to both sides of each of its pairs
   hearers.reserve(32);
   deliveries.reserve(8);
   stepped.reserve(256);
   dynamics->getPairCache()->setOverlapFilterCallback(&filter);
+}
+
+// A record is made at a component's first attach, when allocating is expected anyway. Pooled
+// pieces are attached once as their clones are made, then parked: later, a crash may bring back
+// far more of them at once than were ever in the world together. The lists every attached record
+// joins keep room for all records, growing by doubling, so that no attach in play grows them.
+void PhysicsWorld::Impl::KeepRoomForRecords() {
+  const auto keep = [](auto& list, size_t records) {
+    if (list.capacity() < records) list.reserve(std::max(records, 2 * list.capacity()));
+  };
+  keep(colliders, colliderStates.size());
+  keep(stepped, colliderStates.size());
+  keep(bodies, bodyStates.size());
+  keep(simulated, bodyStates.size());
 }
 
 PhysicsWorld::Impl::~Impl() {
@@ -156,6 +171,7 @@ void PhysicsWorld::Attach(Collider& c) {
     // piece landing in a pile meets a dozen at once), so that the lists do not grow in play.
     slot->partners.reserve(c.isTrigger ? 64 : 16);
     c.state_ = slot.get();
+    impl_->KeepRoomForRecords();
   }
   ColliderState* s = slot.get();
   if (s->attached) return;
@@ -231,6 +247,7 @@ void PhysicsWorld::Attach(RigidBody& b) {
     slot->children.reserve(8);
     slot->owned.reserve(8);
     b.state_ = slot.get();
+    impl_->KeepRoomForRecords();
   }
   BodyState* s = slot.get();
   if (s->attached) return;
