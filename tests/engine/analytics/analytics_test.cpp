@@ -51,8 +51,10 @@ class AnalyticsTest : public testing::Test {
   engine::Log::Sink previousSink_;
 };
 
+// From the clock the events read: std::time() may run on the kernel's coarse clock, a tick
+// behind, and then an event stamped just after a second's turn would seem to come from the future.
 std::string UtcNow() {
-  const std::time_t t = std::time(nullptr);
+  const std::time_t t = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
   std::tm parts{};
   gmtime_r(&t, &parts);
   char buffer[32];
