@@ -215,40 +215,30 @@ class DataAssetTypes {
   std::map<std::string, Type> loaders_;
 };
 
-// A reference to an asset by its path under the assets folder.
+// The path of an AssetRef that names none.
+inline const std::string& EmptyAssetPath() {
+  static const std::string empty;
+  return empty;
+}
+
+// A reference to an asset by its path under the assets folder. Copies share the path: a clone
+// of a template copies every reference its components hold, and a renderer takes one material
+// after another in play (a thrown piece takes its vehicle's), and neither allocates.
 template <class T>
 class AssetRef {
  public:
-  // Room a copied path keeps (see the copy below).
-  static constexpr size_t kPathRoom = 64;
-
   AssetRef() = default;
   AssetRef(std::string path, std::shared_ptr<const T> asset)
-      : path_(std::move(path)), asset_(std::move(asset)) {}
-  AssetRef(const AssetRef&) = default;
-  AssetRef(AssetRef&&) noexcept = default;
-  AssetRef& operator=(AssetRef&&) noexcept = default;
-  // A copy keeps room for a path longer than the one it takes: a renderer handed one material
-  // after another (a thrown piece takes its vehicle's) grows its path once, when it is made (at
-  // load, where pieces are cloned), not at each longer path in play.
-  AssetRef& operator=(const AssetRef& o) {
-    if (this == &o) return *this;
-    if (!o.path_.empty() && path_.capacity() < std::max(o.path_.size(), kPathRoom)) {
-      path_.reserve(std::max(o.path_.size(), kPathRoom));
-    }
-    path_.assign(o.path_);
-    asset_ = o.asset_;
-    return *this;
-  }
+      : path_(path.empty() ? nullptr : std::make_shared<const std::string>(std::move(path))), asset_(std::move(asset)) {}
   const T* Get() const { return asset_.get(); }
   const T* operator->() const { return asset_.get(); }
   const T& operator*() const { return *asset_; }
   explicit operator bool() const { return asset_ != nullptr; }
-  const std::string& Path() const { return path_; }
+  const std::string& Path() const { return path_ ? *path_ : EmptyAssetPath(); }
   bool operator==(const AssetRef& o) const { return asset_ == o.asset_; }
 
  private:
-  std::string path_;
+  std::shared_ptr<const std::string> path_;
   std::shared_ptr<const T> asset_;
 };
 

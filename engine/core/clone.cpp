@@ -7,19 +7,17 @@
 // anything outside stay as they are. The clone's name is the source's name, unchanged (pools that
 // need distinct names append their count). Nothing of the clone runs until it is active in the
 // hierarchy: then its creation handlers run, in hierarchy order, before Clone returns.
-#include <algorithm>
-
 #include "core/world.h"
 
 namespace engine {
 
 Entity* World::Clone(const Entity& source, const CloneOptions& options) {
-  std::vector<std::pair<const Object*, Object*>> ownRemap;
+  ObjectRemap ownRemap;
   std::vector<std::pair<const Component*, Component*>> ownCopies;
   const bool nested = cloneScratchInUse_;
   auto& remap = nested ? ownRemap : cloneRemap_;
   auto& pairs = nested ? ownCopies : cloneCopies_;
-  remap.clear();
+  remap.Clear();
   pairs.clear();
   cloneScratchInUse_ = true;
 
@@ -36,7 +34,7 @@ Entity* World::Clone(const Entity& source, const CloneOptions& options) {
     e->transform_.SetLocalPosition(from.transform_.LocalPosition());
     e->transform_.SetLocalRotation(from.transform_.LocalRotation());
     e->transform_.SetLocalScale(from.transform_.LocalScale());
-    remap.emplace_back(&from, e);
+    remap.Add(&from, e);
     e->components_.reserve(from.components_.size());
     e->children_.reserve(from.children_.size());
     for (const auto& c : from.components_) {
@@ -46,7 +44,7 @@ Entity* World::Clone(const Entity& source, const CloneOptions& options) {
       copy->type_ = c->type_;
       copy->enabled_ = c->enabled_;
       e->components_.emplace_back(copy);
-      remap.emplace_back(c.get(), copy);
+      remap.Add(c.get(), copy);
       pairs.emplace_back(c.get(), copy);
     }
     for (const Entity* child : from.children_) self(self, *child, e);
@@ -54,8 +52,7 @@ Entity* World::Clone(const Entity& source, const CloneOptions& options) {
   };
   Entity* root = copyNode(copyNode, source, templateStorage_);
 
-  // By original only: each source object appears once.
-  std::sort(remap.begin(), remap.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  remap.Index();
   FieldCopyContext ctx;
   ctx.remap = &remap;
   for (const auto& [from, to] : pairs) to->type_->fields->CopyAll(from, to, ctx);

@@ -12,12 +12,6 @@ namespace {
 constexpr std::string_view kEntityKeys[] = {"name", "tag", "layer", "active", "position",
                                             "rotation", "scale", "components", "children",
                                             "template"};
-bool IsEntityKey(std::string_view key) {
-  for (std::string_view k : kEntityKeys) {
-    if (k == key) return true;
-  }
-  return false;
-}
 // The member `key` of an object, or null: one look-up where contains() and [] take two.
 const Json* Member(const Json& j, const char* key) {
   const auto it = j.find(key);
@@ -34,6 +28,27 @@ LoadError EntityFileBuilder::At(const std::string& entityPath) const {
   e.file = file_;
   e.entity = entityPath;
   return e;
+}
+
+EntityFileBuilder::Members EntityFileBuilder::ReadMembers(const Json& j) {
+  Members out;
+  for (auto it = j.begin(); it != j.end(); ++it) {
+    const std::string& key = it.key();
+    const std::string_view k = key;
+    const Json* v = &it.value();
+    if (k == "name") out.name = v;
+    else if (k == "tag") out.tag = v;
+    else if (k == "layer") out.layer = v;
+    else if (k == "active") out.active = v;
+    else if (k == "position") out.position = v;
+    else if (k == "rotation") out.rotation = v;
+    else if (k == "scale") out.scale = v;
+    else if (k == "components") out.components = v;
+    else if (k == "children") out.children = v;
+    else if (k == "template") out.placed = v;
+    else out.unknown.push_back(&key);
+  }
+  return out;
 }
 
 size_t EntityFileBuilder::CountEntities(const Json& j, int depth) {
@@ -112,13 +127,14 @@ Entity* EntityFileBuilder::BuildNode(const PendingNode& node) {
     errors_.Add(err);
     return nullptr;
   }
-  const Json* nameJson = Member(j, "name");
+  const Members members = ReadMembers(j);
+  const Json* nameJson = members.name;
   std::string name = nameJson && nameJson->is_string() ? nameJson->get<std::string>() : "Entity";
 
   Entity* e = nullptr;
   bool placed = false;
   LoadError placementError;
-  if (const Json* templateJson = Member(j, "template")) {
+  if (const Json* templateJson = members.placed) {
     LoadErrors inner;
     std::shared_ptr<const EntityTemplate> tmpl;
     std::string problem;
@@ -159,14 +175,12 @@ Entity* EntityFileBuilder::BuildNode(const PendingNode& node) {
       const std::string parentPath = PathOf(parent);
       return parentPath.empty() ? name : parentPath + "/" + name;
     };
-    for (auto it = j.begin(); it != j.end(); ++it) {
-      if (!IsEntityKey(it.key())) {
-        LoadError err = At(path());
-        err.field = it.key();
-        err.message = "unknown entity key" +
-                      DidYouMean(it.key(), std::vector<std::string>(std::begin(kEntityKeys), std::end(kEntityKeys)));
-        errors_.Add(err);
-      }
+    for (const std::string* key : members.unknown) {
+      LoadError err = At(path());
+      err.field = *key;
+      err.message = "unknown entity key" +
+                    DidYouMean(*key, std::vector<std::string>(std::begin(kEntityKeys), std::end(kEntityKeys)));
+      errors_.Add(err);
     }
     if (!placementError.message.empty()) {
       LoadError err = At(path());
@@ -174,10 +188,10 @@ Entity* EntityFileBuilder::BuildNode(const PendingNode& node) {
       err.message = placementError.message;
       errors_.Add(err);
     }
-    ReadHeader(j, *e, path);
+    ReadHeader(members, *e, path);
   }
-  if (const Json* components = Member(j, "components")) ReadComponents(*components, *e);
-  if (const Json* childrenJson = Member(j, "children")) {
+  if (const Json* components = members.components) ReadComponents(*components, *e);
+  if (const Json* childrenJson = members.children) {
     const Json& children = *childrenJson;
     if (!children.is_array()) {
       LoadError err = At(PathOf(e));
@@ -193,25 +207,24 @@ Entity* EntityFileBuilder::BuildNode(const PendingNode& node) {
   return e;
 }
 
-void EntityFileBuilder::ReadHeader(const Json& j, Entity& e, const std::function<std::string()>& path) {
+void EntityFileBuilder::ReadHeader(const Members& m, Entity& e, const std::function<std::string()>& path) {
   FieldReadContext ctx;
   ctx.errors = &errors_;
   ctx.where = At({});
   ctx.entityPath = path;
-  auto field = [&](const char* key) -> const Json* {
-    const Json* v = Member(j, key);
+  auto field = [&](const Json* v, const char* key) -> const Json* {
     if (v) ctx.fieldPath = key;
     return v;
   };
-  if (const Json* v = field("name")) {
+  if (const Json* v = field(m.name, "name")) {
     std::string s;
     if (FieldCodec<std::string>::Read(*v, s, ctx)) e.SetName(s);
   }
-  if (const Json* v = field("tag")) {
+  if (const Json* v = field(m.tag, "tag")) {
     std::string s;
     if (FieldCodec<std::string>::Read(*v, s, ctx)) e.SetTag(s);
   }
-  if (const Json* v = field("layer")) {
+  if (const Json* v = field(m.layer, "layer")) {
     if (v->is_string()) {
       if (auto layer = LayerNames::Global().Find(v->get<std::string>())) {
         e.SetLayer(*layer);
@@ -223,19 +236,19 @@ void EntityFileBuilder::ReadHeader(const Json& j, Entity& e, const std::function
       ctx.Fail("expected a layer name, got " + JsonKind(*v));
     }
   }
-  if (const Json* v = field("active")) {
+  if (const Json* v = field(m.active, "active")) {
     bool active = true;
     if (FieldCodec<bool>::Read(*v, active, ctx)) e.SetActive(active);
   }
-  if (const Json* v = field("position")) {
+  if (const Json* v = field(m.position, "position")) {
     glm::vec3 p;
     if (FieldCodec<glm::vec3>::Read(*v, p, ctx)) e.transform().SetLocalPosition(p);
   }
-  if (const Json* v = field("rotation")) {
+  if (const Json* v = field(m.rotation, "rotation")) {
     glm::quat q;
     if (FieldCodec<glm::quat>::Read(*v, q, ctx)) e.transform().SetLocalRotation(q);
   }
-  if (const Json* v = field("scale")) {
+  if (const Json* v = field(m.scale, "scale")) {
     if (v->is_number()) {
       float s = 1;
       if (FieldCodec<float>::Read(*v, s, ctx)) e.transform().SetLocalScale(glm::vec3(s));
@@ -255,6 +268,13 @@ void EntityFileBuilder::ReadComponents(const Json& list, Entity& e) {
     errors_.Add(err);
     return;
   }
+  // One context for the entity's components: each would otherwise copy the file's path.
+  FieldReadContext ctx;
+  ctx.errors = &errors_;
+  ctx.where = At({});
+  ctx.entityPath = path;
+  ctx.assets = &assets_;
+  ctx.pending = &pending_;
   for (size_t i = 0; i < list.size(); ++i) {
     const Json& cj = list[i];
     const Json* typeJson = cj.is_object() ? Member(cj, "type") : nullptr;
@@ -276,13 +296,8 @@ void EntityFileBuilder::ReadComponents(const Json& list, Entity& e) {
       continue;
     }
     Component* c = e.AddComponent(*type);
-    FieldReadContext ctx;
-    ctx.errors = &errors_;
-    ctx.where = At({});
     ctx.where.component = typeName;
-    ctx.entityPath = path;
-    ctx.assets = &assets_;
-    ctx.pending = &pending_;
+    ctx.fieldPath.clear();
     if (const Json* enabledJson = Member(cj, "enabled")) {
       ctx.fieldPath = "enabled";
       bool enabled = true;

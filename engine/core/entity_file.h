@@ -66,10 +66,25 @@ class EntityFileBuilder {
     SceneId scene;
     int depth;
   };
+  // The members of an entity object, found in one pass over it (a level reads thousands).
+  struct Members {
+    const Json* name = nullptr;
+    const Json* tag = nullptr;
+    const Json* layer = nullptr;
+    const Json* active = nullptr;
+    const Json* position = nullptr;
+    const Json* rotation = nullptr;
+    const Json* scale = nullptr;
+    const Json* components = nullptr;
+    const Json* children = nullptr;
+    const Json* placed = nullptr;  // "template"
+    std::vector<const std::string*> unknown;  // keys that are none of these, in the object's order
+  };
+  static Members ReadMembers(const Json& j);
   // Builds the entity itself, and queues its children; null when there is none to build.
   Entity* BuildNode(const PendingNode& node);
   // `path` names the entity for an error.
-  void ReadHeader(const Json& j, Entity& e, const std::function<std::string()>& path);
+  void ReadHeader(const Members& m, Entity& e, const std::function<std::string()>& path);
   void ReadComponents(const Json& list, Entity& e);
   // "Root/Child": the entity's path from the file's roots.
   std::string PathOf(const Entity* e) const;

@@ -20,9 +20,8 @@ void FieldReadContext::Fail(const std::string& message) const {
 
 Object* FieldCopyContext::Map(Object* original) const {
   if (!remap || !original) return original;
-  const auto it = std::lower_bound(remap->begin(), remap->end(), original,
-                                   [](const std::pair<const Object*, Object*>& p, const Object* o) { return p.first < o; });
-  return it != remap->end() && it->first == original ? it->second : original;
+  Object* copy = remap->Find(original);
+  return copy ? copy : original;
 }
 
 std::string JsonKind(const Json& j) {
@@ -128,14 +127,14 @@ void FieldListBase::ApplyDefaults(void* object) const {
 }
 
 bool ReadFloats(const Json& j, float* out, int minCount, int maxCount, FieldReadContext& ctx,
-                const std::string& label) {
+                std::string (*label)()) {
   if (!j.is_array() || static_cast<int>(j.size()) < minCount || static_cast<int>(j.size()) > maxCount) {
-    ctx.Fail("expected " + label + ", got " + JsonKind(j));
+    ctx.Fail("expected " + label() + ", got " + JsonKind(j));
     return false;
   }
   for (size_t i = 0; i < j.size(); ++i) {
     if (!j[i].is_number() || !std::isfinite(j[i].get<double>())) {
-      ctx.Fail("expected " + label + ", element " + std::to_string(i) + " is " + JsonKind(j[i]));
+      ctx.Fail("expected " + label() + ", element " + std::to_string(i) + " is " + JsonKind(j[i]));
       return false;
     }
     out[i] = j[i].get<float>();
@@ -145,7 +144,7 @@ bool ReadFloats(const Json& j, float* out, int minCount, int maxCount, FieldRead
 
 bool FieldCodec<glm::quat>::Read(const Json& j, glm::quat& out, FieldReadContext& ctx) {
   float e[3];
-  if (!ReadFloats(j, e, 3, 3, ctx, Label())) return false;
+  if (!ReadFloats(j, e, 3, 3, ctx, &Label)) return false;
   out = Transform::QuatFromEuler({e[0], e[1], e[2]});
   return true;
 }
@@ -184,7 +183,7 @@ bool FieldCodec<Color>::Read(const Json& j, Color& out, FieldReadContext& ctx) {
     return false;
   }
   float c[4] = {1, 1, 1, 1};
-  if (!ReadFloats(j, c, 3, 4, ctx, Label())) return false;
+  if (!ReadFloats(j, c, 3, 4, ctx, &Label)) return false;
   for (float v : c) {
     if (v < 0 || v > 1) {
       ctx.Fail("colour components must lie in 0..1");

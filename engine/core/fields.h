@@ -45,6 +45,7 @@
 #include "core/enum_names.h"
 #include "core/load_errors.h"
 #include "core/object.h"
+#include "core/object_remap.h"
 
 namespace engine {
 
@@ -76,10 +77,8 @@ struct FieldReadContext {
 };
 
 struct FieldCopyContext {
-  // Objects of the copied subtree and their copies, sorted by original (a flat list: a racer's
-  // clone maps thousands, and a node each was a sixth of the clone); references to anything
-  // else stay.
-  const std::vector<std::pair<const Object*, Object*>>* remap = nullptr;
+  // Objects of the copied subtree and their copies; references to anything else stay.
+  const ObjectRemap* remap = nullptr;
   Object* Map(Object* original) const;
 };
 
@@ -398,8 +397,9 @@ struct FieldCodec<std::string> : PlainCopy<std::string> {
   static Json Write(const std::string& v) { return v; }
 };
 
+// `label` says what was expected; it is asked only for an error (a level reads thousands of vectors).
 bool ReadFloats(const Json& j, float* out, int minCount, int maxCount, FieldReadContext& ctx,
-                const std::string& label);
+                std::string (*label)());
 
 template <int N>
 struct FieldCodec<glm::vec<N, float, glm::defaultp>> : PlainCopy<glm::vec<N, float, glm::defaultp>> {
@@ -407,7 +407,7 @@ struct FieldCodec<glm::vec<N, float, glm::defaultp>> : PlainCopy<glm::vec<N, flo
   static std::string Label() { return "an array of " + std::to_string(N) + " numbers"; }
   static bool Read(const Json& j, V& out, FieldReadContext& ctx) {
     float values[4] = {0, 0, 0, 0};
-    if (!ReadFloats(j, values, N, N, ctx, Label())) return false;
+    if (!ReadFloats(j, values, N, N, ctx, &Label)) return false;
     for (int i = 0; i < N; ++i) out[i] = values[i];
     return true;
   }

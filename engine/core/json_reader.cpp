@@ -87,6 +87,9 @@ class FastReader {
       ++p_;
       return true;
     }
+    // Most arrays of designer data are vectors and colours: room for four takes one block where
+    // growing one value at a time took three.
+    array.reserve(4);
     for (;;) {
       SkipSpace();
       array.emplace_back();

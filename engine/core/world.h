@@ -12,6 +12,7 @@
 
 #include "core/entity.h"
 #include "core/frame_loop.h"
+#include "core/object_remap.h"
 #include "core/routine.h"
 #include "core/scheduled_calls.h"
 #include "core/time.h"
@@ -228,7 +229,7 @@ class World {
   uint64_t poseStamps_ = 0;
   // Clone's lists of what became what, kept between clones so that cloning a racer does not
   // grow them from nothing each time (a clone made while they are in use makes its own).
-  std::vector<std::pair<const Object*, Object*>> cloneRemap_;
+  ObjectRemap cloneRemap_;
   std::vector<std::pair<const Component*, Component*>> cloneCopies_;
   bool cloneScratchInUse_ = false;
 };

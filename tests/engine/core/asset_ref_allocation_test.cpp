@@ -1,7 +1,7 @@
 // A renderer takes one material after another all race long (a thrown piece takes the
-// material of the vehicle it came from): copying an asset reference into one made by a copy
-// allocates nothing for any path up to the room it keeps. Its own executable, since the
-// counting allocator replaces the global operator new.
+// material of the vehicle it came from), and a clone copies every reference of its template:
+// copying an asset reference allocates nothing, whatever the length of its path. Its own
+// executable, since the counting allocator replaces the global operator new.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -18,13 +18,14 @@ struct Look {
   int shade = 0;
 };
 
-TEST(AssetRefAllocations, ACopyTakesLongerPathsWithoutAllocating) {
+TEST(AssetRefAllocations, CopiesAllocateNothingWhateverTheirPaths) {
   const AssetRef<Look> brief("materials/a.json", std::make_shared<Look>());
-  const AssetRef<Look> longer("materials/vehicles/monster_truck_body_painted.json", std::make_shared<Look>());
-  ASSERT_LE(longer.Path().size(), AssetRef<Look>::kPathRoom);
-  AssetRef<Look> piece;
-  piece = brief;  // as a pooled piece is cloned at load
+  const AssetRef<Look> longer("materials/vehicles/monster_truck_body_painted_with_a_long_name.json",
+                              std::make_shared<Look>());
   const uint64_t before = bench::Allocations();
+  AssetRef<Look> piece;
+  piece = brief;  // as a piece is cloned at load
+  AssetRef<Look> copied(longer);
   for (int i = 0; i < 10; ++i) {
     piece = longer;
     piece = brief;
@@ -32,6 +33,8 @@ TEST(AssetRefAllocations, ACopyTakesLongerPathsWithoutAllocating) {
   EXPECT_EQ(bench::Allocations() - before, 0u);
   EXPECT_EQ(piece.Path(), brief.Path());
   EXPECT_EQ(piece.Get(), brief.Get());
+  EXPECT_EQ(copied.Path(), longer.Path());
+  EXPECT_EQ(AssetRef<Look>().Path(), "");
 }
 
 }  // namespace
