@@ -13,6 +13,7 @@
 #include "game/collectables/stack/stack_manager.h"
 #include "game/flow/level_info.h"
 #include "game/flow/save_manager.h"
+#include "storage/key_value_table.h"
 #include "game/racers/player_base.h"
 #include "game/rivals/player_spawner.h"
 
@@ -84,11 +85,16 @@ void StackConcern::Look(const LevelInfo& level, const Players::PlayerBase& user)
       holdWorth_ = std::max(holdWorth_, kDeliverWorth * static_cast<float>(std::max(1, std::min(carried_, TankRoom(*tank)))));
     }
   }
-  // The saved pace level is read from the store once a look, and only when a counter needs it.
-  int paceLevel = -1;
-  auto savedPaceLevel = [&paceLevel] {
-    if (paceLevel < 0) paceLevel = PaceUpgrade::Level();
-    return paceLevel;
+  // The saved pace level is read from the store only when a counter needs it, and again only
+  // after the store changed (a step bought, a coin paid).
+  auto savedPaceLevel = [this, save] {
+    const uint64_t changes = engine::KeyValueTable::ChangeCount();
+    if (paceReadAt_ != changes || paceReadFrom_ != save) {
+      keptPaceLevel_ = PaceUpgrade::Level();
+      paceReadAt_ = engine::KeyValueTable::ChangeCount();  // after the read, as the balance does
+      paceReadFrom_ = save;
+    }
+    return keptPaceLevel_;
   };
   for (const auto& counter : counters_) {
     if (!counter || !counter->Enabled() || !counter->IsTicking()) continue;

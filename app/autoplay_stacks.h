@@ -7,6 +7,7 @@
 // ticks. Every way still costs what the other concerns make of it (oil, walls, a worse gate), so
 // an errand is run only when it pays; an item a rival will reach first is not worth the try. Each item, tank and counter near enough is also a way of
 // its own. Everything is read from the world; ties go to the level's own order.
+#include <cstdint>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -55,6 +56,11 @@ class StackConcern final : public WayConcern {
   std::vector<engine::Ref<Collectables::Stack::PlayerStackTaker>> tanks_;
   std::vector<engine::Ref<Collectables::Stack::PaceUpgradeCounter>> counters_;
   int levelAtCounter_ = -1;  // steps bought when it drove onto the counter; -1: not there
+  // The saved pace level as last read, kept while the store has not changed: asked every frame
+  // while a counter ticks, and each read is a query of the store.
+  int keptPaceLevel_ = 0;
+  uint64_t paceReadAt_ = ~uint64_t{0};
+  const void* paceReadFrom_ = nullptr;  // the save manager it came from
 
   // The moment, as Look read it.
   const LevelInfo* looked_ = nullptr;
