@@ -154,8 +154,20 @@ EFFECT_NAMES = {"hit": "HitEffect", "vehicle_change": "VehicleChangeEffect", "sp
                 "confetti_green": "ConfettiEffect"}
 
 
+def effect_room(fields):
+    """Particles an effect keeps room for: what one play can have alive at once (its burst and what
+    its rate adds while the first ones live), twice over for a play that starts before the last
+    one faded. Every racer carries these effects on each of its vehicles, so the engine's default
+    room of 200 would reserve a few megabytes for bursts of 20-70."""
+    rate = fields.get("rate", 0)
+    one_play = fields["burst"] + math.ceil(rate * min(fields["duration"], fields["lifetime"]))
+    return min(200, 2 * one_play)
+
+
 def effect_template(key):
-    return entity(EFFECT_NAMES[key], [component("ParticleEffect", **EFFECTS[key])])
+    fields = dict(EFFECTS[key])
+    fields["maxParticles"] = effect_room(fields)
+    return entity(EFFECT_NAMES[key], [component("ParticleEffect", **fields)])
 
 
 # Rider ------------------------------------------------------------------------------------
