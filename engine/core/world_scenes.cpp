@@ -2,6 +2,7 @@
 // finding entities by path, and activating a scene that was built dormant.
 #include <algorithm>
 
+#include "core/room.h"
 #include "core/world.h"
 
 namespace engine {
@@ -129,8 +130,7 @@ void World::ActivateScene(SceneId scene) {
 // of them at once, so that costs no heap block each time a new most is reached. It grows by
 // doubling, so entities made one by one move the list rarely.
 void World::ReserveRoots(SceneRecord& r) const {
-  const size_t wanted = std::max(r.roots.size() + 1, entities_.size() + kSpareRoots);
-  if (r.roots.capacity() < wanted) r.roots.reserve(std::max(2 * r.roots.capacity(), wanted));
+  ReserveRoom(r.roots, std::max(r.roots.size() + 1, entities_.size() + kSpareRoots));
 }
 
 bool World::IsSceneLoaded(SceneId scene) const {

@@ -106,6 +106,11 @@ inline bool ColliderUnchanged(const ColliderState& c, uint64_t ownersVersion) {
          KeyStillHolds(collider, c.key, c.entityScale) && c.entity->transform().PoseStamp() == c.poseStamp;
 }
 
+// Not moved by code since it was last placed or written back (most bodies in a step).
+inline bool PoseUnchanged(const BodyState& b) {
+  return b.poseKnown && b.entity->transform().PoseStamp() == b.poseStamp;
+}
+
 // A body's settings are as last applied to Bullet.
 inline bool SettingsHold(const BodyState& b, float dt) {
   const RigidBody& rb = *b.component;
@@ -442,10 +447,9 @@ void PhysicsWorld::Impl::CheckBodyColliders(BodyState& b) {
 }
 
 void PhysicsWorld::Impl::PlaceBody(BodyState& b) {
+  if (PoseUnchanged(b)) return;
   const Transform& t = b.entity->transform();
-  const uint64_t stamp = t.PoseStamp();
-  if (b.poseKnown && stamp == b.poseStamp) return;  // not moved by code since
-  b.poseStamp = stamp;
+  b.poseStamp = t.PoseStamp();
   const glm::vec3 p = t.Position();
   const glm::quat q = t.Rotation();
   if (b.poseKnown && p == b.lastPosition && q == b.lastRotation) return;
@@ -485,9 +489,7 @@ void PhysicsWorld::Impl::Sync(float dt) {
     BodyState* b = bodies[i];
     if (b->compoundDirty) RebuildCompound(*b);
     b->needsColliderCheck = false;
-    // Not moved by code since it was last placed or written back (most bodies): PlaceBody's own
-    // first check, inline.
-    if (!b->poseKnown || b->entity->transform().PoseStamp() != b->poseStamp) PlaceBody(*b);
+    if (!PoseUnchanged(*b)) PlaceBody(*b);  // PlaceBody's own first check, inline
     if (!b->inWorld) AddToWorld(*b);
     b->velocityBefore = ToGlm(b->body->getLinearVelocity());
   }

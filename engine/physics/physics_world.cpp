@@ -8,6 +8,7 @@
 
 #include "core/assets.h"
 #include "core/log.h"
+#include "core/room.h"
 #include "core/world.h"
 #include "physics/physics_internal.h"
 
@@ -81,13 +82,10 @@ PhysicsWorld::Impl::Impl(PhysicsWorld& o) : owner(o) {
 // far more of them at once than were ever in the world together. The lists every attached record
 // joins keep room for all records, growing by doubling, so that no attach in play grows them.
 void PhysicsWorld::Impl::KeepRoomForRecords() {
-  const auto keep = [](auto& list, size_t records) {
-    if (list.capacity() < records) list.reserve(std::max(records, 2 * list.capacity()));
-  };
-  keep(colliders, colliderStates.size());
-  keep(stepped, colliderStates.size());
-  keep(bodies, bodyStates.size());
-  keep(simulated, bodyStates.size());
+  ReserveRoom(colliders, colliderStates.size());
+  ReserveRoom(stepped, colliderStates.size());
+  ReserveRoom(bodies, bodyStates.size());
+  ReserveRoom(simulated, bodyStates.size());
 }
 
 PhysicsWorld::Impl::~Impl() {
